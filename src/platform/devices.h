@@ -1,0 +1,77 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+// The parts of the PC that differ between the real terminal and the headless
+// test machine. Each backend provides all of them.
+
+// A key as the program sees it: empty, one character, or "\0" + scan code.
+using Key = std::string;
+
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  // Returns at once: empty when no key is waiting.
+  virtual Key Poll() = 0;
+  virtual bool NumLock() = 0;
+};
+
+struct MouseState {
+  int buttons = 0;  // bit 0 left, bit 1 right
+  int column = 1;   // 1-based text column
+  int row = 1;      // 1-based text row
+};
+
+class Mouse {
+ public:
+  virtual ~Mouse() = default;
+  virtual void Reset() = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  // A click pressed and released since the last read is still reported once.
+  virtual MouseState Read() = 0;
+};
+
+struct DateTime {
+  int year = 1980;
+  int month = 1;
+  int day = 1;
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+  int millisecond = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual DateTime Now() = 0;
+  // An idle wait; the headless clock only advances its time.
+  virtual void Sleep(std::chrono::milliseconds duration) = 0;
+};
+
+class Printer {
+ public:
+  virtual ~Printer() = default;
+  // CP437 bytes, sent as they are (rows, line ends, form feeds).
+  virtual void Send(const std::string& bytes) = 0;
+};
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+  // Runs a command line in the given directory and waits for its end.
+  virtual int Run(const std::string& commandLine, const std::string& directory) = 0;
+};
+
+class TextScreen;
+
+class Display {
+ public:
+  virtual ~Display() = default;
+  // Shows the video memory as it stands now.
+  virtual void Present(const TextScreen& screen) = 0;
+  // One frame of an animation: present it and pace it so a person sees it.
+  virtual void AnimationFrame(const TextScreen& screen) = 0;
+};

@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class Disk;
+
+// An open file: buffered random access. Reads and writes are by byte offset;
+// whole records and lines are built on top (data/).
+class DiskFile {
+ public:
+  DiskFile(Disk& disk, int fd, std::string name);
+  DiskFile(const DiskFile&) = delete;
+  DiskFile& operator=(const DiskFile&) = delete;
+  ~DiskFile() noexcept(false);
+
+  std::int64_t Size();
+  // Reads up to `count` bytes at `offset`; returns how many were there.
+  std::size_t ReadAt(std::int64_t offset, char* buffer, std::size_t count);
+  void WriteAt(std::int64_t offset, std::string_view bytes);
+  void Append(std::string_view bytes);
+  // Hands buffered writes to the system.
+  void Flush();
+  // Flushes and waits until the data is on the disk itself.
+  void Sync();
+  void Close();
+  const std::string& Name() const { return name_; }
+
+ private:
+  void FlushWrites();
+  void Fill(std::int64_t offset);
+
+  Disk& disk_;
+  int fd_;
+  std::string name_;
+  std::int64_t size_ = -1;  // known length, pending writes included
+  // Read window.
+  std::vector<char> readBuffer_;
+  std::int64_t readStart_ = 0;
+  // One run of pending contiguous writes.
+  std::string pending_;
+  std::int64_t pendingStart_ = 0;
+};
+
+// The disk the DOS way: backslash or slash separators, a drive letter that
+// means the root, and case-insensitive lookup component by component. A file
+// that does not exist yet keeps the spelling the program gave it.
+class Disk {
+ public:
+  explicit Disk(std::filesystem::path currentDirectory = std::filesystem::current_path());
+
+  const std::filesystem::path& CurrentDirectory() const { return current_; }
+  std::filesystem::path Resolve(std::string_view dosName) const;
+
+  bool Exists(std::string_view dosName) const;
+  bool DirectoryExists(std::string_view dosName) const;
+  std::int64_t Length(std::string_view dosName);
+
+  std::unique_ptr<DiskFile> OpenRead(std::string_view dosName);       // must exist
+  std::unique_ptr<DiskFile> OpenReadWrite(std::string_view dosName);  // created when missing
+  std::unique_ptr<DiskFile> Create(std::string_view dosName);         // emptied or created
+  std::unique_ptr<DiskFile> OpenAppend(std::string_view dosName);     // created when missing
+  // Creates a file that must not exist yet; false when it does.
+  std::unique_ptr<DiskFile> CreateNew(std::string_view dosName);
+
+  void Delete(std::string_view dosName);  // a missing file is not an error
+  // Replaces `to` with `from` in one step.
+  void Rename(std::string_view from, std::string_view to);
+  // Names of the entries of a directory.
+  std::vector<std::string> List(std::string_view dosDirectory) const;
+
+  // Fault injection for tests: operation number `n` (counted from 1 from now
+  // on) fails with a device error, and the machine then behaves as if the
+  // power went: nothing more reaches the disk.
+  void FailOperation(std::int64_t n);
+  // Brings the disk back after a failure, as after a restart.
+  void Revive() { dead_ = false; failAt_ = 0; }
+  std::int64_t OperationCount() const { return operations_; }
+  bool Dead() const { return dead_; }
+  // Counts one file operation; throws when it is the one told to fail.
+  // Returns false when the disk is dead and the operation must do nothing.
+  bool CountOperation(const std::string& name);
+
+ private:
+  std::unique_ptr<DiskFile> Open(std::string_view dosName, int flags);
+
+  std::filesystem::path current_;
+  std::int64_t operations_ = 0;
+  std::int64_t failAt_ = 0;
+  bool dead_ = false;
+};

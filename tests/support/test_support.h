@@ -1,0 +1,31 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "platform/text_screen.h"
+
+// A fresh directory per test, removed afterwards.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+std::string ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+// Copies a file or folder of tests/fixtures into a directory.
+void CopyFixture(const std::string& fixture, const std::filesystem::path& to);
+std::filesystem::path FixturePath(const std::string& name);
+
+// The screen as lines of text (CP437 bytes, rows 1..screen.Rows()), and one
+// row's attributes in hex: a golden screen shows a difference at a glance.
+std::string ScreenText(const TextScreen& screen);
+std::string RowText(const TextScreen& screen, int row, int fromColumn = 1, int toColumn = 80);
+std::string RowAttributesHex(const TextScreen& screen, int row);
