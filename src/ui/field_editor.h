@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <vector>
+
+struct Pc;
+
+struct FormField {
+  int row;
+  int column;
+  int length;
+  int escLock = 0;  // 1: ESC is refused in this field
+  int kind = 0;     // 0 any printable, 1 digits and blank, 2 digits, blank, "-" and "."
+};
+
+enum class EditOutcome { Saved, Aborted };
+
+// The one form editor. `texts` come back edited; after Saved each has had
+// code 0 bytes turned into blanks and its trailing blanks removed.
+EditOutcome EditFields(Pc& pc, const std::vector<FormField>& fields, std::vector<std::string>& texts,
+                       int editForeground, int editBackground);
