@@ -74,4 +74,6 @@ class Display {
   virtual void Present(const TextScreen& screen) = 0;
   // One frame of an animation: present it and pace it so a person sees it.
   virtual void AnimationFrame(const TextScreen& screen) = 0;
+  // The speaker's short tone (BEL) for a refused key.
+  virtual void Beep() {}
 };

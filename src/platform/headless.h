@@ -86,8 +86,10 @@ class NullDisplay : public Display {
  public:
   void Present(const TextScreen&) override { ++presents; }
   void AnimationFrame(const TextScreen&) override { ++frames; }
+  void Beep() override { ++beeps; }
   long presents = 0;
   long frames = 0;
+  long beeps = 0;
 };
 
 // A Pc whose parts a test can reach.

@@ -8,6 +8,8 @@ void Present(Pc& pc) { pc.display->Present(pc.screen); }
 
 void AnimationFrame(Pc& pc) { pc.display->AnimationFrame(pc.screen); }
 
+void Beep(Pc& pc) { pc.display->Beep(); }
+
 Key PollKey(Pc& pc) {
   Present(pc);
   Key key = pc.keyboard->Poll();

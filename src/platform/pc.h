@@ -40,5 +40,7 @@ void Randomize(Pc& pc);
 double RandomUnit(Pc& pc);
 void Present(Pc& pc);
 void AnimationFrame(Pc& pc);
+// Sounds the bell, as for a key that is refused.
+void Beep(Pc& pc);
 // Seconds since midnight, with fractions.
 double SecondsSinceMidnight(const DateTime& time);
