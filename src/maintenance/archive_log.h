@@ -1,0 +1,22 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "data/layouts.h"
+#include "platform/disk.h"
+
+// The lines archive.dat keeps of a deleted ad, each ended by CR LF, every
+// field at its full width.
+std::string ArchiveBlock(const CustomerRecord& record);
+
+// Appends blocks to archive.dat (created when missing).
+class ArchiveLogWriter {
+ public:
+  explicit ArchiveLogWriter(Disk& disk);
+  void Add(const CustomerRecord& record);
+  // On the disk itself before any archived record may leave customer.dat.
+  void Commit();
+
+ private:
+  std::unique_ptr<DiskFile> file_;
+};

@@ -1,0 +1,75 @@
+#include "maintenance/customer_maintenance.h"
+
+#include <string>
+#include <vector>
+
+#include "data/julian_day.h"
+#include "data/layouts.h"
+#include "data/numbers.h"
+#include "maintenance/archive_log.h"
+#include "maintenance/rebuilt_file.h"
+#include "platform/pc.h"
+
+namespace {
+enum class Fate { Keep, Remove, Drop };
+
+// Removed records take their ad files with them; records in any state other
+// than "YES" or "NO" are dropped and their files left alone.
+Fate FateOf(const CustomerRecord& record, double adDays, double today) {
+  const std::string state = record.UpperTrimmedText(CustomerRecord::Validated);
+  const bool expired = state == "YES" && record.Int32(CustomerRecord::Entered) + adDays < today;
+  if (state == "DEL" || expired) return Fate::Remove;
+  if (state == "YES" || state == "NO") return Fate::Keep;
+  return Fate::Drop;
+}
+}  // namespace
+
+void RunCustomerMaintenance(Pc& pc) {
+  pc.screen.SetColors(12, 0);
+  pc.screen.Move(12, 20);
+  pc.screen.Write("Running Customer Database Maintenance");
+  PauseSeconds(pc, 1);
+
+  Disk& disk = pc.disk;
+  if (!disk.Exists(kConfigFile)) return;
+  const double adDays = NumericValue(ReadConfig(disk).Text(ConfigRecord::AdDays));
+  const auto today = static_cast<double>(TodayJulianDay(pc));
+
+  // One pass decides every record. customer.dat itself is never written: an
+  // expired ad is not marked in place but removed with the deleted ones, and
+  // the file is replaced whole once the survivors and the archive are safe.
+  SettleLeftover(disk, kCustomerRebuild);
+  RecordFile customers(disk, kCustomerFile, CustomerRecord::kLength);
+  ArchiveLogWriter archive(disk);
+  SurvivorWriter survivors(disk, kCustomerRebuild);
+  std::vector<std::string> adFilesToDelete;
+  // The archive reads the rounded count, the rebuild whole records only.
+  const long counted = customers.Count();
+  const long whole = static_cast<long>(customers.LengthInBytes() / CustomerRecord::kLength);
+  for (long n = 1; n <= counted; ++n) {
+    const auto record = customers.ReadAs<CustomerRecord>(n);
+    // Only ads already deleted when the run begins are archived.
+    if (record.UpperTrimmedText(CustomerRecord::Validated) == "DEL") archive.Add(record);
+    if (n > whole) continue;
+    switch (FateOf(record, adDays, today)) {
+      case Fate::Keep:
+        survivors.Add(record.View());
+        break;
+      case Fate::Remove:
+        adFilesToDelete.push_back(record.Trimmed(CustomerRecord::AdFile));
+        adFilesToDelete.push_back(record.Trimmed(CustomerRecord::AutoFile));
+        break;
+      case Fate::Drop:
+        break;
+    }
+  }
+  customers.Close();
+  archive.Commit();
+  survivors.Commit();
+
+  // Only now that no surviving record can still name them; a run cut short
+  // here leaves stray files, never a record without its text.
+  for (const std::string& name : adFilesToDelete) {
+    if (!name.empty() && disk.Exists(name)) disk.Delete(name);
+  }
+}

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <string_view>
+
+#include "data/layouts.h"
+#include "platform/disk.h"
+
+// A record file that maintenance rebuilds through a temporary copy. The
+// original is only ever replaced whole, by one rename, once the copy is on
+// the disk, so an interruption leaves it either as it was or as rebuilt.
+struct RebuiltFile {
+  std::string_view original;
+  std::string_view temporary;
+  std::size_t recordLength;
+};
+
+inline constexpr RebuiltFile kCustomerRebuild{kCustomerFile, "customer.$$$", CustomerRecord::kLength};
+inline constexpr RebuiltFile kSubscriberRebuild{kSubscriberFile, "sub.$$$", SubscriberRecord::kLength};
+
+// Deals with a temporary copy that an interrupted run left behind. While the
+// original exists the copy can never be complete (the original only goes by
+// the rename that consumes the copy), so it is discarded. A copy of whole
+// records whose original is gone was left complete by an older run or put
+// there by hand: it becomes the original again.
+void SettleLeftover(Disk& disk, const RebuiltFile& file);
+
+// Collects the surviving records in the temporary copy and puts it in place
+// of the original.
+class SurvivorWriter {
+ public:
+  SurvivorWriter(Disk& disk, const RebuiltFile& file);
+  void Add(std::string_view record);
+  // On the disk itself first, then in place of the original in one step.
+  void Commit();
+
+ private:
+  Disk& disk_;
+  RebuiltFile file_;
+  std::unique_ptr<DiskFile> copy_;
+};

@@ -1,0 +1,27 @@
+#include "maintenance/subscriber_maintenance.h"
+
+#include "data/layouts.h"
+#include "maintenance/rebuilt_file.h"
+#include "platform/pc.h"
+
+void RunSubscriberMaintenance(Pc& pc) {
+  pc.screen.Clear();
+  pc.screen.SetColors(12, 0);
+  pc.screen.Move(12, 23);
+  pc.screen.Write("Running Subscriber Database Maintenance");
+  PauseSeconds(pc, 1);
+
+  Disk& disk = pc.disk;
+  SettleLeftover(disk, kSubscriberRebuild);
+  if (!disk.Exists(kSubscriberFile)) return;
+
+  RecordFile subscribers(disk, kSubscriberFile, SubscriberRecord::kLength);
+  SurvivorWriter survivors(disk, kSubscriberRebuild);
+  const long count = static_cast<long>(subscribers.LengthInBytes() / SubscriberRecord::kLength);
+  for (long n = 1; n <= count; ++n) {
+    const auto record = subscribers.ReadAs<SubscriberRecord>(n);
+    if (record.UpperTrimmedText(SubscriberRecord::Email) != "DEL") survivors.Add(record.View());
+  }
+  subscribers.Close();
+  survivors.Commit();
+}
