@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+enum class ScreenMode { Browse, Edit };
+
+// What a browser keeps while the operator steps through a file. The record
+// count is taken once when the browser starts.
+struct BrowserState {
+  int current = 1;
+  int count = 0;
+  std::string lastKey;  // upper-cased key of the last bar choice
+  ScreenMode mode = ScreenMode::Browse;
+};
+
+// Record numbers wrap around the file in both directions.
+int WrappedRecord(int record, int count);
+int NextRecord(int record, int count);
+int PreviousRecord(int record, int count);

@@ -1,0 +1,47 @@
+#include "screens/customer_actions.h"
+
+#include "data/julian_day.h"
+#include "data/layouts.h"
+#include "data/line_file.h"
+#include "data/numbers.h"
+#include "platform/pc.h"
+#include "screens/customer_file.h"
+#include "screens/print_screen.h"
+#include "ui/button_bar.h"
+
+namespace {
+template <typename Change>
+void RewriteCustomer(Pc& pc, int recordNumber, Change change) {
+  CustomerRecord record = ReadCustomer(pc, recordNumber);
+  change(record);
+  WriteCustomer(pc, recordNumber, record);
+}
+}  // namespace
+
+void DeleteCustomer(Pc& pc, int recordNumber) {
+  RewriteCustomer(pc, recordNumber, [](CustomerRecord& record) { record.SetText(CustomerRecord::Validated, "DEL"); });
+}
+
+void ValidateCustomer(Pc& pc, int recordNumber) {
+  const auto today = static_cast<std::int32_t>(TodayJulianDay(pc));
+  RewriteCustomer(pc, recordNumber, [today](CustomerRecord& record) {
+    record.SetText(CustomerRecord::Validated, "YES");
+    record.SetInt32(CustomerRecord::Entered, today);
+  });
+  AppendLine(pc.disk, kNewAdsList, NumberText(recordNumber));
+}
+
+void CustomerRecordActions(Pc& pc, BrowserState& state) {
+  state.lastKey = ButtonBarChoice(pc, CustomerBar());
+  if (state.lastKey == "N") {
+    state.current = NextRecord(state.current, state.count);
+  } else if (state.lastKey == "P") {
+    state.current = PreviousRecord(state.current, state.count);
+  } else if (state.lastKey == "D") {
+    DeleteCustomer(pc, state.current);
+  } else if (state.lastKey == "V") {
+    ValidateCustomer(pc, state.current);
+  } else if (state.lastKey == "T") {
+    PrintScreen(pc);
+  }
+}

@@ -1,0 +1,52 @@
+#include "screens/customer_browser.h"
+
+#include "data/layouts.h"
+#include "platform/pc.h"
+#include "screens/browse_loop.h"
+#include "screens/customer_actions.h"
+#include "screens/customer_file.h"
+#include "screens/customer_record_screen.h"
+#include "screens/record_dialogs.h"
+#include "ui/button_bar.h"
+
+void BrowseCustomerRecords(Pc& pc, BrowserState& state, const std::function<bool(int record)>& qualifies) {
+  state.mode = ScreenMode::Browse;
+  BrowseQualifying(state, qualifies, [&pc](BrowserState& shown) {
+    CustomerRecordScreen(pc, shown.current, shown.mode);
+    CustomerRecordActions(pc, shown);
+  });
+  DrawQuitPressed(pc, CustomerBar());
+  pc.screen.SetColors(15, 0);
+  pc.screen.SetMode(25);
+}
+
+void BrowseCustomers(Pc& pc) {
+  BrowserState state;
+  state.count = CountRecords(pc, kCustomerFile, CustomerRecord::kLength);
+  const int start = AskRecordNumber(pc, state.count, "Enter Record Number to Begin: ");
+  if (start < 1 || start > state.count) {
+    ShowNoSuchRecord(pc);
+    return;
+  }
+  state.current = start;
+  BrowseCustomerRecords(pc, state, [](int) { return true; });
+}
+
+namespace {
+// A record waits for the operator while its state contains "NO".
+bool IsUnvalidated(Pc& pc, int recordNumber) {
+  return ReadCustomer(pc, recordNumber).UpperTrimmedText(CustomerRecord::Validated).find("NO") != std::string::npos;
+}
+}  // namespace
+
+void BrowseUnvalidatedCustomers(Pc& pc) {
+  BrowserState state;
+  state.count = CountRecords(pc, kCustomerFile, CustomerRecord::kLength);
+  const auto unvalidated = [&pc](int record) { return IsUnvalidated(pc, record); };
+  state.current = FirstQualifying(state.count, unvalidated);
+  if (state.current == 0) {
+    ShowNotice(pc, "There are no Unvalidated Entries Found.");
+    return;
+  }
+  BrowseCustomerRecords(pc, state, unvalidated);
+}

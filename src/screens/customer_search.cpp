@@ -1,0 +1,34 @@
+#include "screens/customer_search.h"
+
+#include "platform/pc.h"
+#include "screens/browse_loop.h"
+#include "screens/customer_browser.h"
+#include "screens/customer_file.h"
+#include "screens/customer_record_screen.h"
+#include "screens/record_dialogs.h"
+#include "screens/search_text.h"
+
+void SearchCustomers(Pc& pc) {
+  const std::string keyword = AskKeyword(pc, "Name, Email Address, City, State, Zip and Phone Will Be Searched");
+  BrowserState state;
+  state.count = CountRecords(pc, kCustomerFile, CustomerRecord::kLength);
+  const auto matches = [&pc, &keyword](int recordNumber) {
+    return ContainsKeyword(CustomerSearchText(ReadCustomer(pc, recordNumber)), keyword);
+  };
+  state.current = FirstQualifying(state.count, matches);
+  if (state.current == 0) {
+    ShowNotice(pc, kNotFound);
+    return;
+  }
+  BrowseCustomerRecords(pc, state, matches);
+}
+
+void EditCustomerByNumber(Pc& pc) {
+  const int count = CountRecords(pc, kCustomerFile, CustomerRecord::kLength);
+  const int recordNumber = AskRecordNumber(pc, count, "Enter Record # To Edit: ");
+  if (recordNumber < 1 || recordNumber > count) {
+    ShowNoSuchRecord(pc);
+    return;
+  }
+  CustomerRecordScreen(pc, recordNumber, ScreenMode::Edit);
+}

@@ -1,0 +1,56 @@
+#include "screens/record_dialogs.h"
+
+#include "data/numbers.h"
+#include "data/record_file.h"
+#include "platform/pc.h"
+#include "ui/line_prompt.h"
+#include "ui/popup_window.h"
+#include "ui/screen_effects.h"
+
+namespace {
+// The dialog window over the middle of the screen; input stops at its border.
+constexpr int kDialogLeft = 5, kDialogRight = 75;
+constexpr int kPromptRow = 15, kPromptColumn = 7;
+
+void OpenDialog(Pc& pc) { PopUpWindow(pc, 12, kDialogLeft, 16, kDialogRight, 12, 4, 0, 0, 16, 2, ""); }
+
+std::string ReadDialogLine(Pc& pc, std::string_view prompt) {
+  pc.screen.SetColors(15, 4);
+  return ReadPromptLine(pc, kPromptRow, kPromptColumn, prompt, kDialogRight - 1);
+}
+}  // namespace
+
+int CountRecords(Pc& pc, std::string_view fileName, std::size_t recordLength) {
+  RecordFile file(pc.disk, fileName, recordLength);
+  const long count = file.Count();
+  file.Close();
+  return static_cast<int>(count);
+}
+
+int AskRecordNumber(Pc& pc, int count, std::string_view prompt) {
+  OpenDialog(pc);
+  CenterText(pc, "Total Number of Records: " + NumberText(count), 13, kDialogLeft, kDialogRight);
+  return TypedRecordNumber(ReadDialogLine(pc, prompt));
+}
+
+std::string AskKeyword(Pc& pc, std::string_view heading) {
+  OpenDialog(pc);
+  CenterText(pc, heading, 13, kDialogLeft, kDialogRight);
+  return ReadDialogLine(pc, "Enter Search Keyword: ");
+}
+
+void ShowNoSuchRecord(Pc& pc) {
+  WipeScreen(pc, 11, " ");
+  PopUpWindow(pc, 11, 15, 15, 65, 12, 4, 0, 0, 16, 2, "");
+  pc.screen.SetColors(14, 4);
+  CenterText(pc, "That Record Number Does Not Exist!", 13, 5, 75);
+  PauseSeconds(pc, 4);
+}
+
+void ShowNotice(Pc& pc, std::string_view text) {
+  pc.screen.Clear();
+  PopUpWindow(pc, 13, 5, 15, 75, 12, 4, 0, 0, 16, 2, "");
+  CenterText(pc, text, 14, 5, 75);
+  PauseSeconds(pc, 4);
+  pc.screen.SetColors(15, 0);
+}

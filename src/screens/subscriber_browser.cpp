@@ -1,0 +1,73 @@
+#include "screens/subscriber_browser.h"
+
+#include <functional>
+
+#include "platform/pc.h"
+#include "screens/browse_loop.h"
+#include "screens/record_dialogs.h"
+#include "screens/search_text.h"
+#include "screens/subscriber_record_step.h"
+#include "ui/button_bar.h"
+#include "ui/popup_window.h"
+#include "ui/screen_effects.h"
+
+namespace {
+using SubscriberFilter = std::function<bool(const SubscriberRecord&)>;
+
+// sub.dat stays open for the whole browse; each step reads the record it shows.
+void BrowseSubscriberRecords(Pc& pc, BrowserState& state, RecordFile& file, const SubscriberFilter& filter) {
+  SubscriberRecord record;
+  const auto qualifies = [&](int recordNumber) {
+    record = file.ReadAs<SubscriberRecord>(recordNumber);
+    return filter(record);
+  };
+  BrowseQualifying(state, qualifies, [&](BrowserState& shown) {
+    pc.screen.SetColors(0, 0);
+    SubscriberRecordStep(pc, shown, file, record);
+  });
+  file.Close();
+  DrawQuitPressed(pc, SubscriberBar());
+  pc.screen.SetColors(0, 0);
+}
+
+void ShowTitle(Pc& pc, int foreground, int effect, std::string_view title) {
+  pc.screen.SetColors(foreground, 0);
+  WipeScreen(pc, effect, " ");
+  CenterText(pc, title, 2, 1, 80);
+}
+}  // namespace
+
+void BrowseSubscribers(Pc& pc) {
+  BrowserState state;
+  state.count = CountRecords(pc, kSubscriberFile, SubscriberRecord::kLength);
+  const int start = AskRecordNumber(pc, state.count, "Enter Record Number to Begin: ");
+  if (start < 1 || start > state.count) {
+    pc.screen.SetColors(15, 0);
+    ShowNoSuchRecord(pc);
+    return;
+  }
+  state.current = start;
+  ShowTitle(pc, 11, 1, "Browsing Advertising Email Subscribers");
+  RecordFile file(pc.disk, kSubscriberFile, SubscriberRecord::kLength);
+  BrowseSubscriberRecords(pc, state, file, [](const SubscriberRecord&) { return true; });
+}
+
+void SearchSubscribers(Pc& pc) {
+  const std::string keyword = AskKeyword(pc, "Email Address and Categories Will Be Searched");
+  BrowserState state;
+  state.count = CountRecords(pc, kSubscriberFile, SubscriberRecord::kLength);
+  RecordFile file(pc.disk, kSubscriberFile, SubscriberRecord::kLength);
+  const SubscriberFilter matches = [&keyword](const SubscriberRecord& record) {
+    return ContainsKeyword(SubscriberSearchText(record), keyword);
+  };
+  state.current = FirstQualifying(state.count, [&](int recordNumber) {
+    return matches(file.ReadAs<SubscriberRecord>(recordNumber));
+  });
+  if (state.current == 0) {
+    file.Close();
+    ShowNotice(pc, kNotFound);
+    return;
+  }
+  ShowTitle(pc, 14, 6, "Searching Advertising Email Subscribers");
+  BrowseSubscriberRecords(pc, state, file, matches);
+}

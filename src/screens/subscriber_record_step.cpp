@@ -1,0 +1,40 @@
+#include "screens/subscriber_record_step.h"
+
+#include <string>
+
+#include "data/numbers.h"
+#include "platform/pc.h"
+#include "screens/print_screen.h"
+#include "ui/button_bar.h"
+
+namespace {
+void ShowLine(Pc& pc, int row, std::string_view label, std::string_view value) {
+  pc.screen.SetColors(7, 0);
+  pc.screen.Move(row, 2);
+  pc.screen.Write(label);
+  pc.screen.SetColors(15, 0);
+  pc.screen.Write(value);
+}
+}  // namespace
+
+void SubscriberRecordStep(Pc& pc, BrowserState& state, RecordFile& file, const SubscriberRecord& record) {
+  for (const int row : {4, 6, 8}) {
+    pc.screen.Move(row, 2);
+    pc.screen.Write(std::string(56, ' '));
+  }
+  ShowLine(pc, 4, "Record #       :", NumberText(state.current));
+  ShowLine(pc, 6, "Email Address  : ", record.Text(SubscriberRecord::Email));
+  ShowLine(pc, 8, "Category       : ", record.Text(SubscriberRecord::Category));
+  state.lastKey = ButtonBarChoice(pc, SubscriberBar());
+  if (state.lastKey == "N") {
+    state.current = NextRecord(state.current, state.count);
+  } else if (state.lastKey == "P") {
+    state.current = PreviousRecord(state.current, state.count);
+  } else if (state.lastKey == "D") {
+    auto stored = file.ReadAs<SubscriberRecord>(state.current);
+    stored.SetText(SubscriberRecord::Email, "DEL");
+    file.Write(state.current, stored);
+  } else if (state.lastKey == "T") {
+    PrintScreen(pc);
+  }
+}
