@@ -1,34 +1,35 @@
 #include "data/numbers.h"
 
+#include <charconv>
 #include <cmath>
 
 double NumericValue(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
+  // The number's characters, rebuilt in the one form from_chars takes, so
+  // that "0.3" reads as the nearest double and not as a sum of tenths.
+  std::string number;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
+    if (text[i] == '-') number += '-';
     ++i;
   }
-  double value = 0;
   bool digits = false;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-    value = value * 10 + (text[i] - '0');
-    digits = true;
-    ++i;
-  }
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    double scale = 0.1;
+  auto takeDigits = [&] {
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-      value += (text[i] - '0') * scale;
-      scale /= 10;
+      number += text[i++];
       digits = true;
-      ++i;
     }
+  };
+  number += '0';
+  takeDigits();
+  if (i < text.size() && text[i] == '.') {
+    number += text[i++];
+    takeDigits();
   }
   if (!digits) return 0;
-  return negative ? -value : value;
+  double value = 0;
+  std::from_chars(number.data(), number.data() + number.size(), value, std::chars_format::fixed);
+  return value;
 }
 
 double RoundHalfEven(double value) { return std::nearbyint(value); }

@@ -43,8 +43,11 @@ DiskFile::~DiskFile() noexcept(false) {
 
 std::int64_t DiskFile::Size() {
   if (size_ < 0) {
+    // Opened after an injected failure: there is no file behind it.
+    if (fd_ < 0 && disk_.Dead()) return size_ = 0;
     struct stat info {};
-    if (fd_ < 0 || fstat(fd_, &info) != 0) ThrowDosError(errno, name_);
+    if (fd_ < 0) ThrowDosError(EBADF, name_);
+    if (fstat(fd_, &info) != 0) ThrowDosError(errno, name_);
     size_ = info.st_size;
   }
   return size_;
@@ -88,7 +91,7 @@ std::size_t DiskFile::ReadAt(std::int64_t offset, char* buffer, std::size_t coun
 }
 
 void DiskFile::WriteAt(std::int64_t offset, std::string_view bytes) {
-  if (fd_ < 0) ThrowDosError(EBADF, name_);
+  if (fd_ < 0 && !disk_.Dead()) ThrowDosError(EBADF, name_);
   // Keep the read window coherent with what is written.
   const std::int64_t windowEnd = readStart_ + static_cast<std::int64_t>(readBuffer_.size());
   const std::int64_t end = offset + static_cast<std::int64_t>(bytes.size());

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+
+#include "data/line_file.h"
+#include "data/text_rules.h"
+#include "platform/disk.h"
+#include "platform/dos_error.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Backslashed(std::string path) {
+  for (char& ch : path) {
+    if (ch == '/') ch = '\\';
+  }
+  return path;
+}
+
+std::string ReadAll(Disk& disk, const std::string& name) {
+  auto file = disk.OpenRead(name);
+  std::string bytes(static_cast<std::size_t>(file->Size()), '\0');
+  bytes.resize(file->ReadAt(0, bytes.data(), bytes.size()));
+  return bytes;
+}
+
+TEST(Disk, DosNamesFindFilesWhateverTheirCase) {
+  TempDir dir;
+  fs::create_directories(dir / "pmail" / "queue");
+  WriteFileBytes(dir / "pmail" / "tolvera.pmm", "folder");
+  WriteFileBytes(dir / "display.txt", "shown");
+  Disk disk(dir.Path());
+
+  const std::string absolute = Backslashed((dir / "pmail" / "tolvera.pmm").string());
+  const struct {
+    std::string name;
+    std::string bytes;
+  } cases[] = {
+      {"pmail\\tolvera.pmm", "folder"},
+      {"PMAIL\\TOLVERA.PMM", "folder"},
+      {"pmail/Tolvera.Pmm", "folder"},
+      {".\\pmail\\queue\\..\\tolvera.pmm", "folder"},
+      {"DISPLAY.TXT", "shown"},
+      {"C:" + absolute, "folder"},
+      {"E:" + Upper(absolute), "folder"},  // settings are stored upper-cased
+  };
+  for (const auto& c : cases) {
+    EXPECT_TRUE(disk.Exists(c.name)) << c.name;
+    EXPECT_EQ(ReadAll(disk, c.name), c.bytes) << c.name;
+    EXPECT_EQ(disk.Length(c.name), static_cast<std::int64_t>(c.bytes.size())) << c.name;
+  }
+  EXPECT_TRUE(disk.DirectoryExists("E:" + Upper(Backslashed((dir / "pmail").string()))));
+  EXPECT_FALSE(disk.Exists("PMAIL"));  // a directory is not a file
+  EXPECT_FALSE(disk.Exists("pmail\\tolvera.pmi"));
+}
+
+TEST(Disk, NewFilesKeepTheSpellingTheProgramGives) {
+  TempDir dir;
+  fs::create_directories(dir / "pmail");
+  WriteFileBytes(dir / "customer.dat", "abc");
+  Disk disk(dir.Path());
+  disk.Create("AD400763.TXT")->Close();
+  disk.CreateNew("PMAIL\\09140521.PMW")->Close();
+  disk.OpenAppend("archive.dat")->Append("x");
+  disk.OpenReadWrite("CUSTOMER.DAT")->Close();  // finds customer.dat, makes no second file
+
+  EXPECT_EQ(disk.List("."), (std::vector<std::string>{"AD400763.TXT", "archive.dat", "customer.dat", "pmail"}));
+  EXPECT_EQ(disk.List("PMAIL"), (std::vector<std::string>{"09140521.PMW"}));
+  EXPECT_EQ(ReadFileBytes(dir / "customer.dat"), "abc");
+  EXPECT_EQ(ReadFileBytes(dir / "archive.dat"), "x");
+  EXPECT_EQ(disk.CreateNew("pmail\\09140521.pmw"), nullptr);  // exists, whatever the case
+}
+
+TEST(Disk, CreateEmptiesDeleteAndRenameWorkByDosName) {
+  TempDir dir;
+  WriteFileBytes(dir / "customer.dat", "old records");
+  WriteFileBytes(dir / "customer.$$$", "new");
+  Disk disk(dir.Path());
+  disk.Rename("CUSTOMER.$$$", "Customer.Dat");
+  EXPECT_EQ(ReadFileBytes(dir / "customer.dat"), "new");
+  EXPECT_FALSE(fs::exists(dir / "customer.$$$"));
+  disk.Create("customer.dat")->Close();
+  EXPECT_EQ(fs::file_size(dir / "customer.dat"), 0u);
+  disk.Delete("CUSTOMER.DAT");
+  EXPECT_FALSE(fs::exists(dir / "customer.dat"));
+  EXPECT_NO_THROW(disk.Delete("customer.dat"));
+}
+
+TEST(Disk, FailuresAreNamedInDosWords) {
+  TempDir dir;
+  Disk disk(dir.Path());
+  const struct {
+    const char* what;
+    std::function<void()> operation;
+    const char* word;
+    const char* file;
+  } cases[] = {
+      {"open a missing file", [&] { disk.OpenRead("main.bin"); }, "File not found", "main.bin"},
+      {"open in a missing directory", [&] { disk.OpenRead("nodir\\main.bin"); }, "Path not found", "nodir\\main.bin"},
+      {"create in a missing directory", [&] { disk.Create("E:\\no\\such\\1.htm"); }, "Path not found",
+       "E:\\no\\such\\1.htm"},
+      {"length of a missing file", [&] { disk.Length("data.bin"); }, "File not found", "data.bin"},
+      {"rename a missing file", [&] { disk.Rename("sub.$$$", "sub.dat"); }, "File not found", "sub.$$$"},
+  };
+  for (const auto& c : cases) {
+    try {
+      c.operation();
+      ADD_FAILURE() << c.what << ": no error";
+    } catch (const DosError& error) {
+      EXPECT_EQ(error.Word(), c.word) << c.what;
+      EXPECT_EQ(error.File(), c.file) << c.what;
+      EXPECT_EQ(std::string(error.what()), std::string(c.word) + ": " + c.file) << c.what;
+    }
+  }
+}
+
+// Ten lines, each appended in an operation of its own.
+void AppendTen(Disk& disk) {
+  for (int i = 1; i <= 10; ++i) AppendLine(disk, "archive.dat", "line " + std::to_string(i));
+}
+
+TEST(Disk, AnInjectedFaultStopsEverythingAfterIt) {
+  TempDir clean;
+  Disk reference(clean.Path());
+  AppendTen(reference);
+  const std::string full = ReadFileBytes(clean / "archive.dat");
+  const std::int64_t operations = reference.OperationCount();
+  ASSERT_GT(operations, 10);
+
+  std::size_t previousLength = 0;
+  std::set<std::size_t> seen;
+  for (std::int64_t n = 1; n <= operations; ++n) {
+    TempDir dir;
+    Disk disk(dir.Path());
+    disk.FailOperation(n);
+    try {
+      AppendTen(disk);
+      ADD_FAILURE() << "operation " << n << " did not fail";
+    } catch (const DosError& error) {
+      EXPECT_EQ(error.Word(), "Device I/O error");
+    }
+    EXPECT_TRUE(disk.Dead());
+    const std::string after = fs::exists(dir / "archive.dat") ? ReadFileBytes(dir / "archive.dat") : "";
+    // What reached the disk is a run of whole lines from the start, growing with n.
+    EXPECT_EQ(full.compare(0, after.size(), after), 0) << n;
+    EXPECT_TRUE(after.empty() || after.ends_with("\r\n")) << n;
+    EXPECT_GE(after.size(), previousLength) << n;
+    previousLength = after.size();
+    seen.insert(after.size());
+
+    // Nothing more reaches the disk.
+    EXPECT_NO_THROW(AppendTen(disk));
+    disk.Delete("archive.dat");
+    disk.Create("other.dat")->Close();
+    EXPECT_EQ(fs::exists(dir / "archive.dat") ? ReadFileBytes(dir / "archive.dat") : "", after) << n;
+    EXPECT_FALSE(fs::exists(dir / "other.dat")) << n;
+
+    disk.Revive();
+    AppendLine(disk, "archive.dat", "again");
+    EXPECT_EQ(ReadFileBytes(dir / "archive.dat"), after + "again\r\n") << n;
+  }
+  // Every stage of the run was reached by some failure: none, one, ..., nine lines.
+  std::set<std::size_t> stages;
+  for (std::size_t end = 0; end < full.size(); end = full.find("\r\n", end) + 2) stages.insert(end);
+  EXPECT_TRUE(std::includes(seen.begin(), seen.end(), stages.begin(), stages.end()));
+  EXPECT_EQ(stages.size(), 10u);
+
+  TempDir dir;
+  Disk disk(dir.Path());
+  disk.FailOperation(operations + 1);
+  AppendTen(disk);
+  EXPECT_EQ(ReadFileBytes(dir / "archive.dat"), full);
+  EXPECT_FALSE(disk.Dead());
+}
+
+}  // namespace
