@@ -1,0 +1,48 @@
+#include "mailimport/information_replies.h"
+
+#include <set>
+#include <string>
+
+#include "data/layouts.h"
+#include "data/line_file.h"
+#include "data/text_rules.h"
+#include "mailimport/scan_passes.h"
+#include "mailing/queued_message.h"
+
+namespace {
+// The auto-responder files the ads hold, upper-cased: a request can only name
+// one of these, never any other file of the disk.
+std::set<std::string> AutoResponderFiles(Disk& disk) {
+  std::set<std::string> names;
+  RecordFile customers(disk, kCustomerFile, CustomerRecord::kLength);
+  const long count = customers.Count();
+  for (long n = 1; n <= count; ++n) {
+    const std::string name = customers.ReadAs<CustomerRecord>(n).UpperTrimmedText(CustomerRecord::AutoFile);
+    if (!name.empty()) names.insert(name);
+  }
+  customers.Close();
+  return names;
+}
+
+void QueueReply(Pc& pc, std::string_view mailDirectory, std::string_view recipient, const std::string& file) {
+  auto message = CreateQueuedMessage(pc, mailDirectory);
+  WriteQueuedMessageHeader(*message, recipient);
+  LineReader text(pc.disk, file);
+  std::string line;
+  while (text.Next(line)) message->Append(line + "\r\n");
+  message->Close();
+}
+}  // namespace
+
+void AnswerInformationRequests(Pc& pc, std::string_view mailDirectory) {
+  if (!pc.disk.Exists(kPass4)) return;
+  const std::set<std::string> known = AutoResponderFiles(pc.disk);
+  LineReader requests(pc.disk, kPass4);
+  std::string recipient;
+  std::string requested;
+  while (requests.Next(recipient) && requests.Next(requested)) {
+    const std::string file = TrimRight(requested);
+    if (file.empty() || !known.contains(Upper(file)) || !pc.disk.Exists(file)) continue;
+    QueueReply(pc, mailDirectory, recipient, file);
+  }
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "data/layouts.h"
+#include "platform/pc.h"
+
+// The mail client's folder that the form mail is filed into.
+struct MailFolder {
+  std::string messageFile;  // tolvera.pmm
+  std::string indexFile;    // tolvera.pmi
+};
+
+// The folder in the settings' mail directory (blanks on both sides dropped).
+MailFolder MailFolderOf(const ConfigRecord& config);
+
+// Leaves the folder empty the way the mail client expects it: a message file
+// of "tolvera", NUL bytes up to 128 and CR LF, and an empty index.
+void RecreateMailFolder(Disk& disk, const MailFolder& folder);
+std::string FreshMessageFile();

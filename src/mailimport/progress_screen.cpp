@@ -1,0 +1,48 @@
+#include "mailimport/progress_screen.h"
+
+#include <algorithm>
+
+#include "data/numbers.h"
+#include "ui/screen_image.h"
+
+namespace {
+constexpr int kMarkerColumn = 10;
+constexpr int kBarRow = 19;
+constexpr int kBarFirstColumn = 8;
+constexpr int kBarLastColumn = 73;
+constexpr int kMaxBlocks = kBarLastColumn - kBarFirstColumn + 1;
+
+int MarkerRow(ImportStep step) { return 3 + 3 * static_cast<int>(step); }
+
+void PutMarker(Pc& pc, ImportStep step, int foreground, char symbol) {
+  pc.screen.SetColors(foreground, 7);
+  pc.screen.Move(MarkerRow(step), kMarkerColumn);
+  pc.screen.Write(std::string_view(&symbol, 1));
+  Present(pc);
+}
+}  // namespace
+
+void ShowImportProgressScreen(Pc& pc) {
+  const ScreenImage image = LoadScreenImage(pc.disk, "data.bin");
+  for (int cell = 0; cell < 2000; ++cell) {
+    pc.screen.Put(cell / 80 + 1, cell % 80 + 1, Cell{image[2 * cell], image[2 * cell + 1]});
+  }
+}
+
+void MarkStepRunning(Pc& pc, ImportStep step) { PutMarker(pc, step, 12 + 16, '\xFE'); }
+
+void MarkStepFinished(Pc& pc, ImportStep step) { PutMarker(pc, step, 10, '\xFB'); }
+
+ProgressBar::ProgressBar(std::int64_t folderSize)
+    : chunk_(static_cast<std::int64_t>(RoundHalfEven(static_cast<double>(folderSize) / 67.0))) {}
+
+void ProgressBar::Advance(Pc& pc, std::int64_t bytesRead) {
+  if (chunk_ < 2) return;
+  const int due = static_cast<int>(std::min<std::int64_t>(kMaxBlocks, bytesRead / (chunk_ - 1)));
+  if (due <= drawn_) return;
+  pc.screen.SetColors(9, 0);
+  pc.screen.Move(kBarRow, kBarFirstColumn + drawn_);
+  pc.screen.Write(std::string(static_cast<std::size_t>(due - drawn_), '\xDB'));
+  drawn_ = due;
+  Present(pc);
+}

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/pc.h"
+
+// The picture the scan and the import show their steps on (data.bin), with a
+// marker per step and a bar for the copy of the folder.
+
+enum class ImportStep { CopyFolder = 1, SelectSubmissions = 2, Import = 3, Finished = 4 };
+
+// The picture's cells replace the whole screen at once.
+void ShowImportProgressScreen(Pc& pc);
+void MarkStepRunning(Pc& pc, ImportStep step);
+void MarkStepFinished(Pc& pc, ImportStep step);
+
+// One block for every chunk - 1 bytes read, chunk being a 67th of the folder,
+// 66 blocks at most.
+class ProgressBar {
+ public:
+  explicit ProgressBar(std::int64_t folderSize);
+  // Draws the blocks due after `bytesRead` bytes in all; presents the screen
+  // only when a block was added.
+  void Advance(Pc& pc, std::int64_t bytesRead);
+  int Blocks() const { return drawn_; }
+
+ private:
+  std::int64_t chunk_;
+  int drawn_ = 0;
+};

@@ -1,0 +1,46 @@
+#include "mailimport/scan_mail_folder.h"
+
+#include "data/layouts.h"
+#include "mailimport/mail_folder.h"
+#include "mailimport/progress_screen.h"
+#include "mailimport/scan_passes.h"
+
+void ScanMailFolder(Pc& pc) {
+  pc.screen.Clear();
+  for (const char* work : {kPass1, kPass2, kPass3, kPass4}) pc.disk.Delete(work);
+  const MailFolder folder = MailFolderOf(ReadConfig(pc.disk));
+
+  auto messages = pc.disk.OpenReadWrite(folder.messageFile);
+  const std::int64_t size = messages->Size();
+  messages->Close();
+  pc.disk.Create(kPass1)->Close();
+
+  if (size < 5) {
+    pc.screen.Clear();
+    pc.screen.SetColors(9, 0);
+    pc.screen.Move(12, 24);
+    pc.screen.Write("No Incoming Advertisements Found");
+    PauseSeconds(pc, 3, false);
+    // The steps below still run, over the first `size` bytes of the fresh
+    // folder, and so find nothing.
+    RecreateMailFolder(pc.disk, folder);
+  }
+
+  pc.screen.Clear();
+  ShowImportProgressScreen(pc);
+  MarkStepRunning(pc, ImportStep::CopyFolder);
+  ProgressBar bar(size);
+  CopyFolderToPass1(pc, folder.messageFile, size, bar);
+  MarkStepFinished(pc, ImportStep::CopyFolder);
+  MarkStepRunning(pc, ImportStep::SelectSubmissions);
+
+  SelectSubmissionLines(pc.disk, kPass1, kPass2);
+  pc.disk.Delete(kPass1);
+  DecodeSubmissionLines(pc.disk, kPass2, kPass3);
+  pc.disk.Delete(kPass1);
+  pc.disk.Delete(kPass2);
+  RecreateMailFolder(pc.disk, folder);
+
+  MarkStepFinished(pc, ImportStep::SelectSubmissions);
+  pc.screen.SetColors(7, 0);
+}

@@ -1,0 +1,25 @@
+#include "mailing/new_ad_message.h"
+
+#include "data/line_file.h"
+
+std::vector<std::string> NewAdMessageBody(std::string_view category30, const std::vector<std::string>& adLines,
+                                          const std::optional<std::vector<std::string>>& autoLines) {
+  std::vector<std::string> body;
+  body.push_back("Advertising Category: " + std::string(category30));
+  body.push_back(std::string(57, '-'));
+  body.insert(body.end(), adLines.begin(), adLines.end());
+  if (autoLines) {
+    body.push_back("");
+    body.push_back("Additional Information:");
+    body.insert(body.end(), autoLines->begin(), autoLines->end());
+  }
+  body.push_back("");
+  body.push_back("Via Zodurode Tolvera WWW Classified Advertising Version 1.0");
+  return body;
+}
+
+std::optional<std::vector<std::string>> AdTextLines(Disk& disk, const CustomerRecord& ad, Field field) {
+  const std::string name = ad.Trimmed(field);
+  if (name.empty() || !disk.Exists(name)) return std::nullopt;
+  return ReadLines(disk, name);
+}

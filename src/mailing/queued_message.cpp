@@ -1,0 +1,52 @@
+#include "mailing/queued_message.h"
+
+#include <cstdio>
+
+#include "data/text_rules.h"
+
+namespace {
+std::string TwoDigits(int value) {
+  char text[3];
+  std::snprintf(text, sizeof text, "%02d", value % 100);
+  return text;
+}
+}  // namespace
+
+std::string QueueFileName(Pc& pc) {
+  const DateTime now = pc.clock->Now();
+  const std::string name = TwoDigits(now.second) + TwoDigits(now.hour) + TwoDigits(now.minute) + TwoDigits(now.day) + ".PMW";
+  PauseSeconds(pc, 1, false);
+  return name;
+}
+
+std::unique_ptr<DiskFile> CreateQueuedMessage(Pc& pc, std::string_view mailDirectory) {
+  const std::string directory = TrimRight(mailDirectory);
+  for (;;) {
+    if (auto file = pc.disk.CreateNew(directory + "\\" + QueueFileName(pc))) return file;
+  }
+}
+
+std::string QueuedMessageHeader(std::string_view recipient) {
+  const std::string to = TrimRight(recipient);
+  std::string header;
+  header += to + ", New Advertisement             \r\r\n";
+  header += "SY:0\r\n";
+  header += "TO:" + to + "\r\n";
+  header += "SU:New Advertisement       \r\n";
+  for (const char* line : {"CC:", "EN:0", "CS:0", "RC:0", "DC:1", "UR:0", "SS:0", "SG:0", "EX:0", "FL:0", ""}) {
+    header += line;
+    header += "\r\n";
+  }
+  return header;
+}
+
+void WriteQueuedMessageHeader(DiskFile& file, std::string_view recipient) { file.Append(QueuedMessageHeader(recipient)); }
+
+void WriteTextLines(DiskFile& file, const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  file.Append(bytes);
+}
