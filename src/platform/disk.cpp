@@ -243,6 +243,13 @@ void Disk::Rename(std::string_view from, std::string_view to) {
   const fs::path target = Resolve(to);
   if (!CountOperation(std::string(from))) return;
   if (::rename(source.c_str(), target.c_str()) != 0) ThrowDosError(errno, std::string(from));
+  // The new name is only safe from a power cut once the directory is on the
+  // disk too. A file system that cannot sync a directory has nothing to lose.
+  const int directory = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory >= 0) {
+    ::fsync(directory);
+    ::close(directory);
+  }
 }
 
 std::vector<std::string> Disk::List(std::string_view dosDirectory) const {

@@ -67,7 +67,7 @@ class Disk {
   std::unique_ptr<DiskFile> CreateNew(std::string_view dosName);
 
   void Delete(std::string_view dosName);  // a missing file is not an error
-  // Replaces `to` with `from` in one step.
+  // Replaces `to` with `from` in one step, lasting once it returns.
   void Rename(std::string_view from, std::string_view to);
   // Names of the entries of a directory.
   std::vector<std::string> List(std::string_view dosDirectory) const;
