@@ -3,6 +3,8 @@
 
 #include "platform/pc.h"
 
+class TerminalDevice;
+
 // The real machine: the terminal through ncursesw, the system clock, the
 // spooler and /bin/sh. The terminal is given back as it was found when the
 // session ends, on a fatal error, on Ctrl-C and on SIGTERM.
@@ -15,5 +17,6 @@ class TerminalSession {
   Pc& Machine() { return *pc_; }
 
  private:
+  std::unique_ptr<TerminalDevice> device_;  // outlives the parts that use it
   std::unique_ptr<Pc> pc_;
 };

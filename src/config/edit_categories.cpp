@@ -1,0 +1,76 @@
+#include "config/edit_categories.h"
+
+#include <string>
+#include <vector>
+
+#include "config/tall_form.h"
+#include "data/layouts.h"
+#include "platform/pc.h"
+#include "ui/field_editor.h"
+
+namespace {
+
+constexpr int kPerColumn = 15, kNameWidth = 30, kFirstRow = 6, kLabelColour = 12;
+
+// Each column of fifteen: where its fields, slots and number labels go.
+struct CategoryColumn {
+  int fieldColumn, labelColumn;
+};
+constexpr CategoryColumn kColumns[] = {{7, 3}, {46, 42}};
+
+constexpr FormFrame kFormBox{FormDrawing::Box, 2, 1, 40, 80, 3};
+constexpr FormWindow kTitleWindow{1, 25, 3, 56, 9, 1, 16, 0, "Add/Edit Classified Categories", 15, 1, 2, 26};
+constexpr FormWindow kKeyHelpWindow{36, 3, 38, 76, 10, 2, 16, 2, kKeyHelp, 0, 2, 37, 4, 75};
+
+int RowOf(int indexInColumn) { return kFirstRow + 2 * indexInColumn; }
+
+void DrawCategoryForm(Pc& pc) {
+  DrawFrame(pc, kFormBox);
+  int number = 1;
+  for (const CategoryColumn& column : kColumns) {
+    for (int i = 0; i < kPerColumn; ++i, ++number) {
+      const int row = RowOf(i);
+      DrawFrame(pc, {FormDrawing::Slot, row, column.fieldColumn - 1, row, column.fieldColumn + kNameWidth, 3});
+      const std::string label = std::to_string(number) + ".";
+      WriteLabel(pc, {label, row, column.labelColumn, kLabelColour});
+    }
+  }
+  ShowWindow(pc, kTitleWindow);
+  ShowWindow(pc, kKeyHelpWindow);
+}
+
+std::vector<FormField> CategoryFields() {
+  std::vector<FormField> fields;
+  for (const CategoryColumn& column : kColumns)
+    for (int i = 0; i < kPerColumn; ++i) fields.push_back({RowOf(i), column.fieldColumn, kNameWidth});
+  return fields;
+}
+
+}  // namespace
+
+void EditCategories(Pc& pc) {
+  OpenTallForm(pc);
+  DrawCategoryForm(pc);
+
+  std::vector<std::string> texts(CategoryTable::kCategories);
+  if (pc.disk.Exists(kCategoryFile)) {
+    const CategoryTable table = ReadCategories(pc.disk);
+    for (int slot = 1; slot <= CategoryTable::kCategories; ++slot)
+      texts[slot - 1] = table.Text(CategoryTable::CategoryName(slot));
+  }
+
+  if (EditFields(pc, CategoryFields(), texts, 11, 0) == EditOutcome::Saved) {
+    CategoryTable edited;
+    for (int slot = 1; slot <= CategoryTable::kCategories; ++slot)
+      edited.SetText(CategoryTable::CategoryName(slot), texts[slot - 1]);
+    ShowWindow(pc, kSavingWindow);
+    PauseSeconds(pc, 1);
+    RecordFile file(pc.disk, kCategoryFile, CategoryTable::kLength);
+    file.Write(1, edited);
+    file.Close();
+  } else {
+    ShowWindow(pc, kAbortingWindow);
+    PauseSeconds(pc, 2);
+  }
+  CloseTallForm(pc);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+struct Pc;
+
+// The thirty category names of class.dat, stored as typed.
+void EditCategories(Pc& pc);
