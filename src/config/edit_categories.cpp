@@ -6,7 +6,6 @@
 #include "config/tall_form.h"
 #include "data/layouts.h"
 #include "platform/pc.h"
-#include "ui/field_editor.h"
 
 namespace {
 
@@ -59,18 +58,9 @@ void EditCategories(Pc& pc) {
       texts[slot - 1] = table.Text(CategoryTable::CategoryName(slot));
   }
 
-  if (EditFields(pc, CategoryFields(), texts, 11, 0) == EditOutcome::Saved) {
-    CategoryTable edited;
-    for (int slot = 1; slot <= CategoryTable::kCategories; ++slot)
-      edited.SetText(CategoryTable::CategoryName(slot), texts[slot - 1]);
-    ShowWindow(pc, kSavingWindow);
-    PauseSeconds(pc, 1);
-    RecordFile file(pc.disk, kCategoryFile, CategoryTable::kLength);
-    file.Write(1, edited);
-    file.Close();
-  } else {
-    ShowWindow(pc, kAbortingWindow);
-    PauseSeconds(pc, 2);
-  }
-  CloseTallForm(pc);
+  const EditOutcome outcome = EditFields(pc, CategoryFields(), texts, 11, 0);
+  CategoryTable edited;
+  for (int slot = 1; slot <= CategoryTable::kCategories; ++slot)
+    edited.SetText(CategoryTable::CategoryName(slot), texts[slot - 1]);
+  FinishTallForm(pc, outcome, kCategoryFile, edited.View());
 }

@@ -8,7 +8,6 @@
 #include "data/layouts.h"
 #include "data/text_rules.h"
 #include "platform/pc.h"
-#include "ui/field_editor.h"
 
 namespace {
 
@@ -98,17 +97,8 @@ void EditSettings(Pc& pc) {
     if (stored) texts[i] = record.Text(field);
   }
 
-  if (EditFields(pc, fields, texts, 15, 0) == EditOutcome::Saved) {
-    ConfigRecord edited;
-    for (std::size_t i = 0; i < kFields.size(); ++i) edited.SetText(ConfigRecord::kFields[i], Upper(texts[i]));
-    ShowWindow(pc, kSavingWindow);
-    PauseSeconds(pc, 1);
-    RecordFile file(pc.disk, kConfigFile, ConfigRecord::kLength);
-    file.Write(1, edited);
-    file.Close();
-  } else {
-    ShowWindow(pc, kAbortingWindow);
-    PauseSeconds(pc, 2);
-  }
-  CloseTallForm(pc);
+  const EditOutcome outcome = EditFields(pc, fields, texts, 15, 0);
+  ConfigRecord edited;
+  for (std::size_t i = 0; i < kFields.size(); ++i) edited.SetText(ConfigRecord::kFields[i], Upper(texts[i]));
+  FinishTallForm(pc, outcome, kConfigFile, edited.View());
 }

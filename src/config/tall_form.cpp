@@ -1,5 +1,6 @@
 #include "config/tall_form.h"
 
+#include "data/record_file.h"
 #include "platform/pc.h"
 #include "ui/boxer.h"
 #include "ui/popup_window.h"
@@ -15,7 +16,17 @@ void OpenTallForm(Pc& pc) {
   pc.screen.SetMode(43);
 }
 
-void CloseTallForm(Pc& pc) {
+void FinishTallForm(Pc& pc, EditOutcome outcome, std::string_view fileName, std::string_view record) {
+  if (outcome == EditOutcome::Saved) {
+    ShowWindow(pc, kSavingWindow);
+    PauseSeconds(pc, 1);
+    RecordFile file(pc.disk, fileName, record.size());
+    file.WriteBytes(1, record);
+    file.Close();
+  } else {
+    ShowWindow(pc, kAbortingWindow);
+    PauseSeconds(pc, 2);
+  }
   pc.screen.SetColors(15, 0);
   pc.screen.Clear();
   pc.screen.SetMode(25);

@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "ui/field_editor.h"
+
 struct Pc;
 
 // What the two configuration editors share: the 43-row screen they open
@@ -35,8 +37,10 @@ inline constexpr FormWindow kAbortingWindow{19, 35, 21, 44, 12, 4, 16, 2, "ABORT
 
 // Wipes the 25-row screen white on black and switches to 43 rows.
 void OpenTallForm(Pc& pc);
-// Clears the screen white on black and switches back to 25 rows.
-void CloseTallForm(Pc& pc);
+// Saved: shows SAVING, pauses a second and writes `record` as record 1 of
+// `fileName`. Aborted: shows ABORTING and pauses two seconds. A key ends
+// either pause. Then clears the screen white on black, back on 25 rows.
+void FinishTallForm(Pc& pc, EditOutcome outcome, std::string_view fileName, std::string_view record);
 void DrawFrame(Pc& pc, const FormFrame& frame);
 void WriteLabel(Pc& pc, const FormLabel& label);
 void ShowWindow(Pc& pc, const FormWindow& window);
