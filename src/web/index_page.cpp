@@ -1,0 +1,48 @@
+#include "web/index_page.h"
+
+namespace {
+
+// "morph" and "find": that search page exists. The category lines list every
+// category page that exists, in slot order.
+constexpr TemplateLine kIndexPage[] = {
+    {"", R"~(<html>)~"},
+    {"", R"~(<head>)~"},
+    {"", R"~(<title>{Title}</title>)~"},
+    {"", R"~(</head>)~"},
+    {"gif", R"~(<center><img src="{GifName}"></center><br>)~"},
+    {"", R"~(<center><h1><u>{Title}<u></h1></center>)~"},
+    {"", R"~(<br>)~"},
+    {"", R"~(<p>)~"},
+    {"morph", R"~(<li><i><a href="morph.htm"> Search Classified Ads using JavaScript</a></i><br>)~"},
+    {"find", R"~(<li><i><a href="find.htm"> Search Classified Ads Using Browser Find Function</a></i><br>)~"},
+    {"", R"~(<li><b><a href="inform.htm"> Enter A Classified Ad</a></b><br>)~"},
+    {"", R"~(<hr><br>)~"},
+    {"", R"~(<p><b><center>PLEASE SELECT ADVERTISING CLASSIFICATION TO VIEW BELOW</center></b><br>)~"},
+    {"", R"~(<li><b><a href="{PageName}">{CategoryKey}</a></b><br>)~"},
+    {"", R"~(<p><br><br><hr>)~"},
+    {"", R"~(Direct Questions and Comments to <a href="mailto:{MailLink}">{MailLink}</a>.<br>)~"},
+    {"", R"~(<font size=-1 color=aquamarine><center>Via Zodurode Tolvera WWW Classified Ads Program<br>)~"},
+    {"", R"~(</font></center><br><br>)~"},
+    {"disclaimer", R"~(<hr><center>)~"},
+    {"disclaimer", R"~(<font size = -1>)~"},
+    {"disclaimer", R"~({DisclaimerLine}<br>)~"},
+    {"disclaimer", R"~(</font></center>)~"},
+    {"disclaimer", R"~(<p><br><hr>)~"},
+};
+
+}  // namespace
+
+std::vector<std::string> IndexPageLines(Disk& disk, PageValues values, const SlotNames& slots) {
+  values.SetCondition("morph", disk.Exists("morph.htm"));
+  values.SetCondition("find", disk.Exists("find.htm"));
+  std::vector<std::string> pages;
+  std::vector<std::string> keys;
+  for (int slot = 1; slot <= CategoryTable::kCategories; ++slot) {
+    if (!disk.Exists(PageName(slot))) continue;
+    pages.push_back(PageName(slot));
+    keys.push_back(UpperTrimmed(slots[slot - 1]));
+  }
+  values.SetList("PageName", std::move(pages));
+  values.SetList("CategoryKey", std::move(keys));
+  return ExpandTemplate(kIndexPage, values);
+}

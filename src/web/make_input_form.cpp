@@ -1,0 +1,170 @@
+#include "web/make_input_form.h"
+
+#include "data/line_file.h"
+#include "platform/pc.h"
+#include "web/site_values.h"
+
+namespace {
+
+constexpr const char* kFormPage = "inform.htm";
+
+// The advertiser and payment part. "card": American Express or Visa is
+// accepted; the payment lines need "commercial" as well.
+constexpr TemplateLine kFormTop[] = {
+    {"", R"~(<html>)~"},
+    {"", R"~(<head>)~"},
+    {"", R"~(<title>{Title}</title>)~"},
+    {"", R"~(</head>)~"},
+    {"", R"~(<body>)~"},
+    {"", R"~(<center><h1>Classified Ad Input Form</h1></center>)~"},
+    {"", R"~(<br>)~"},
+    {"gif", R"~(<center>)~"},
+    {"gif", R"~(<img src="{GifName}">)~"},
+    {"gif", R"~(</center>)~"},
+    {"gif", R"~(<br>)~"},
+    {"", R"~(<hr>)~"},
+    {"", R"~(<pre>)~"},
+    {"", R"~(<b>ATTENTION:</b>Although most WWW Browsers can process and recognize this form,)~"},
+    {"", R"~(certain non-standard browsers will not respond properly. If you are having)~"},
+    {"", R"~(difficulties, (or if you are not using a forms-capable browser) you may email)~"},
+    {"", R"~(your Ad to : <a href="mailto:{MailLink}">{MailLink}</a>.)~"},
+    {"", R"~(</pre>)~"},
+    {"", R"~(<hr>)~"},
+    {"", R"~(<br>)~"},
+    {"display", R"~(<pre><b><tt>)~"},
+    {"display", R"~({DisplayLine})~"},
+    {"display", R"~(</pre></b></tt><hr>)~"},
+    {"", R"~(<p>)~"},
+    {"", R"~(<FORM ACTION="mailto:{MailTo}" METHOD=POST onSubmit="return confirm('Your Advertisement is being sent to {MailShown}')" >)~"},
+    {"", R"~( <p><INPUT TYPE="hidden" NAME="TOLVERA"VALUE="YES">)~"},
+    {"", R"~( <p><center><b><i>Advertiser Information</i></i></center><br><br>)~"},
+    {"", R"~( <p>Email Address: <INPUT TYPE="text"NAME="EMAIL"SIZE=30>)~"},
+    {"", R"~( <p>Name: <INPUT TYPE="text"NAME="ADNAME"SIZE=30>)~"},
+    {"address", R"~( <p>Street Address: <INPUT TYPE="text"NAME="ADDRESS"SIZE=30>)~"},
+    {"address", R"~( <p>City: <INPUT TYPE="text"NAME="CITY"SIZE=30>)~"},
+    {"address", R"~( <p>State: <INPUT TYPE="text"NAME="STATE"SIZE=5>)~"},
+    {"address", R"~( <p>Zip: <INPUT TYPE="text"NAME="ZIP"SIZE=15>)~"},
+    {"graphics", R"~( <p><center>You May enter a Picture Pertaining to your Ad. Enter Full URL:</center><br>)~"},
+    {"graphics", R"~(<center><INPUT TYPE="text"NAME="GRAPHICS"SIZE=50></center>)~"},
+    {"phone", R"~( <p>Telephone: <INPUT TYPE="text"NAME="PHONE"SIZE=15>)~"},
+    {"phone", R"~( <p>FAX (optional): <INPUT TYPE="text"NAME="FAX"SIZE=30>)~"},
+    {"", R"~(<br>)~"},
+    {"free", R"~( <p><center><b>* Classified Ads Are Free! *</b></center>)~"},
+    {"commercial", R"~( <p><center>* Classified Ads are <b>$ {Price4}</b> Per ad. *)~"},
+    {"commercial", R"~( <B><br><I>Please Indicate Method of Payment :</I></B><br>)~"},
+    {"commercial", R"~( <p><menu>)~"},
+    {"commercial checks", R"~(<INPUT TYPE="radio"NAME="PAYMENT"VALUE="CHECK" > Check)~"},
+    {"commercial moneyorders", R"~(<INPUT TYPE="radio"NAME="PAYMENT"VALUE="MONEYORDER" > Money Order)~"},
+    {"commercial cash", R"~(<INPUT TYPE="radio"NAME="PAYMENT"VALUE="CASH" > Cash)~"},
+    {"commercial amex", R"~(<INPUT TYPE="radio"NAME="PAYMENT"VALUE="AMERICANEXPRESS" > American Express)~"},
+    {"commercial visa", R"~(<INPUT TYPE="radio"NAME="PAYMENT"VALUE="VISA" > Visa)~"},
+    {"commercial onlinechecks", R"~(<INPUT TYPE="radio"NAME="PAYMENT"VALUE="ONLINECHECK" > Online Check</center>)~"},
+    {"commercial", R"~( </menu></center>)~"},
+    {"commercial", R"~(<p><br>)~"},
+    {"commercial card", R"~(<center><b>If paying by Credit Card Please Fill out the Information Below:<br></b>)~"},
+    {"commercial card", R"~( <p><center>Credit Card #: <INPUT TYPE="text"NAME="CARDNUMBER"SIZE=20>)~"},
+    {"commercial card", R"~( Expiration Date: <INPUT TYPE="text"NAME="EXPIRE"SIZE=10></center>)~"},
+    {"commercial onlinechecks", R"~(<br><center><b>If paying by Online Check Please Fill out the Information Below:</center><br></b>)~"},
+    {"commercial onlinechecks", R"~( <p>Check Routing #: <INPUT TYPE="text"NAME="ROUTING"SIZE=25>)~"},
+    {"commercial onlinechecks", R"~( <p>Name & Address of Bank: <INPUT TYPE="text"NAME="BANKNAME"SIZE=50>)~"},
+};
+
+// The category list, keywords, texts and the closing lines. The list names
+// slot 1 always and every later slot with a name of 2 characters or more.
+constexpr TemplateLine kFormBottom[] = {
+    {"", R"~(<p><br>)~"},
+    {"", R"~( <p><B><center>Please Select Advertisement Category from List Below:</B><BR><br>)~"},
+    {"", R"~( <p><SELECT NAME="CATEGORY">)~"},
+    {"", R"~(  <OPTION SELECTED> {FirstCategory})~"},
+    {"", R"~(        <OPTION> {CategoryName})~"},
+    {"", R"~(    </SELECT>)~"},
+    {"", R"~(<p><br>)~"},
+    {"", R"~(Please Enter <b>3 Keywords</b> for your Ad:<br>)~"},
+    {"", R"~( <p><center>1. <INPUT TYPE="text"NAME="KEY1"SIZE=15> 2. <INPUT TYPE="text"NAME="KEY2"SIZE=15>)~"},
+    {"", R"~( 3. <INPUT TYPE="text"NAME="KEY3"SIZE=15></center>)~"},
+    {"", R"~(<p><br>)~"},
+    {"", R"~(<p><B>Please Enter your Advertisement Below (rows = {AdRows3}columns = {AdColumns3}))~"},
+    {"", R"~(<p><TEXTAREA name="ADVERTISEMENT"rows={AdRows} cols={AdColumns}></TEXTAREA><p>)~"},
+    {"", R"~(<p><br>)~"},
+    {"autoresponder", R"~(You may have an AutoResponder for this Ad.  When Someone Clicks the<br>)~"},
+    {"autoresponder", R"~('INFORMATION' Button to an Ad text you enter below will be emailed to them.<br>)~"},
+    {"autoresponder", R"~(<p><B>Please Enter your AutoResponse (if any) Below (rows = {AutoRows3}columns = {AutoColumns3}))~"},
+    {"autoresponder", R"~(<p><br><TEXTAREA name="AUTORESPOND"rows={AutoRows} cols={AutoColumns}></TEXTAREA><p>)~"},
+    {"autoresponder", R"~(<p><br>)~"},
+    {"disclaimer", R"~(<hr><center>)~"},
+    {"disclaimer", R"~(<font size = -1>)~"},
+    {"disclaimer", R"~({DisclaimerLine}<br>)~"},
+    {"disclaimer", R"~(</font></center>)~"},
+    {"disclaimer", R"~(<p><br><hr>)~"},
+    {"", R"~( <p><INPUT TYPE="submit"VALUE="Advertise It!"> <INPUT TYPE="reset"VALUE="Clear and Start Over">)~"},
+    {"", R"~(</FORM>)~"},
+    {"", R"~(<p>)~"},
+    {"", R"~(<br>)~"},
+    {"", R"~(<center><font size = -1 color=blue>Via Zodurode Tolvera Version 1.0 WWW Classified Ads Program<br>)~"},
+    {"", R"~(</center></font><br>)~"},
+    {"", R"~(<font color=cool copper><a href="tolvera.htm"> Return To Tolvera Main Menu</a></font>)~"},
+    {"", R"~(</body>)~"},
+    {"", R"~(</html>)~"},
+};
+
+PageValues FormTopValues(Disk& disk, const ConfigRecord& config) {
+  using C = ConfigRecord;
+  PageValues values = SiteValues(disk, config);
+  const auto display = ExistingFileNamed(disk, config.Text(C::DisplayFile));
+  values.SetCondition("display", display.has_value());
+  values.SetList("DisplayLine", display ? ReadLines(disk, *display) : std::vector<std::string>{});
+  values.SetCondition("address", FlagOn(config.Text(C::RequireAddress)));
+  values.SetCondition("graphics", FlagOn(config.Text(C::Graphics)));
+  values.SetCondition("phone", FlagOn(config.Text(C::RequirePhone)));
+  const std::string service = Upper(config.Text(C::FreeOrCommercial));
+  values.SetCondition("free", service == "F");
+  values.SetCondition("commercial", service == "C");
+  values.Set("Price4", config.Text(C::Price));
+  values.SetCondition("checks", FlagOn(config.Text(C::AcceptChecks)));
+  values.SetCondition("moneyorders", FlagOn(config.Text(C::AcceptMoneyOrders)));
+  values.SetCondition("cash", FlagOn(config.Text(C::AcceptCash)));
+  values.SetCondition("amex", FlagOn(config.Text(C::AcceptAmex)));
+  values.SetCondition("visa", FlagOn(config.Text(C::AcceptVisa)));
+  values.SetCondition("card", FlagOn(config.Text(C::AcceptAmex)) || FlagOn(config.Text(C::AcceptVisa)));
+  values.SetCondition("onlinechecks", FlagOn(config.Text(C::AcceptOnlineChecks)));
+  return values;
+}
+
+PageValues FormBottomValues(Disk& disk, const ConfigRecord& config, const CategoryTable& categories) {
+  using C = ConfigRecord;
+  PageValues values = SiteValues(disk, config);
+  values.Set("FirstCategory", categories.Trimmed(CategoryTable::CategoryName(1)));
+  std::vector<std::string> names;
+  for (int slot = 2; slot <= CategoryTable::kCategories; ++slot) {
+    std::string name = categories.Trimmed(CategoryTable::CategoryName(slot));
+    if (name.size() > 1) names.push_back(std::move(name));
+  }
+  values.SetList("CategoryName", std::move(names));
+  values.Set("AdRows3", config.Text(C::AdRows));
+  values.Set("AdColumns3", config.Text(C::AdColumns));
+  values.Set("AutoRows3", config.Text(C::AutoRows));
+  values.Set("AutoColumns3", config.Text(C::AutoColumns));
+  values.Set("AdRows", Trim(config.Text(C::AdRows)));
+  values.Set("AdColumns", Trim(config.Text(C::AdColumns)));
+  values.Set("AutoRows", Trim(config.Text(C::AutoRows)));
+  values.Set("AutoColumns", Trim(config.Text(C::AutoColumns)));
+  values.SetCondition("autoresponder", FlagOn(config.Text(C::AutoResponder)));
+  return values;
+}
+
+}  // namespace
+
+void MakeInputForm(Pc& pc) {
+  pc.screen.Clear();
+  pc.screen.SetColors(15, 0);
+  pc.screen.Move(12, 18);
+  pc.screen.Write("Creating Advertising Input Form (INFORM.HTM)");
+  PauseSeconds(pc, 2, false);
+
+  Disk& disk = pc.disk;
+  disk.Delete(kFormPage);
+  const ConfigRecord config = ReadPageSettings(disk);
+  AppendLines(disk, kFormPage, ExpandTemplate(kFormTop, FormTopValues(disk, config)));
+  const CategoryTable categories = ReadPageCategories(disk);
+  AppendLines(disk, kFormPage, ExpandTemplate(kFormBottom, FormBottomValues(disk, config, categories)));
+}

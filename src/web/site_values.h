@@ -1,0 +1,23 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "data/layouts.h"
+#include "platform/disk.h"
+#include "web/page_template.h"
+
+// The settings and the category names as the pages use them. A config.dat or
+// class.dat that was never written reads as zero bytes, which the pages take
+// as blanks: no title, no addresses, no operator files, empty slots.
+ConfigRecord ReadPageSettings(Disk& disk);
+CategoryTable ReadPageCategories(Disk& disk);
+
+// The file a name field names (the operator files of the settings, an ad's
+// text files), without its leading and trailing blanks, when it exists.
+std::optional<std::string> ExistingFileNamed(Disk& disk, std::string_view field);
+
+// What every page takes from the settings: {Title}, {GifName}, {MailTo},
+// {MailShown}, {MailLink}, the {DisclaimerLine} list and the conditions
+// "gif" and "disclaimer".
+PageValues SiteValues(Disk& disk, const ConfigRecord& config);
