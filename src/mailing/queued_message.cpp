@@ -1,15 +1,9 @@
 #include "mailing/queued_message.h"
 
-#include <cstdio>
-
 #include "data/text_rules.h"
 
 namespace {
-std::string TwoDigits(int value) {
-  char text[3];
-  std::snprintf(text, sizeof text, "%02d", value % 100);
-  return text;
-}
+std::string TwoDigits(int value) { return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)}; }
 }  // namespace
 
 std::string QueueFileName(Pc& pc) {

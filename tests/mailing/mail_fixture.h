@@ -1,0 +1,78 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/layouts.h"
+#include "platform/headless.h"
+#include "support/test_support.h"
+
+// A working directory with a mail directory beside it, on the headless PC.
+struct MailDesk {
+  TempDir dir;
+  std::filesystem::path mailDirectory = dir / "pmail";
+  HeadlessPc machine{dir.Path()};
+  Pc& pc = machine.pc;
+
+  MailDesk() { std::filesystem::create_directory(mailDirectory); }
+
+  // config.dat with the mail directory as the settings editor stores it.
+  void WriteConfig(const std::string& pegasusPath) {
+    ConfigRecord config;
+    config.bytes.fill(' ');
+    config.SetText(ConfigRecord::PegasusPath, pegasusPath);
+    RecordFile file(pc.disk, kConfigFile, ConfigRecord::kLength);
+    file.Write(1, config);
+    file.Close();
+  }
+  void WriteConfig() { WriteConfig(mailDirectory.string()); }
+
+  template <typename Record>
+  void Append(const char* name, const Record& record) {
+    RecordFile file(pc.disk, name, Record::kLength);
+    file.Write(file.Count() + 1, record);
+    file.Close();
+  }
+
+  void AddSubscription(const std::string& email, const std::string& category) {
+    SubscriberRecord subscription;
+    subscription.SetText(SubscriberRecord::Email, email);
+    subscription.SetText(SubscriberRecord::Category, category);
+    Append(kSubscriberFile, subscription);
+  }
+
+  void AddAd(const std::string& category, const std::string& adFile, const std::string& autoFile) {
+    CustomerRecord ad;
+    ad.SetText(CustomerRecord::Validated, "YES");
+    ad.SetText(CustomerRecord::Category, category);
+    ad.SetText(CustomerRecord::AdFile, adFile);
+    ad.SetText(CustomerRecord::AutoFile, autoFile);
+    Append(kCustomerFile, ad);
+  }
+
+  void WriteText(const std::string& name, const std::string& bytes) { WriteFileBytes(dir / name, bytes); }
+  std::string Read(const std::string& name) const { return ReadFileBytes(dir / name); }
+
+  // The queued messages, by name.
+  std::vector<std::string> Queue() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(mailDirectory)) {
+      const std::string name = entry.path().filename().string();
+      if (name.size() == 12 && name.ends_with(".PMW")) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  std::string Queued(const std::string& name) const { return ReadFileBytes(mailDirectory / name); }
+};
+
+// The lines of a file with CR LF line ends.
+inline std::vector<std::string> SplitCrLf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    lines.push_back(bytes.substr(start, end - start));
+  }
+  if (start < bytes.size()) lines.push_back(bytes.substr(start));
+  return lines;
+}
