@@ -1,1 +1,23 @@
-int main() { return 0; }
+#include <cstdio>
+#include <exception>
+
+#include "platform/dos_error.h"
+#include "platform/terminal.h"
+#include "shell/shell.h"
+
+// The session is a local of the try block, so the terminal is given back
+// before a fatal error's line is printed.
+int main() {
+  try {
+    TerminalSession session;
+    StartUp(session.Machine());
+  } catch (const ProgramExit&) {
+    return 0;
+  } catch (const DosError& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+}

@@ -1,0 +1,70 @@
+#include "platform/pc.h"
+#include "shell/shell.h"
+#include "ui/popup_window.h"
+#include "ui/screen_effects.h"
+
+namespace {
+
+void RunCommand(Pc& pc, const std::string& commandLine) {
+  // What the command reports stays on the screen until the next redraw.
+  pc.shell->Run(commandLine, pc.disk.CurrentDirectory().string());
+}
+
+}  // namespace
+
+void StartUp(Pc& pc) { StartUp(pc, DefaultOperations()); }
+
+void StartUp(Pc& pc, const OperationTable& operations) {
+  RunCommand(pc, "open.exe /fad /key /w5");
+  pc.screen.SetColors(15, 0);
+  WipeScreen(pc, 7, " ");
+  pc.screen.SetColors(9, 0);
+  WipeScreen(pc, 15, " ");
+  if (pc.keyboard->NumLock()) {
+    NumLockWarning(pc);
+    WaitKeySpinner(pc);
+  }
+  ShellState state;
+  MainLoop(pc, state, operations);
+}
+
+void NumLockWarning(Pc& pc) {
+  pc.screen.Clear();
+  PopUpWindow(pc, 9, 20, 16, 64, 12, 4, 0, 0, 8, 0, "ALERT");
+  pc.screen.SetColors(12, 4);
+  const char* const lines[] = {
+      "It Appears that Your Num Lock Key is",     "Depressed.  Remember that you must use ",
+      "the ARROW KEYS to Navigate the Menu.",     "If you use the arrow keys on your KEYPAD",
+      "to Navigate the Menu You Will Need to",    "    Turn the Num Lock Key OFF",
+  };
+  int row = 10;
+  for (const char* line : lines) {
+    pc.screen.Move(row++, 22);
+    pc.screen.WriteLine(line);
+  }
+}
+
+void WaitKeySpinner(Pc& pc) {
+  pc.screen.Move(24, 1);
+  pc.screen.SetColors(14, 0);
+  pc.screen.Move(24, 28);
+  pc.screen.Write("Press [ENTER] to Continue");
+  pc.screen.SetForeground(9);
+  while (PollKey(pc).empty()) {
+    for (const char* frame : {"|", "/", "-", "\\"}) {
+      pc.screen.Move(24, 1);
+      pc.screen.Write(frame);
+      pc.screen.Move(24, 80);
+      pc.screen.Write(frame);
+      AnimationFrame(pc);
+    }
+  }
+}
+
+void QuitProgram(Pc& pc) {
+  pc.screen.Clear();
+  MouseHide(pc);
+  throw ProgramExit{};
+}
+
+void RunOnlineManual(Pc& pc) { RunCommand(pc, "manual.com"); }
