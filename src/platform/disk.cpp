@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "platform/dos_error.h"
 
@@ -31,13 +32,13 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 DiskFile::DiskFile(Disk& disk, int fd, std::string name) : disk_(disk), fd_(fd), name_(std::move(name)) {}
 
 DiskFile::~DiskFile() noexcept(false) {
-  if (std::uncaught_exceptions() > 0) {
-    try {
-      Close();
-    } catch (...) {
-    }
-  } else {
+  // A file usually goes through a unique_ptr, whose destructor must not
+  // throw; a failure of the closing writes is raised by the next operation
+  // instead, unless an error is already on its way.
+  try {
     Close();
+  } catch (...) {
+    if (std::uncaught_exceptions() == 0) disk_.deferred_ = std::current_exception();
   }
 }
 
@@ -266,6 +267,7 @@ void Disk::FailOperation(std::int64_t n) {
 }
 
 bool Disk::CountOperation(const std::string& name) {
+  if (deferred_) std::rethrow_exception(std::exchange(deferred_, nullptr));
   if (dead_) return false;
   ++operations_;
   if (failAt_ != 0 && operations_ == failAt_) {

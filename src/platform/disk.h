@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -77,7 +78,7 @@ class Disk {
   // power went: nothing more reaches the disk.
   void FailOperation(std::int64_t n);
   // Brings the disk back after a failure, as after a restart.
-  void Revive() { dead_ = false; failAt_ = 0; }
+  void Revive() { dead_ = false; failAt_ = 0; deferred_ = nullptr; }
   std::int64_t OperationCount() const { return operations_; }
   bool Dead() const { return dead_; }
   // Counts one file operation; throws when it is the one told to fail.
@@ -87,7 +88,9 @@ class Disk {
  private:
   std::unique_ptr<DiskFile> Open(std::string_view dosName, int flags);
 
+  friend class DiskFile;
   std::filesystem::path current_;
+  std::exception_ptr deferred_;  // a closing failure not yet reported
   std::int64_t operations_ = 0;
   std::int64_t failAt_ = 0;
   bool dead_ = false;
