@@ -1,0 +1,78 @@
+#include "web/page_template.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "web/html_text.h"
+
+namespace {
+
+PageValues Values() {
+  PageValues values;
+  values.Set("Name", "Ann");
+  values.Set("Empty", "");
+  values.SetList("Line", {"one", "two"});
+  values.SetList("Page", {"1.htm", "3.htm"});
+  values.SetList("None", {});
+  values.SetCondition("on", true);
+  values.SetCondition("off", false);
+  return values;
+}
+
+TEST(PageTemplate, ExpandsLinesByTheirConditionsPlaceholdersAndLists) {
+  struct Case {
+    TemplateLine line;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {{"", "<b>{Name}</b>{Empty}!"}, {"<b>Ann</b>!"}},
+      {{"", "function f (){"}, {"function f (){"}},
+      {{"", "for (;;) {  x = {a b}; {} {Name"}, {"for (;;) {  x = {a b}; {} {Name"}},
+      {{"", "{{Name}}"}, {"{Ann}"}},
+      {{"on", "shown"}, {"shown"}},
+      {{"off", "hidden"}, {}},
+      {{"on off", "needs both"}, {}},
+      {{"on  on", "both hold"}, {"both hold"}},
+      {{"", "<tt>{Line}</tt> {Name}"}, {"<tt>one</tt> Ann", "<tt>two</tt> Ann"}},
+      {{"", "<a href=\"{Page}\">{Line}</a>"}, {"<a href=\"1.htm\">one</a>", "<a href=\"3.htm\">two</a>"}},
+      {{"", "{None}<br>"}, {}},
+      {{"off", "{Line}"}, {}},
+  };
+  const PageValues values = Values();
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.line.text));
+    EXPECT_EQ(ExpandTemplate(std::span(&test.line, 1), values), test.expected);
+  }
+}
+
+TEST(PageTemplate, ANameNobodySetIsAnErrorNotABlank) {
+  const PageValues values = Values();
+  for (const TemplateLine line : {TemplateLine{"", "{Unset}"}, TemplateLine{"unset", "text"},
+                                  TemplateLine{"", "{Line}{Page}{None}"}}) {
+    SCOPED_TRACE(std::string(line.text));
+    EXPECT_THROW(ExpandTemplate(std::span(&line, 1), values), std::logic_error);
+  }
+}
+
+TEST(PageTemplate, EscapesForPagesAndScriptStrings) {
+  struct Case {
+    std::string text, html, script;
+  };
+  const Case cases[] = {
+      {"plain  text ", "plain  text ", "plain  text "},
+      {"<b>", "&lt;b&gt;", "\\x3Cb>"},
+      {"say \"hi\"", "say &quot;hi&quot;", "say \\\"hi\\\""},
+      {"a & b", "a &amp; b", "a & b"},
+      {"back\\slash", "back\\slash", "back\\\\slash"},
+      {"</script>", "&lt;/script&gt;", "\\x3C/script>"},
+      {"&lt;", "&amp;lt;", "&lt;"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.text);
+    EXPECT_EQ(HtmlEscaped(test.text), test.html);
+    EXPECT_EQ(ScriptEscaped(test.text), test.script);
+  }
+}
+
+}  // namespace
