@@ -6,6 +6,7 @@ int WrappedRecord(int record, int count) {
   return record;
 }
 
-int NextRecord(int record, int count) { return WrappedRecord(record + 1, count); }
-
-int PreviousRecord(int record, int count) { return WrappedRecord(record - 1, count); }
+void MoveByLastKey(BrowserState& state) {
+  if (state.lastKey == "N") state.current = WrappedRecord(state.current + 1, state.count);
+  if (state.lastKey == "P") state.current = WrappedRecord(state.current - 1, state.count);
+}

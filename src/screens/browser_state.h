@@ -14,5 +14,5 @@ struct BrowserState {
 
 // Record numbers wrap around the file in both directions.
 int WrappedRecord(int record, int count);
-int NextRecord(int record, int count);
-int PreviousRecord(int record, int count);
+// Next ("N") and Previous ("P") move the current record; other keys do not.
+void MoveByLastKey(BrowserState& state);

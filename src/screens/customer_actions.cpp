@@ -16,7 +16,6 @@ void RewriteCustomer(Pc& pc, int recordNumber, Change change) {
   change(record);
   WriteCustomer(pc, recordNumber, record);
 }
-}  // namespace
 
 void DeleteCustomer(Pc& pc, int recordNumber) {
   RewriteCustomer(pc, recordNumber, [](CustomerRecord& record) { record.SetText(CustomerRecord::Validated, "DEL"); });
@@ -30,14 +29,12 @@ void ValidateCustomer(Pc& pc, int recordNumber) {
   });
   AppendLine(pc.disk, kNewAdsList, NumberText(recordNumber));
 }
+}  // namespace
 
 void CustomerRecordActions(Pc& pc, BrowserState& state) {
   state.lastKey = ButtonBarChoice(pc, CustomerBar());
-  if (state.lastKey == "N") {
-    state.current = NextRecord(state.current, state.count);
-  } else if (state.lastKey == "P") {
-    state.current = PreviousRecord(state.current, state.count);
-  } else if (state.lastKey == "D") {
+  MoveByLastKey(state);
+  if (state.lastKey == "D") {
     DeleteCustomer(pc, state.current);
   } else if (state.lastKey == "V") {
     ValidateCustomer(pc, state.current);

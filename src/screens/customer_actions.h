@@ -8,7 +8,3 @@ struct Pc;
 // Validate rewrite the record in place, prinT prints the screen. Sets the
 // last key; Quit is left to the caller.
 void CustomerRecordActions(Pc& pc, BrowserState& state);
-
-// The two record changes, each opening and closing the files it needs.
-void DeleteCustomer(Pc& pc, int recordNumber);
-void ValidateCustomer(Pc& pc, int recordNumber);

@@ -26,11 +26,8 @@ void SubscriberRecordStep(Pc& pc, BrowserState& state, RecordFile& file, const S
   ShowLine(pc, 6, "Email Address  : ", record.Text(SubscriberRecord::Email));
   ShowLine(pc, 8, "Category       : ", record.Text(SubscriberRecord::Category));
   state.lastKey = ButtonBarChoice(pc, SubscriberBar());
-  if (state.lastKey == "N") {
-    state.current = NextRecord(state.current, state.count);
-  } else if (state.lastKey == "P") {
-    state.current = PreviousRecord(state.current, state.count);
-  } else if (state.lastKey == "D") {
+  MoveByLastKey(state);
+  if (state.lastKey == "D") {
     auto stored = file.ReadAs<SubscriberRecord>(state.current);
     stored.SetText(SubscriberRecord::Email, "DEL");
     file.Write(state.current, stored);
