@@ -206,9 +206,14 @@ Key KeyDecoder::Take(Time now) {
 }
 
 void KeyDecoder::FlushPending() {
-  // What came after the ESC was not a key's sequence: ESC and the rest as typed.
   const std::string rest = pending_.substr(1);
   pending_.clear();
+  // ESC O alone is Alt-O, not the start of a sequence.
+  if (rest == "O") {
+    ready_.push_back(Extended(AltScanCode('O')));
+    return;
+  }
+  // What came after the ESC was not a key's sequence: ESC and the rest as typed.
   ready_.push_back(Key(1, '\x1b'));
   for (unsigned char ch : rest) Character(ch);
 }
