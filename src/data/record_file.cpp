@@ -1,5 +1,7 @@
 #include "data/record_file.h"
 
+#include <cstring>
+
 #include "platform/dos_error.h"
 
 long RecordCountOf(std::int64_t bytes, std::size_t recordLength) {
@@ -17,9 +19,14 @@ long RecordFile::Count() { return RecordCountOf(file_->Size(), length_); }
 
 std::string RecordFile::ReadBytes(long n) {
   std::string bytes(length_, '\0');
-  if (n < 1) return bytes;
-  file_->ReadAt(static_cast<std::int64_t>(n - 1) * static_cast<std::int64_t>(length_), bytes.data(), length_);
+  ReadInto(n, bytes.data());
   return bytes;
+}
+
+void RecordFile::ReadInto(long n, char* buffer) {
+  std::size_t got = 0;
+  if (n >= 1) got = file_->ReadAt(static_cast<std::int64_t>(n - 1) * static_cast<std::int64_t>(length_), buffer, length_);
+  std::memset(buffer + got, 0, length_ - got);
 }
 
 void RecordFile::WriteBytes(long n, std::string_view bytes) {

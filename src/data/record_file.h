@@ -67,21 +67,24 @@ class RecordFile {
   long Count();
   // Record n; bytes past the end of the file read as zero bytes.
   std::string ReadBytes(long n);
+  // The same into `buffer`, which holds RecordLength() bytes.
+  void ReadInto(long n, char* buffer);
   // Record n, for n from 1 to count + 1.
   void WriteBytes(long n, std::string_view bytes);
 
   template <std::size_t L>
   FixedRecord<L> Read(long n) {
-    FixedRecord<L> record;
-    const std::string bytes = ReadBytes(n);
-    std::memcpy(record.bytes.data(), bytes.data(), std::min(bytes.size(), L));
-    return record;
+    return ReadAs<FixedRecord<L>>(n);
   }
   template <typename Record>
   Record ReadAs(long n) {
     Record record;
-    const std::string bytes = ReadBytes(n);
-    std::memcpy(record.bytes.data(), bytes.data(), std::min(bytes.size(), Record::kLength));
+    if (Record::kLength == length_) {
+      ReadInto(n, record.bytes.data());
+    } else {
+      const std::string bytes = ReadBytes(n);
+      std::memcpy(record.bytes.data(), bytes.data(), std::min(bytes.size(), Record::kLength));
+    }
     return record;
   }
   template <std::size_t L>

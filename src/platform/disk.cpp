@@ -111,8 +111,13 @@ void DiskFile::Append(std::string_view bytes) { WriteAt(Size(), bytes); }
 
 void DiskFile::FlushWrites() {
   if (pending_.empty()) return;
-  std::string bytes;
-  bytes.swap(pending_);
+  // The batch is handed over once, whether it gets there or not; the buffer
+  // keeps its capacity so that a long run of writes does not reallocate it.
+  struct Clear {
+    std::string& bytes;
+    ~Clear() { bytes.clear(); }
+  } clear{pending_};
+  const std::string& bytes = pending_;
   if (!disk_.CountOperation(name_)) return;
   std::size_t done = 0;
   while (done < bytes.size()) {
