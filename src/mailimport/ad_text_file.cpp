@@ -55,17 +55,19 @@ std::string WriteAdTextFile(Pc& pc, const std::vector<std::string>& lines, std::
   if (lines.empty()) return {};
   Randomize(pc);
   const long digit = static_cast<long>(RandomUnit(pc) * 10);
-  const long first = NameChecksum(adName30) * 10L + digit;
-  long number = first;
+  return CreateAdTextFile(pc.disk, lines, NameChecksum(adName30) * 10L + digit);
+}
+
+std::string CreateAdTextFile(Disk& disk, const std::vector<std::string>& lines, long number) {
+  const long first = number;
   for (;;) {
     const std::string name = "AD" + std::to_string(number) + ".TXT";
-    if (auto file = pc.disk.CreateNew(name)) {
+    if (auto file = disk.CreateNew(name)) {
       WriteTextLines(*file, lines);
       file->Close();
       return name;
     }
-    // Past six digits the count goes on from 0, so the name still fits.
-    number = number == kLargestNumber ? 0 : number + 1;
+    number = number >= kLargestNumber ? 0 : number + 1;
     if (number == first) throw DosError("Disk full", name);
   }
 }

@@ -20,3 +20,8 @@ std::uint16_t NameChecksum(std::string_view text);
 // in the current directory, counting the number up past names already taken,
 // and returns its name; no lines give no file and an empty name.
 std::string WriteAdTextFile(Pc& pc, const std::vector<std::string>& lines, std::string_view adName30);
+
+// Writes the lines to "AD<number>.TXT", or the first name after it that is
+// free, and returns the name. Past AD999999 the count goes on from AD0, so a
+// name never outgrows eight characters and no file is ever overwritten.
+std::string CreateAdTextFile(Disk& disk, const std::vector<std::string>& lines, long number);
