@@ -1,16 +1,25 @@
 #include "data/layouts.h"
 
-ConfigRecord ReadConfig(Disk& disk) {
-  RecordFile file(disk, kConfigFile, ConfigRecord::kLength);
-  return file.ReadAs<ConfigRecord>(1);
+namespace {
+// A settings or category file that holds no record yet reads as blanks: its
+// readers then see empty texts and flags that are off.
+template <typename Record>
+Record ReadFirstRecord(Disk& disk, const char* name) {
+  RecordFile file(disk, name, Record::kLength);
+  if (file.Count() < 1) {
+    Record blank;
+    blank.bytes.fill(' ');
+    return blank;
+  }
+  return file.ReadAs<Record>(1);
 }
+}  // namespace
+
+ConfigRecord ReadConfig(Disk& disk) { return ReadFirstRecord<ConfigRecord>(disk, kConfigFile); }
 
 ConfigRecord ReadConfigIfExists(Disk& disk) {
   if (!disk.Exists(kConfigFile)) return ConfigRecord{};
   return ReadConfig(disk);
 }
 
-CategoryTable ReadCategories(Disk& disk) {
-  RecordFile file(disk, kCategoryFile, CategoryTable::kLength);
-  return file.ReadAs<CategoryTable>(1);
-}
+CategoryTable ReadCategories(Disk& disk) { return ReadFirstRecord<CategoryTable>(disk, kCategoryFile); }

@@ -102,9 +102,9 @@ inline constexpr const char* kSubscriberFile = "sub.dat";
 inline constexpr const char* kNewAdsList = "update.dat";  // NewAdsList
 inline constexpr const char* kArchiveLog = "archive.dat";  // ArchiveLog
 
-// Record 1 of config.dat, or an all-zero record when there is none. Opening
+// Record 1 of config.dat, or a blank record when the file holds none. Opening
 // creates the file empty when it is missing, as every reader of it did.
 ConfigRecord ReadConfig(Disk& disk);
-// The same without creating a missing file.
+// The same without creating a missing file; all zero bytes when missing.
 ConfigRecord ReadConfigIfExists(Disk& disk);
 CategoryTable ReadCategories(Disk& disk);
