@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "data/julian_day.h"
+#include "mailimport/import_submissions.h"
+#include "mailimport/scan_desk.h"
+#include "mailimport/scan_mail_folder.h"
+
+namespace {
+
+std::string Blank(std::size_t width) { return std::string(width, ' '); }
+
+std::vector<CustomerRecord> Customers(ScanDesk& desk) {
+  std::vector<CustomerRecord> records;
+  RecordFile file(desk.pc.disk, kCustomerFile, CustomerRecord::kLength);
+  for (long n = 1; n <= file.Count(); ++n) records.push_back(file.ReadAs<CustomerRecord>(n));
+  return records;
+}
+
+std::vector<SubscriberRecord> Subscribers(ScanDesk& desk) {
+  std::vector<SubscriberRecord> records;
+  RecordFile file(desk.pc.disk, kSubscriberFile, SubscriberRecord::kLength);
+  for (long n = 1; n <= file.Count(); ++n) records.push_back(file.ReadAs<SubscriberRecord>(n));
+  return records;
+}
+
+TEST(ImportSubmissions, AppendsANewAdWithEveryFieldAtItsPlace) {
+  ScanDesk desk;
+  desk.machine.clock.Set({1996, 3, 9, 10, 0, 0, 0});
+  desk.AddAd("CARS", "AD1.TXT", "AD2.TXT");  // an earlier ad stays record 1
+  desk.WriteText("pass.3", "TOLVERA=YES&EMAIL=jo&ADNAME=JOHN SMITH&CATEGORY=BOATS&KEY1=sail&ADVERTISEMENT=Fast boat\r\n");
+  ImportSubmissions(desk.pc);
+
+  const std::string bytes = desk.Read("customer.dat");
+  ASSERT_EQ(bytes.size(), 2 * 451u);
+  const std::string record = bytes.substr(451);
+  const std::string adFile = record.substr(427, 12);
+  EXPECT_TRUE(adFile.starts_with("AD40076") && adFile.ends_with(".TXT")) << adFile;
+  CustomerRecord expected;
+  expected.bytes.fill(' ');
+  expected.SetText(CustomerRecord::Validated, "NO");
+  expected.SetInt32(CustomerRecord::Entered, static_cast<std::int32_t>(JulianDayOf(1996, 3, 9)));
+  expected.SetText(CustomerRecord::Email, "jo");
+  expected.SetText(CustomerRecord::AdName, "JOHN SMITH");
+  expected.SetText(CustomerRecord::Category, "BOATS");
+  expected.SetText(CustomerRecord::Key1, "sail");
+  expected.SetText(CustomerRecord::AdFile, adFile);
+  EXPECT_EQ(record, std::string(expected.View()));
+  EXPECT_EQ(record.substr(0, 3), "NO ");
+  EXPECT_EQ(record.substr(7, 30), "jo" + Blank(28));
+  EXPECT_EQ(record.substr(87, 30), "JOHN SMITH" + Blank(20));
+  EXPECT_EQ(record.substr(352, 30), "BOATS" + Blank(25));
+  EXPECT_EQ(record.substr(382, 15), "sail" + Blank(11));
+  EXPECT_EQ(record.substr(439, 12), Blank(12));
+  EXPECT_EQ(desk.Read(adFile), "Fast boat\r\n");
+  EXPECT_EQ(Customers(desk)[0].Trimmed(CustomerRecord::AdFile), "AD1.TXT");
+}
+
+TEST(ImportSubmissions, CutsLongValuesAndWrapsTheTexts) {
+  ScanDesk desk;
+  std::string nineLetterWords;
+  for (int i = 0; i < 20; ++i) nineLetterWords += (i ? " " : "") + std::string("abcdefghi");
+  const std::string email(40, 'e');
+  desk.WriteText("pass.3", "TOLVERA=YES&EMAIL=" + email + "&ADNAME=&STATE=New Hampshire&GRAPHICS=" + std::string(60, 'g') +
+                               "&ADVERTISEMENT=" + nineLetterWords + "&AUTORESPOND=   \r\n");
+  ImportSubmissions(desk.pc);
+  const auto ads = Customers(desk);
+  ASSERT_EQ(ads.size(), 1u);
+  EXPECT_EQ(ads[0].Text(CustomerRecord::Email), email.substr(0, 30));
+  EXPECT_EQ(ads[0].Text(CustomerRecord::AdName), Blank(30));
+  EXPECT_EQ(ads[0].Text(CustomerRecord::State), "New H");
+  EXPECT_EQ(ads[0].Text(CustomerRecord::Graphics), std::string(50, 'g'));
+  // Both file names come from the blank name's checksum.
+  const std::string adFile = ads[0].Trimmed(CustomerRecord::AdFile);
+  const auto lines = SplitCrLf(desk.Read(adFile));
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].size(), 79u);
+  EXPECT_EQ(lines[1].size(), 79u);
+  EXPECT_EQ(lines[2].size(), 39u);
+  // Trailing blanks of the line do not count: the auto-responder text is empty.
+  EXPECT_EQ(ads[0].Text(CustomerRecord::AutoFile), Blank(12));
+}
+
+TEST(ImportSubmissions, TheSameNameTwiceGetsTwoFiles) {
+  ScanDesk desk;
+  desk.WriteText("pass.3",
+                 "TOLVERA=YES&ADNAME=JOHN SMITH&ADVERTISEMENT=first&AUTORESPOND=second\r\n"
+                 "TOLVERA=YES&ADNAME=JOHN SMITH&ADVERTISEMENT=third\r\n");
+  ImportSubmissions(desk.pc);
+  const auto ads = Customers(desk);
+  ASSERT_EQ(ads.size(), 2u);
+  const std::string names[] = {ads[0].Trimmed(CustomerRecord::AdFile), ads[0].Trimmed(CustomerRecord::AutoFile),
+                               ads[1].Trimmed(CustomerRecord::AdFile)};
+  EXPECT_NE(names[0], names[1]);
+  EXPECT_NE(names[1], names[2]);
+  EXPECT_NE(names[0], names[2]);
+  EXPECT_EQ(desk.Read(names[0]), "first\r\n");
+  EXPECT_EQ(desk.Read(names[1]), "second\r\n");
+  EXPECT_EQ(desk.Read(names[2]), "third\r\n");
+}
+
+TEST(ImportSubmissions, AppendsSubscriptionsAndTakesEachKindByItsOwnMarker) {
+  ScanDesk desk;
+  desk.AddSubscription("old@example.net", "CARS");
+  desk.WriteText("pass.3",
+                 "TOLVERA=SUBSCRIBE&SUBSCRIBED=BOATS&EMAIL=jo\r\n"
+                 "TOLVERA=SUBSCRIBE&SUBSCRIBED=CARS&EMAIL=both&NOTE=TOLVERA=YES&ADNAME=BOTH\r\n"
+                 "EMAIL=late&TOLVERA=SUBSCRIBE\r\n"
+                 "TOLVERA=YES\r\n");
+  ImportSubmissions(desk.pc);
+  const auto subscriptions = Subscribers(desk);
+  ASSERT_EQ(subscriptions.size(), 3u);
+  EXPECT_EQ(subscriptions[1].Text(SubscriberRecord::Email), "jo" + Blank(28));
+  EXPECT_EQ(subscriptions[1].Text(SubscriberRecord::Category), "BOATS" + Blank(25));
+  EXPECT_EQ(subscriptions[2].Trimmed(SubscriberRecord::Email), "both");
+  const auto ads = Customers(desk);
+  ASSERT_EQ(ads.size(), 1u);
+  EXPECT_EQ(ads[0].Trimmed(CustomerRecord::AdName), "BOTH");
+  EXPECT_FALSE(desk.Has("pass.4"));
+}
+
+// An ad whose auto-responder text visitors can ask for.
+struct ReplyDesk : ScanDesk {
+  ReplyDesk() {
+    AddAd("BOATS", "AD122.TXT", "AD123.TXT");
+    AddAd("CARS", "AD555.TXT", "AD556.TXT");  // its file was removed
+    WriteText("AD123.TXT", "Moored in Harbour Bay.\r\nViewing on weekends.\r\n");
+    WriteText("secret.txt", "not an ad file\r\n");
+    machine.clock.Set({1996, 3, 3, 9, 7, 5, 0});
+  }
+};
+
+TEST(ImportSubmissions, AnswersRequestsForAnAdsAutoResponderFile) {
+  ReplyDesk desk;
+  desk.WriteText("pass.3", "TOLVERA=SENDINFO&AUTOFILE=AD123.TXT&EMAIL=visitor@example.net   \r\n");
+  ImportSubmissions(desk.pc);
+  EXPECT_EQ(desk.Read("pass.4"), "visitor@example.net\r\nAD123.TXT\r\n");
+  ASSERT_EQ(desk.Queue(), std::vector<std::string>{"05090703.PMW"});
+  EXPECT_EQ(desk.Queued("05090703.PMW"), ReadFileBytes(FixturePath("mail/information_reply.PMW")));
+}
+
+TEST(ImportSubmissions, QueuesOnlyRequestsForExistingAutoResponderFiles) {
+  ReplyDesk desk;
+  desk.WriteText("pass.3",
+                 "TOLVERA=SENDINFO&AUTOFILE=ad123.txt  &EMAIL=a@example.net\r\n"  // case and blanks do not matter
+                 "TOLVERA=SENDINFO&AUTOFILE=AD122.TXT&EMAIL=b@example.net\r\n"    // the ad text, not its auto file
+                 "TOLVERA=SENDINFO&AUTOFILE=AD556.TXT&EMAIL=c@example.net\r\n"    // file gone
+                 "TOLVERA=SENDINFO&AUTOFILE=secret.txt&EMAIL=d@example.net\r\n"   // no ad's file
+                 "TOLVERA=SENDINFO&AUTOFILE=&EMAIL=e@example.net\r\n"
+                 "TOLVERA=SENDINFO&EMAIL=f@example.net\r\n"
+                 "TOLVERA=SENDINFO&AUTOFILE=AD123.TXT&EMAIL=g@example.net\r\n"
+                 "TOLVERA=SENDINFO&AUTOFILE=AD123.TXT\r\n");
+  ImportSubmissions(desk.pc);
+  EXPECT_EQ(SplitCrLf(desk.Read("pass.4")).size(), 16u);
+  const auto queue = desk.Queue();
+  ASSERT_EQ(queue, (std::vector<std::string>{"05090703.PMW", "06090703.PMW", "07090703.PMW"}));
+  EXPECT_EQ(SplitCrLf(desk.Queued(queue[0]))[2], "TO:a@example.net");
+  EXPECT_EQ(SplitCrLf(desk.Queued(queue[1]))[2], "TO:g@example.net");
+  EXPECT_EQ(SplitCrLf(desk.Queued(queue[2]))[2], "TO:");
+  for (const auto& name : queue) EXPECT_TRUE(desk.Queued(name).ends_with("FL:0\r\n\r\nMoored in Harbour Bay.\r\nViewing on weekends.\r\n"));
+}
+
+TEST(ImportSubmissions, WithoutSubmissionsOnlyTheStepsAreMarked) {
+  ScanDesk desk;
+  ImportSubmissions(desk.pc);
+  EXPECT_FALSE(desk.Has("customer.dat"));
+  EXPECT_FALSE(desk.Has("pass.4"));
+  EXPECT_EQ(desk.pc.screen.Get(12, 10), (Cell{0xFB, 0x7A}));
+  EXPECT_EQ(desk.pc.screen.Get(15, 10), (Cell{0xFB, 0x7A}));
+  EXPECT_GE(SecondsSinceMidnight(desk.machine.clock.Now()), 10 * 3600 + 3.0);
+}
+
+TEST(ScanAndImport, AFolderOfThreeMessagesGivesAnAdASubscriptionAndAReply) {
+  ReplyDesk desk;
+  desk.WriteFolder(ReadFileBytes(FixturePath("mail/folder_mixed.pmm")));
+  ScanMailFolder(desk.pc);
+  ImportSubmissions(desk.pc);
+
+  const auto ads = Customers(desk);
+  ASSERT_EQ(ads.size(), 3u);
+  const CustomerRecord& ad = ads[2];
+  EXPECT_EQ(ad.Trimmed(CustomerRecord::Email), "jo@example.net");
+  EXPECT_EQ(ad.Trimmed(CustomerRecord::AdName), "JOHN SMITH");
+  EXPECT_EQ(ad.Trimmed(CustomerRecord::Address), "12 Quay Rd");
+  EXPECT_EQ(ad.Trimmed(CustomerRecord::Zip), "03801");
+  EXPECT_EQ(ad.Trimmed(CustomerRecord::Payment), "Check");
+  EXPECT_EQ(ad.Trimmed(CustomerRecord::Key2), "boat");
+  EXPECT_EQ(desk.Read(ad.Trimmed(CustomerRecord::AdFile)), "Fast boat, twin engines. Call evenings.\r\n");
+  EXPECT_EQ(desk.Read(ad.Trimmed(CustomerRecord::AutoFile)), "Moored in Harbour Bay. Viewing on weekends.\r\n");
+
+  const auto subscriptions = Subscribers(desk);
+  ASSERT_EQ(subscriptions.size(), 1u);
+  EXPECT_EQ(subscriptions[0].Trimmed(SubscriberRecord::Email), "ann@boats.example");
+
+  ASSERT_EQ(desk.Queue().size(), 1u);
+  EXPECT_EQ(desk.Queued(desk.Queue()[0]), ReadFileBytes(FixturePath("mail/information_reply.PMW")));
+  EXPECT_EQ(desk.Folder().size(), 130u);
+}
+
+}  // namespace
