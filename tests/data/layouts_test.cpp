@@ -84,13 +84,15 @@ TEST(Layouts, ConfigFieldsAreReadFromTheirOffsets) {
   EXPECT_EQ(NumericValue(ReadConfig(disk).Text(ConfigRecord::AdDays)), 0);
 }
 
-TEST(Layouts, AMissingConfigReadsAsZeroBytes) {
+TEST(Layouts, AMissingConfigReadsAsZeroBytesOrBlanksWhenCreated) {
   TempDir dir;
   Disk disk(dir.Path());
   EXPECT_EQ(ReadConfigIfExists(disk).View(), std::string(259, '\0'));
   EXPECT_FALSE(std::filesystem::exists(dir / "config.dat"));
-  EXPECT_EQ(ReadConfig(disk).View(), std::string(259, '\0'));
+  EXPECT_EQ(ReadConfig(disk).View(), std::string(259, ' '));
   EXPECT_TRUE(std::filesystem::exists(dir / "config.dat"));  // opened for reading and writing
+  EXPECT_EQ(ReadFileBytes(dir / "config.dat"), "");
+  EXPECT_EQ(ReadCategories(disk).Trimmed(CategoryTable::CategoryName(1)), "");
 }
 
 TEST(Layouts, CategoryNamesLieEndToEndInThirtySlots) {
