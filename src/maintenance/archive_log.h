@@ -9,7 +9,9 @@
 // field at its full width.
 std::string ArchiveBlock(const CustomerRecord& record);
 
-// Appends blocks to archive.dat (created when missing).
+// Appends blocks to archive.dat (created when missing). A run cut short
+// after the archive is safe but before customer.dat is replaced archives the
+// same records again next time: a block may repeat, none goes missing.
 class ArchiveLogWriter {
  public:
   explicit ArchiveLogWriter(Disk& disk);

@@ -33,7 +33,7 @@ void RunCustomerMaintenance(Pc& pc) {
   Disk& disk = pc.disk;
   if (!disk.Exists(kConfigFile)) return;
   const double adDays = NumericValue(ReadConfig(disk).Text(ConfigRecord::AdDays));
-  const auto today = static_cast<double>(TodayJulianDay(pc));
+  const auto today = static_cast<double>(TodayJulianDay(pc));  // one day for the whole run
 
   // One pass decides every record. customer.dat itself is never written: an
   // expired ad is not marked in place but removed with the deleted ones, and

@@ -19,10 +19,10 @@ inline constexpr RebuiltFile kCustomerRebuild{kCustomerFile, "customer.$$$", Cus
 inline constexpr RebuiltFile kSubscriberRebuild{kSubscriberFile, "sub.$$$", SubscriberRecord::kLength};
 
 // Deals with a temporary copy that an interrupted run left behind. While the
-// original exists the copy can never be complete (the original only goes by
-// the rename that consumes the copy), so it is discarded. A copy of whole
-// records whose original is gone was left complete by an older run or put
-// there by hand: it becomes the original again.
+// original exists it still holds every record (it only goes by the rename
+// that consumes the copy), so the copy is discarded. A copy of whole records
+// whose original is gone was left by a program that deleted before copying
+// back, or put there by hand: it becomes the original again.
 void SettleLeftover(Disk& disk, const RebuiltFile& file);
 
 // Collects the surviving records in the temporary copy and puts it in place
