@@ -1,0 +1,138 @@
+// Opens a generated page in headless Chromium and reports, one fact per line
+// (fields separated by tabs, tabs and line breaks inside a field written as
+// \t, \r and \n), what a visitor would get:
+//   form  PAGE INDEX FIELDS.json  fills form INDEX (0-based) and prints the
+//                                 confirm text of its submit and the body the
+//                                 browser would post
+//   morph PAGE KEYWORD            answers the keyword prompt, prints the
+//                                 prompt and the rows of the result table
+//   find  PAGE                    follows every "Goto Ad" link and prints
+//                                 where it led and which ad stands there
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { pathToFileURL } = require('url');
+const { chromium } = require('playwright-core');
+
+function chromiumOnPath() {
+  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+    const candidate = path.join(dir, 'chromium');
+    try {
+      fs.accessSync(candidate, fs.constants.X_OK);
+      return candidate;
+    } catch (_) {}
+  }
+  throw new Error('chromium was not found on PATH');
+}
+
+function field(text) {
+  return String(text).replace(/\\/g, '\\\\').replace(/\t/g, '\\t').replace(/\r/g, '\\r').replace(/\n/g, '\\n');
+}
+
+function report(...fields) {
+  process.stdout.write(fields.map(field).join('\t') + '\n');
+}
+
+async function fillForm(page, index, fields) {
+  const form = page.locator('form').nth(index);
+  for (const [name, value] of fields) {
+    const control = form.locator(`[name="${name}"]`);
+    const tag = await control.first().evaluate((element) => element.tagName + ':' + (element.type || ''));
+    if (tag.startsWith('SELECT')) {
+      await control.selectOption({ label: value });
+    } else if (tag.endsWith(':radio')) {
+      await form.locator(`[name="${name}"][value="${value}"]`).check();
+    } else {
+      await control.fill(value);
+    }
+  }
+  // The body a browser posts for the form: its entry list, form-encoded.
+  const body = await form.evaluate((element) => new URLSearchParams(new FormData(element)).toString());
+  // Submitting asks for confirmation first; declining keeps the mail unsent.
+  const confirmed = new Promise((resolve) => {
+    page.once('dialog', async (dialog) => {
+      resolve(dialog.type() + ':' + dialog.message());
+      await dialog.dismiss();
+    });
+  });
+  await form.evaluate((element) => element.requestSubmit());
+  report('confirm', await confirmed);
+  report('body', body);
+}
+
+async function searchWithPrompt(context, pageUrl, keyword) {
+  const page = await context.newPage();
+  page.on('dialog', async (dialog) => {
+    report('prompt', dialog.type(), dialog.message(), dialog.defaultValue());
+    await dialog.accept(keyword);
+  });
+  await page.goto(pageUrl);
+  report('heading', await page.evaluate(() => document.body.innerText.split('\n')[0]));
+  const rows = await page.evaluate(() =>
+    Array.from(document.querySelectorAll('table tr')).map((row) => {
+      const cells = Array.from(row.querySelectorAll('td'));
+      const link = row.querySelector('a');
+      return [
+        ...cells.slice(0, 3).map((cell) => cell.textContent),
+        link ? link.getAttribute('href') : '',
+        String(cells.slice(0, 3).reduce((count, cell) => count + cell.querySelectorAll('*').length, 0)),
+      ];
+    }));
+  for (const row of rows) report('row', ...row);
+}
+
+async function followFindLinks(context, pageUrl) {
+  const page = await context.newPage();
+  await page.goto(pageUrl);
+  const count = await page.locator('a', { hasText: 'Goto Ad' }).count();
+  for (let i = 0; i < count; ++i) {
+    await page.goto(pageUrl);
+    const link = page.locator('a', { hasText: 'Goto Ad' }).nth(i);
+    const href = await link.getAttribute('href');
+    await link.click();
+    await page.waitForURL((url) => url.href !== pageUrl);
+    const landed = await page.evaluate(() => {
+      const name = decodeURIComponent(location.hash.slice(1));
+      const anchor = document.getElementsByName(name)[0];
+      const label = anchor && anchor.nextElementSibling;
+      const value = label && label.nextElementSibling;
+      return [location.pathname.split('/').pop() + location.hash, anchor ? 'anchor' : 'no anchor',
+              value ? value.textContent : ''];
+    });
+    report('link', href, ...landed);
+  }
+}
+
+async function main() {
+  const [command, pageFile, ...rest] = process.argv.slice(2);
+  const pageUrl = pathToFileURL(path.resolve(pageFile)).href;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvera-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumOnPath(),
+    headless: true,
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+  try {
+    if (command === 'form') {
+      const page = await context.newPage();
+      await page.goto(pageUrl);
+      await fillForm(page, Number(rest[0]), JSON.parse(fs.readFileSync(rest[1], 'utf8')));
+    } else if (command === 'morph') {
+      await searchWithPrompt(context, pageUrl, rest[0]);
+    } else if (command === 'find') {
+      await followFindLinks(context, pageUrl);
+    } else {
+      throw new Error('unknown command ' + command);
+    }
+  } finally {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().catch((error) => {
+  console.error(error && error.stack ? error.stack : String(error));
+  process.exit(1);
+});
