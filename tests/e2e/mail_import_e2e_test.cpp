@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/layouts.h"
+#include "data/text_rules.h"
+#include "e2e/terminal_session.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> QueuedMessages(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (name.ends_with(".PMW")) names.push_back(name);
+  }
+  return names;
+}
+
+TEST(MailImportEndToEnd, ScanAndImportFromTheImportExportMenu) {
+  TempDir dir;
+  const fs::path mail = dir / "pmail";
+  fs::create_directory(mail);
+  ConfigRecord config;
+  DemoConfig(false, false).copy(config.bytes.data(), ConfigRecord::kLength);
+  // Stored in capitals, as the settings editor keeps it.
+  config.SetText(ConfigRecord::PegasusPath, Upper(mail.string()));
+  PrepareDemoDirectory(dir.Path(), {.config = std::string(config.View())});
+
+  // An ad whose auto-responder text the folder's information request asks for.
+  CustomerRecord ad;
+  for (const Field& field : CustomerRecord::kFields) ad.SetText(field, "");
+  ad.SetText(CustomerRecord::Validated, "YES");
+  ad.SetText(CustomerRecord::AdFile, "AD122.TXT");
+  ad.SetText(CustomerRecord::AutoFile, "AD123.TXT");
+  WriteFileBytes(dir / kCustomerFile, std::string(ad.View()));
+  WriteFileBytes(dir / "AD123.TXT", "Moored in Harbour Bay.\r\nViewing on weekends.\r\n");
+  CopyFixture("mail/folder_mixed.pmm", mail / "tolvera.pmm");
+
+  PtyTerminal terminal({.directory = dir.Path()});
+  ASSERT_TRUE(terminal.WaitForText("Import")) << terminal.ScreenText();
+  terminal.Type("I");
+  ASSERT_TRUE(terminal.WaitForText(" Scan MSG Base & Import Data ")) << terminal.ScreenText();
+  terminal.Type(term_keys::kEnter);
+
+  // The import ends on the progress screen with the last step ticked.
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cell(15, 10).ch == 0xFB; })) << terminal.ScreenText();
+  EXPECT_EQ(terminal.Cell(15, 10).fg, 10);
+  EXPECT_EQ(terminal.Cell(6, 10).ch, 0xFB);
+  EXPECT_EQ(terminal.Cell(19, 8).ch, 0xDB);
+  EXPECT_EQ(terminal.Cell(19, 73).ch, 0xDB);
+  ASSERT_TRUE(terminal.WaitForText("Import / Export")) << terminal.ScreenText();
+
+  EXPECT_EQ(ReadFileBytes(dir / "pass.3"), ReadFileBytes(FixturePath("mail/folder_mixed.pass3")));
+  EXPECT_FALSE(fs::exists(dir / "pass.1"));
+  EXPECT_FALSE(fs::exists(dir / "pass.2"));
+  EXPECT_EQ(ReadFileBytes(dir / "pass.4"), "visitor@example.net\r\nAD123.TXT\r\n");
+  EXPECT_EQ(ReadFileBytes(mail / "tolvera.pmm"), std::string("tolvera") + std::string(121, '\0') + "\r\n");
+  EXPECT_EQ(ReadFileBytes(mail / "tolvera.pmi"), "");
+
+  const std::string customers = ReadFileBytes(dir / kCustomerFile);
+  ASSERT_EQ(customers.size(), 2 * CustomerRecord::kLength);
+  CustomerRecord imported;
+  customers.copy(imported.bytes.data(), CustomerRecord::kLength, CustomerRecord::kLength);
+  EXPECT_EQ(imported.Text(CustomerRecord::Validated), "NO ");
+  EXPECT_EQ(imported.Trimmed(CustomerRecord::Email), "jo@example.net");
+  EXPECT_EQ(imported.Trimmed(CustomerRecord::Category), "BOATS");
+  EXPECT_EQ(ReadFileBytes(dir / imported.Trimmed(CustomerRecord::AdFile)), "Fast boat, twin engines. Call evenings.\r\n");
+  EXPECT_EQ(ReadFileBytes(dir / imported.Trimmed(CustomerRecord::AutoFile)),
+            "Moored in Harbour Bay. Viewing on weekends.\r\n");
+
+  SubscriberRecord subscription;
+  subscription.SetText(SubscriberRecord::Email, "ann@boats.example");
+  subscription.SetText(SubscriberRecord::Category, "BOATS");
+  EXPECT_EQ(ReadFileBytes(dir / kSubscriberFile), std::string(subscription.View()));
+
+  const auto queue = QueuedMessages(mail);
+  ASSERT_EQ(queue.size(), 1u);
+  EXPECT_EQ(queue[0].size(), 12u);
+  EXPECT_EQ(ReadFileBytes(mail / queue[0]), ReadFileBytes(FixturePath("mail/information_reply.PMW")));
+}
+
+}  // namespace
