@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "data/julian_day.h"
+#include "data/layouts.h"
+#include "e2e/terminal_session.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+JulianDay LocalToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return JulianDayOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+CustomerRecord Ad(const std::string& state, JulianDay entered, const std::string& name, const std::string& adFile) {
+  CustomerRecord ad;
+  for (const Field& field : CustomerRecord::kFields) ad.SetText(field, "");
+  ad.SetText(CustomerRecord::Validated, state);
+  ad.SetInt32(CustomerRecord::Entered, static_cast<std::int32_t>(entered));
+  ad.SetText(CustomerRecord::AdName, name);
+  ad.SetText(CustomerRecord::AdFile, adFile);
+  return ad;
+}
+
+SubscriberRecord Subscription(const std::string& email) {
+  SubscriberRecord subscription;
+  subscription.SetText(SubscriberRecord::Email, email);
+  subscription.SetText(SubscriberRecord::Category, "Boats");
+  return subscription;
+}
+
+template <typename Record>
+std::string Bytes(const std::vector<Record>& records) {
+  std::string bytes;
+  for (const Record& record : records) bytes.append(record.View());
+  return bytes;
+}
+
+TEST(MaintenanceEndToEnd, RunMaintenanceFromTheWebMaintenanceMenu) {
+  TempDir dir;
+  ConfigRecord config;
+  const std::string demo = DemoConfig(false, false);
+  demo.copy(config.bytes.data(), ConfigRecord::kLength);
+  config.SetText(ConfigRecord::AdDays, "30");
+  PrepareDemoDirectory(dir.Path(), {.config = std::string(config.View())});
+
+  const JulianDay today = LocalToday();
+  const std::vector<CustomerRecord> ads = {
+      Ad("YES", today - 1, "Fresh", "AD1.TXT"), Ad("DEL", today - 5, "Deleted", "AD2.TXT"),
+      Ad("YES", today - 90, "Stale", "AD3.TXT"), Ad("NO ", today - 900, "Waiting", "AD4.TXT")};
+  for (const CustomerRecord& ad : ads) WriteFileBytes(dir / ad.Trimmed(CustomerRecord::AdFile), "ad text\r\n");
+  WriteFileBytes(dir / kCustomerFile, Bytes(ads));
+  const std::vector<SubscriberRecord> subscriptions = {Subscription("a@x.org"), Subscription("Del "),
+                                                       Subscription("b@x.org")};
+  WriteFileBytes(dir / kSubscriberFile, Bytes(subscriptions));
+  const std::string expectedCustomers = Bytes(std::vector{ads[0], ads[3]});
+  const std::string expectedSubscriptions = Bytes(std::vector{subscriptions[0], subscriptions[2]});
+
+  PtyTerminal terminal({.directory = dir.Path()});
+  ASSERT_TRUE(terminal.WaitForText("Web Maintenance")) << terminal.ScreenText();
+  terminal.Type("W");
+  ASSERT_TRUE(terminal.WaitForText(" Run Maintenance ")) << terminal.ScreenText();
+  terminal.Type(term_keys::kDown);
+  terminal.Type(term_keys::kDown);
+  terminal.Type(term_keys::kEnter);
+  EXPECT_TRUE(terminal.WaitForTextAt(12, 23, "Running Subscriber Database Maintenance")) << terminal.ScreenText();
+  EXPECT_TRUE(terminal.WaitForTextAt(12, 20, "Running Customer Database Maintenance")) << terminal.ScreenText();
+
+  const auto done = [&] {
+    return !fs::exists(dir / "customer.$$$") && fs::exists(dir / kArchiveLog) &&
+           ReadFileBytes(dir / kCustomerFile) == expectedCustomers;
+  };
+  ASSERT_TRUE(terminal.WaitUntil(done)) << terminal.ScreenText();
+  EXPECT_EQ(ReadFileBytes(dir / kSubscriberFile), expectedSubscriptions);
+  EXPECT_FALSE(fs::exists(dir / "sub.$$$"));
+  const std::string archive = ReadFileBytes(dir / kArchiveLog);
+  EXPECT_TRUE(archive.starts_with(std::string(76, '-') + "\r\nName : Deleted" + std::string(23, ' ') + "\r\n"))
+      << archive;
+  EXPECT_EQ(archive.find("Stale"), std::string::npos);  // expired in the run: no block
+  EXPECT_TRUE(archive.ends_with("\r\nJulian Date Deleted : " + std::to_string(today - 5) + "\r\n")) << archive;
+  EXPECT_TRUE(fs::exists(dir / "AD1.TXT"));
+  EXPECT_FALSE(fs::exists(dir / "AD2.TXT"));
+  EXPECT_FALSE(fs::exists(dir / "AD3.TXT"));
+  EXPECT_TRUE(fs::exists(dir / "AD4.TXT"));
+
+  // The main menu is drawn again afterwards.
+  EXPECT_TRUE(terminal.WaitForText("Web Maintenance")) << terminal.ScreenText();
+}
+
+}  // namespace
