@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "data/julian_day.h"
+#include "data/layouts.h"
+#include "e2e/terminal_session.h"
+#include "support/test_support.h"
+
+namespace {
+
+CustomerRecord Ad(const std::string& name, const std::string& city) {
+  CustomerRecord record;
+  for (const Field field : CustomerRecord::kFields) record.SetText(field, "");
+  record.SetText(CustomerRecord::Validated, "NO");
+  record.SetInt32(CustomerRecord::Entered, 2450084);
+  record.SetText(CustomerRecord::AdName, name);
+  record.SetText(CustomerRecord::City, city);
+  record.SetText(CustomerRecord::Category, "Boats");
+  return record;
+}
+
+JulianDay SystemToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return JulianDayOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+// The operator browses from record 1, moves on to record 2, validates it and
+// quits, in a 25-row terminal that shows the lower part of the 50-row screen.
+TEST(CustomerBrowserInATerminal, ValidateTheSecondOfThreeAds) {
+  TempDir dir;
+  PrepareDemoDirectory(dir.Path(), {.config = DemoConfig(false, false)});
+  const CustomerRecord ads[] = {Ad("Alpha Boats", "Alphaville"), Ad("Bravo Boats", "Bravotown"),
+                                Ad("Charlie Boats", "Charleston")};
+  std::string bytes;
+  for (const CustomerRecord& ad : ads) bytes += std::string(ad.View());
+  WriteFileBytes(dir / "customer.dat", bytes);
+
+  PtyTerminal terminal({.directory = dir.Path()});
+  ASSERT_TRUE(terminal.WaitForText("Use Mouse")) << terminal.ScreenText();
+  terminal.Type("A");
+  ASSERT_TRUE(terminal.WaitForText("Browse/Delete/Validate Customers")) << terminal.ScreenText();
+  terminal.Type(term_keys::kEnter);
+  ASSERT_TRUE(terminal.WaitForText("Total Number of Records:  3")) << terminal.ScreenText();
+  ASSERT_TRUE(terminal.WaitForText("Enter Record Number to Begin: ")) << terminal.ScreenText();
+  terminal.Type("1");
+  ASSERT_TRUE(terminal.WaitForText("Enter Record Number to Begin: 1")) << terminal.ScreenText();
+  terminal.Type(term_keys::kEnter);
+  // The bar and the city row stay in view.
+  ASSERT_TRUE(terminal.WaitForText("Alphaville")) << terminal.ScreenText();
+  ASSERT_TRUE(terminal.WaitForText(" Validate ")) << terminal.ScreenText();
+  EXPECT_TRUE(terminal.WaitForText("Entered:")) << terminal.ScreenText();
+  terminal.Type("N");
+  ASSERT_TRUE(terminal.WaitForText("Bravotown")) << terminal.ScreenText();
+  const JulianDay before = SystemToday();
+  terminal.Type("V");
+  ASSERT_TRUE(terminal.WaitForText("Expires:")) << terminal.ScreenText();
+  EXPECT_TRUE(terminal.WaitForText("Bravotown")) << terminal.ScreenText();
+  terminal.Type("Q");
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.ScreenText().find("Bravotown") == std::string::npos; }))
+      << terminal.ScreenText();
+  ASSERT_TRUE(terminal.WaitForText("Use Mouse")) << terminal.ScreenText();
+  const JulianDay after = SystemToday();
+
+  EXPECT_EQ(ReadFileBytes(dir / "update.dat"), " 2\r\n");
+  const std::string stored = ReadFileBytes(dir / "customer.dat");
+  ASSERT_EQ(stored.size(), 3u * CustomerRecord::kLength);
+  CustomerRecord second;
+  stored.copy(second.bytes.data(), CustomerRecord::kLength, CustomerRecord::kLength);
+  EXPECT_EQ(second.Text(CustomerRecord::Validated), "YES");
+  const JulianDay entered = second.Int32(CustomerRecord::Entered);
+  EXPECT_TRUE(entered == before || entered == after) << entered;
+  CustomerRecord expected = ads[1];
+  expected.SetText(CustomerRecord::Validated, "YES");
+  expected.SetInt32(CustomerRecord::Entered, static_cast<std::int32_t>(entered));
+  EXPECT_EQ(stored.substr(CustomerRecord::kLength, CustomerRecord::kLength), std::string(expected.View()));
+  EXPECT_EQ(stored.substr(0, CustomerRecord::kLength), std::string(ads[0].View()));
+  EXPECT_EQ(stored.substr(2 * CustomerRecord::kLength), std::string(ads[2].View()));
+}
+
+}  // namespace
