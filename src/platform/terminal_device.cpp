@@ -155,7 +155,12 @@ void TerminalDevice::OnMouse() {
       held_ |= value;
       clicked_ |= value;
     }
-    if (event.bstate & released) held_ &= ~value;
+    // ncurses may pass on only the release of a quick click; it was a
+    // press all the same.
+    if (event.bstate & released) {
+      if (!(held_ & value)) clicked_ |= value;
+      held_ &= ~value;
+    }
   };
   bit(BUTTON1_PRESSED, BUTTON1_RELEASED, 1);
   bit(BUTTON3_PRESSED, BUTTON3_RELEASED, 2);

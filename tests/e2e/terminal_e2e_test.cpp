@@ -1,0 +1,41 @@
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include "e2e/terminal_session.h"
+#include "support/test_support.h"
+
+namespace {
+constexpr const char* kStatusLine =
+    "Use Mouse & Click Left Button - UP/Down Arrow Keys & Enter - Highlited Letters";
+}
+
+// Ending the program from outside, by either signal, leaves the terminal as
+// it was found.
+TEST(TerminalEndToEnd, SignalsGiveTheTerminalBack) {
+  for (const int signalNumber : {SIGTERM, SIGINT}) {
+    TempDir dir;
+    PrepareDemoDirectory(dir.Path());
+    PtyTerminal terminal({dir.Path()});
+    ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
+    ASSERT_TRUE(terminal.Modes().alternateScreen);
+    kill(terminal.Pid(), signalNumber);
+    EXPECT_EQ(terminal.WaitForExit(), 128 + signalNumber);
+    EXPECT_FALSE(terminal.Modes().alternateScreen) << signalNumber;
+    EXPECT_TRUE(terminal.Modes().cursorVisible) << signalNumber;
+    EXPECT_EQ(terminal.Modes().mouse, 0) << signalNumber;
+  }
+}
+
+// Too small a terminal is asked to grow; once it has, the program goes on.
+TEST(TerminalEndToEnd, WaitsForABigEnoughTerminal) {
+  TempDir dir;
+  PrepareDemoDirectory(dir.Path());
+  PtyTerminal terminal({dir.Path(), 24, 80});
+  ASSERT_TRUE(terminal.WaitForText("at least 80 columns and 25 rows")) << terminal.ScreenUtf8();
+  terminal.Resize(30, 100);
+  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
+  // The screen stands at the top left; the rest stays blank.
+  EXPECT_EQ(terminal.RowText(23, 81, 100), std::string(20, ' '));
+  EXPECT_EQ(terminal.RowText(27), std::string(100, ' '));
+}

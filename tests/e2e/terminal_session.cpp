@@ -1,0 +1,227 @@
+#include "e2e/terminal_session.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cerrno>
+#include <stdexcept>
+#include <thread>
+
+#include "data/layouts.h"
+#include "platform/cp437.h"
+#include "platform/frame_writer.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+void WriteAll(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    const ssize_t n = write(fd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+void AnswerTerminalQuery(const char* bytes, std::size_t length, void* user) {
+  WriteAll(*static_cast<int*>(user), bytes, length);
+}
+
+int PcColour(const VTermColor& colour, bool foreground) {
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return foreground ? 7 : 0;
+  if (VTERM_COLOR_IS_INDEXED(&colour)) {
+    const int index = colour.indexed.idx;
+    if (index > 15) return -1;
+    for (int pc = 0; pc < 8; ++pc)
+      if (kAnsiFromPc[pc] == (index & 7)) return pc | (index & 8);
+    return -1;
+  }
+  const std::uint32_t rgb = (colour.rgb.red << 16) | (colour.rgb.green << 8) | colour.rgb.blue;
+  for (int pc = 0; pc < 16; ++pc)
+    if (kVgaPalette[pc] == rgb) return pc;
+  return -1;
+}
+
+int TrackModes(VTermProp property, VTermValue* value, void* user) {
+  auto& modes = *static_cast<TerminalModes*>(user);
+  if (property == VTERM_PROP_CURSORVISIBLE) modes.cursorVisible = value->boolean;
+  if (property == VTERM_PROP_ALTSCREEN) modes.alternateScreen = value->boolean;
+  if (property == VTERM_PROP_MOUSE) modes.mouse = value->number;
+  return 1;
+}
+
+}  // namespace
+
+PtyTerminal::PtyTerminal(const TerminalOptions& options) : rows_(options.rows), columns_(options.columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows_);
+  size.ws_col = static_cast<unsigned short>(columns_);
+  pid_ = forkpty(&master_, nullptr, nullptr, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) {
+    if (chdir(options.directory.c_str()) != 0) _exit(126);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LC_ALL");
+    if (options.trueColor) {
+      setenv("COLORTERM", "truecolor", 1);
+    } else {
+      unsetenv("COLORTERM");
+    }
+    execl(options.executable.c_str(), options.executable.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  vterm_ = vterm_new(rows_, columns_);
+  vterm_set_utf8(vterm_, 1);
+  vterm_output_set_callback(vterm_, AnswerTerminalQuery, &master_);
+  screen_ = vterm_obtain_screen(vterm_);
+  static const VTermScreenCallbacks callbacks = [] {
+    VTermScreenCallbacks c{};
+    c.settermprop = TrackModes;
+    return c;
+  }();
+  vterm_screen_set_callbacks(screen_, &callbacks, &modes_);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+}
+
+PtyTerminal::~PtyTerminal() {
+  if (!CheckExited()) {
+    kill(pid_, SIGTERM);
+    if (!WaitForExit(std::chrono::milliseconds(3000))) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  close(master_);
+  vterm_free(vterm_);
+}
+
+void PtyTerminal::Type(std::string_view bytes) { WriteAll(master_, bytes.data(), bytes.size()); }
+
+void PtyTerminal::Click(int row, int column) {
+  const std::string at = std::to_string(column) + ";" + std::to_string(row);
+  Type("\x1b[<0;" + at + "M");
+  Type("\x1b[<0;" + at + "m");
+}
+
+void PtyTerminal::Resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);
+  vterm_set_size(vterm_, rows, columns);
+}
+
+void PtyTerminal::ReadOutput(std::chrono::milliseconds wait) {
+  pollfd output{master_, POLLIN, 0};
+  int timeout = static_cast<int>(wait.count());
+  char buffer[8192];
+  while (poll(&output, 1, timeout) > 0) {
+    const ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n <= 0) break;  // EIO: the program has gone and closed its side
+    vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
+    timeout = 0;
+  }
+}
+
+bool PtyTerminal::CheckExited() {
+  if (status_) return true;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+  status_ = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+  return true;
+}
+
+bool PtyTerminal::WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds patience) {
+  const auto deadline = Clock::now() + patience;
+  for (;;) {
+    ReadOutput(std::chrono::milliseconds(0));
+    if (condition()) return true;
+    if (Clock::now() >= deadline) return false;
+    ReadOutput(std::chrono::milliseconds(20));
+  }
+}
+
+bool PtyTerminal::WaitForText(std::string_view text, std::chrono::milliseconds patience) {
+  return WaitUntil([&] { return ScreenText().find(text) != std::string::npos; }, patience);
+}
+
+bool PtyTerminal::WaitForTextAt(int row, int column, std::string_view text, std::chrono::milliseconds patience) {
+  const int last = column + static_cast<int>(text.size()) - 1;
+  return WaitUntil([&] { return RowText(row, column, last) == text; }, patience);
+}
+
+void PtyTerminal::Pump(std::chrono::milliseconds duration) {
+  const auto end = Clock::now() + duration;
+  while (Clock::now() < end) ReadOutput(std::chrono::milliseconds(10));
+}
+
+ScreenCell PtyTerminal::Cell(int row, int column) const {
+  VTermScreenCell cell{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &cell);
+  ScreenCell result;
+  const int byte = cell.chars[0] == 0 ? ' ' : Cp437FromUnicode(cell.chars[0]);
+  result.ch = static_cast<std::uint8_t>(byte < 0 ? '?' : byte);
+  result.fg = PcColour(cell.fg, true);
+  result.bg = PcColour(cell.bg, false);
+  return result;
+}
+
+std::string PtyTerminal::RowText(int row, int fromColumn, int toColumn) const {
+  if (toColumn == 0) toColumn = columns_;
+  std::string text;
+  for (int column = fromColumn; column <= toColumn && column <= columns_; ++column)
+    text += static_cast<char>(Cell(row, column).ch);
+  return text;
+}
+
+std::string PtyTerminal::ScreenText() const {
+  std::string text;
+  for (int row = 1; row <= rows_; ++row) text += RowText(row) + "\n";
+  return text;
+}
+
+std::string PtyTerminal::ScreenUtf8() const {
+  std::string text;
+  for (int row = 1; row <= rows_; ++row) {
+    for (unsigned char ch : RowText(row)) text += GlyphUtf8(ch);
+    text += "\n";
+  }
+  return text;
+}
+
+std::optional<int> PtyTerminal::WaitForExit(std::chrono::milliseconds patience) {
+  if (!WaitUntil([&] { return CheckExited(); }, patience)) return std::nullopt;
+  ReadOutput(std::chrono::milliseconds(50));
+  return status_;
+}
+
+fs::path BuiltPicture(const std::string& name) { return fs::path(TOLVERA_BINARY_DIR) / "assets" / name; }
+
+void PrepareDemoDirectory(const fs::path& directory, const DemoFiles& files) {
+  if (files.pictures) {
+    for (const char* picture : {"main.bin", "data.bin"})
+      fs::copy_file(BuiltPicture(picture), directory / picture, fs::copy_options::overwrite_existing);
+  }
+  if (files.config) WriteFileBytes(directory / kConfigFile, *files.config);
+  if (files.categories) WriteFileBytes(directory / kCategoryFile, *files.categories);
+}
+
+std::string DemoConfig(bool useMouse, bool onlineHelp) {
+  ConfigRecord config;
+  config.SetText(ConfigRecord::UseMouse, useMouse ? "Y" : "N");
+  config.SetText(ConfigRecord::OnlineHelp, onlineHelp ? "Y" : "N");
+  return std::string(config.View());
+}

@@ -1,0 +1,129 @@
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The real program in a pseudo-terminal, read through a real terminal
+// emulator (libvterm). A test types what a terminal would send and reads the
+// emulator's screen back as PC characters and colour numbers.
+
+// What terminals send for the keys the program knows.
+namespace term_keys {
+inline constexpr const char* kEnter = "\r";
+inline constexpr const char* kEsc = "\x1b";
+inline constexpr const char* kUp = "\x1b[A";
+inline constexpr const char* kDown = "\x1b[B";
+inline constexpr const char* kRight = "\x1b[C";
+inline constexpr const char* kLeft = "\x1b[D";
+inline constexpr const char* kHome = "\x1b[H";
+inline constexpr const char* kEnd = "\x1b[F";
+inline constexpr const char* kPageUp = "\x1b[5~";
+inline constexpr const char* kPageDown = "\x1b[6~";
+inline constexpr const char* kInsert = "\x1b[2~";
+inline constexpr const char* kDelete = "\x1b[3~";
+inline constexpr const char* kBackspace = "\x7f";
+inline constexpr const char* kTab = "\t";
+inline constexpr const char* kF1 = "\x1bOP";
+inline constexpr const char* kF10 = "\x1b[21~";
+inline constexpr const char* kCtrlF10 = "\x1b[21;5~";
+inline constexpr const char* kAltR = "\x1br";
+inline constexpr const char* kAltO = "\x1bo";
+}  // namespace term_keys
+
+struct TerminalOptions {
+  std::filesystem::path directory;  // the program's working directory
+  int rows = 25;
+  int columns = 80;
+  bool trueColor = false;  // COLORTERM=truecolor
+  std::filesystem::path executable = TOLVERA_EXECUTABLE;
+};
+
+// One cell as the emulator shows it: the PC character and colour numbers
+// (-1 for a colour the PC does not have).
+struct ScreenCell {
+  std::uint8_t ch = ' ';
+  int fg = 7;
+  int bg = 0;
+};
+
+// The terminal modes the program leaves behind.
+struct TerminalModes {
+  bool cursorVisible = true;
+  bool alternateScreen = false;
+  int mouse = 0;  // 0: no mouse reports
+};
+
+class PtyTerminal {
+ public:
+  // A generous wait: a test fails when it runs out, it is not a time limit.
+  static constexpr std::chrono::milliseconds kPatience{15000};
+
+  explicit PtyTerminal(const TerminalOptions& options);
+  ~PtyTerminal();
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  void Type(std::string_view bytes);
+  // A left click, pressed and released, at a 1-based cell (SGR mouse).
+  void Click(int row, int column);
+  void Resize(int rows, int columns);
+
+  // True once `text` (PC characters) is somewhere on the screen.
+  bool WaitForText(std::string_view text, std::chrono::milliseconds patience = kPatience);
+  // True once `text` stands at the given row and column.
+  bool WaitForTextAt(int row, int column, std::string_view text, std::chrono::milliseconds patience = kPatience);
+  bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds patience = kPatience);
+  // Reads output for a while: for checking that something does not happen.
+  void Pump(std::chrono::milliseconds duration);
+
+  const TerminalModes& Modes() const { return modes_; }
+  int Rows() const { return rows_; }
+  int Columns() const { return columns_; }
+  ScreenCell Cell(int row, int column) const;
+  // A row's characters, or part of it.
+  std::string RowText(int row, int fromColumn = 1, int toColumn = 0) const;
+  // The whole screen as lines of PC characters.
+  std::string ScreenText() const;
+  // The same in UTF-8, for failure messages.
+  std::string ScreenUtf8() const;
+
+  // The exit status (128 + signal when one ended it), or nothing if the
+  // program still runs when the patience is spent.
+  std::optional<int> WaitForExit(std::chrono::milliseconds patience = kPatience);
+  pid_t Pid() const { return pid_; }
+
+ private:
+  // Feeds whatever output arrives within `wait` to the emulator.
+  void ReadOutput(std::chrono::milliseconds wait);
+  bool CheckExited();
+
+  int rows_;
+  int columns_;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  TerminalModes modes_;
+  struct VTerm* vterm_ = nullptr;
+  struct VTermScreen* screen_ = nullptr;
+};
+
+// A working directory for the program with the default screen pictures
+// (built into <build>/assets), and settings or categories when asked for.
+struct DemoFiles {
+  DemoFiles(bool withPictures = true, std::optional<std::string> configBytes = std::nullopt,
+            std::optional<std::string> categoryBytes = std::nullopt)
+      : pictures(withPictures), config(std::move(configBytes)), categories(std::move(categoryBytes)) {}
+  bool pictures;
+  std::optional<std::string> config;      // config.dat bytes
+  std::optional<std::string> categories;  // class.dat bytes
+};
+void PrepareDemoDirectory(const std::filesystem::path& directory, const DemoFiles& files = {});
+std::filesystem::path BuiltPicture(const std::string& name);
+// A config.dat record with the two flags the shell reads.
+std::string DemoConfig(bool useMouse, bool onlineHelp);
