@@ -1,9 +1,9 @@
 // Opens a generated page in headless Chromium and reports, one fact per line
 // (fields separated by tabs, tabs and line breaks inside a field written as
 // \t, \r and \n), what a visitor would get:
-//   form  PAGE INDEX FIELDS.json  fills form INDEX (0-based) and prints the
-//                                 confirm text of its submit and the body the
-//                                 browser would post
+//   form  PAGE INDEX FIELDS.json  fills form INDEX (0-based), submits it and
+//                                 prints its action, the confirm text and the
+//                                 body the browser posted
 //   morph PAGE KEYWORD            answers the keyword prompt, prints the
 //                                 prompt and the rows of the result table
 //   find  PAGE                    follows every "Goto Ad" link and prints
@@ -47,17 +47,22 @@ async function fillForm(page, index, fields) {
       await control.fill(value);
     }
   }
-  // The body a browser posts for the form: its entry list, form-encoded.
-  const body = await form.evaluate((element) => new URLSearchParams(new FormData(element)).toString());
-  // Submitting asks for confirmation first; declining keeps the mail unsent.
-  const confirmed = new Promise((resolve) => {
-    page.once('dialog', async (dialog) => {
-      resolve(dialog.type() + ':' + dialog.message());
-      await dialog.dismiss();
-    });
+  // The form mails itself; to see the very body the browser would post, the
+  // submission is sent to a stand-in address instead and caught on its way.
+  report('action', await form.getAttribute('action'));
+  const standIn = 'http://form-post.invalid/';
+  let body = null;
+  await page.route(standIn + '**', async (route) => {
+    body = route.request().postData();
+    await route.fulfill({ status: 200, contentType: 'text/html', body: '<html>posted</html>' });
   });
-  await form.evaluate((element) => element.requestSubmit());
-  report('confirm', await confirmed);
+  // Submitting asks for confirmation first.
+  page.once('dialog', async (dialog) => {
+    report('confirm', dialog.type() + ':' + dialog.message());
+    await dialog.accept();
+  });
+  await form.evaluate((element, url) => { element.action = url; }, standIn);
+  await Promise.all([page.waitForURL(standIn + '**'), form.evaluate((element) => element.requestSubmit())]);
   report('body', body);
 }
 
