@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Colours, MainMenuEndToEnd, ::testing::Values(false, tru
 
 TEST(MainMenuEndToEndMouse, ClickOnATitleThenOnQuit) {
   TempDir dir;
-  PrepareDemoDirectory(dir.Path(), DemoFiles{true, DemoConfig(true, false)});
+  PrepareDemoDirectory(dir.Path(), DemoFiles{.config = DemoConfig(true, false)});
   PtyTerminal terminal({dir.Path()});
   ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
   terminal.Click(3, 40);  // Import / Export

@@ -116,12 +116,9 @@ class PtyTerminal {
 // A working directory for the program with the default screen pictures
 // (built into <build>/assets), and settings or categories when asked for.
 struct DemoFiles {
-  DemoFiles(bool withPictures = true, std::optional<std::string> configBytes = std::nullopt,
-            std::optional<std::string> categoryBytes = std::nullopt)
-      : pictures(withPictures), config(std::move(configBytes)), categories(std::move(categoryBytes)) {}
-  bool pictures;
-  std::optional<std::string> config;      // config.dat bytes
-  std::optional<std::string> categories;  // class.dat bytes
+  bool pictures = true;
+  std::optional<std::string> config{};      // config.dat bytes
+  std::optional<std::string> categories{};  // class.dat bytes
 };
 void PrepareDemoDirectory(const std::filesystem::path& directory, const DemoFiles& files = {});
 std::filesystem::path BuiltPicture(const std::string& name);
