@@ -1,4 +1,4 @@
-#include "data/record_file.h"
+#include "data/layouts.h"
 #include "data/text_rules.h"
 #include "platform/pc.h"
 #include "shell/help_notices.h"
@@ -12,10 +12,7 @@ namespace {
 // Record 1 of config.dat when there is one; without it the settings stay as
 // they were.
 void RereadSettings(Pc& pc, ShellState& state) {
-  if (!pc.disk.Exists(kConfigFile)) return;
-  RecordFile file(pc.disk, kConfigFile, ConfigRecord::kLength);
-  state.config = file.ReadAs<ConfigRecord>(1);
-  file.Close();
+  if (pc.disk.Exists(kConfigFile)) state.config = ReadConfig(pc.disk);
 }
 
 void DrawMainScreen(Pc& pc, ShellState& state) {

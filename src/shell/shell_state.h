@@ -2,8 +2,8 @@
 #include "data/layouts.h"
 #include "platform/devices.h"
 
-// The shell's one state for the whole run. Nothing of it is meant to outlive
-// a pass of the main loop: the settings are reread on every pass.
+// The shell's one state for the whole run. The settings are reread on every
+// pass of the main loop; an open menu's fields start over when it opens.
 struct ShellState {
   ConfigRecord config;  // record 1 of config.dat; all zero until one was read
   Key key;              // last key or pseudo-key, upper-cased; "\r" for a mouse pick
