@@ -107,32 +107,30 @@ constexpr TemplateLine kFormBottom[] = {
     {"", R"~(</html>)~"},
 };
 
-PageValues FormTopValues(Disk& disk, const ConfigRecord& config) {
+void AddTopValues(PageValues& values, Disk& disk, const ConfigRecord& config) {
   using C = ConfigRecord;
-  PageValues values = SiteValues(disk, config);
+  const auto on = [&config](Field flag) { return FlagOn(config.Text(flag)); };
   const auto display = ExistingFileNamed(disk, config.Text(C::DisplayFile));
   values.SetCondition("display", display.has_value());
   values.SetList("DisplayLine", display ? ReadLines(disk, *display) : std::vector<std::string>{});
-  values.SetCondition("address", FlagOn(config.Text(C::RequireAddress)));
-  values.SetCondition("graphics", FlagOn(config.Text(C::Graphics)));
-  values.SetCondition("phone", FlagOn(config.Text(C::RequirePhone)));
+  values.SetCondition("address", on(C::RequireAddress));
+  values.SetCondition("graphics", on(C::Graphics));
+  values.SetCondition("phone", on(C::RequirePhone));
   const std::string service = Upper(config.Text(C::FreeOrCommercial));
   values.SetCondition("free", service == "F");
   values.SetCondition("commercial", service == "C");
   values.Set("Price4", config.Text(C::Price));
-  values.SetCondition("checks", FlagOn(config.Text(C::AcceptChecks)));
-  values.SetCondition("moneyorders", FlagOn(config.Text(C::AcceptMoneyOrders)));
-  values.SetCondition("cash", FlagOn(config.Text(C::AcceptCash)));
-  values.SetCondition("amex", FlagOn(config.Text(C::AcceptAmex)));
-  values.SetCondition("visa", FlagOn(config.Text(C::AcceptVisa)));
-  values.SetCondition("card", FlagOn(config.Text(C::AcceptAmex)) || FlagOn(config.Text(C::AcceptVisa)));
-  values.SetCondition("onlinechecks", FlagOn(config.Text(C::AcceptOnlineChecks)));
-  return values;
+  values.SetCondition("checks", on(C::AcceptChecks));
+  values.SetCondition("moneyorders", on(C::AcceptMoneyOrders));
+  values.SetCondition("cash", on(C::AcceptCash));
+  values.SetCondition("amex", on(C::AcceptAmex));
+  values.SetCondition("visa", on(C::AcceptVisa));
+  values.SetCondition("card", on(C::AcceptAmex) || on(C::AcceptVisa));
+  values.SetCondition("onlinechecks", on(C::AcceptOnlineChecks));
 }
 
-PageValues FormBottomValues(Disk& disk, const ConfigRecord& config, const CategoryTable& categories) {
+void AddBottomValues(PageValues& values, const ConfigRecord& config, const CategoryTable& categories) {
   using C = ConfigRecord;
-  PageValues values = SiteValues(disk, config);
   values.Set("FirstCategory", categories.Trimmed(CategoryTable::CategoryName(1)));
   std::vector<std::string> names;
   for (int slot = 2; slot <= CategoryTable::kCategories; ++slot) {
@@ -140,16 +138,14 @@ PageValues FormBottomValues(Disk& disk, const ConfigRecord& config, const Catego
     if (name.size() > 1) names.push_back(std::move(name));
   }
   values.SetList("CategoryName", std::move(names));
-  values.Set("AdRows3", config.Text(C::AdRows));
-  values.Set("AdColumns3", config.Text(C::AdColumns));
-  values.Set("AutoRows3", config.Text(C::AutoRows));
-  values.Set("AutoColumns3", config.Text(C::AutoColumns));
-  values.Set("AdRows", Trim(config.Text(C::AdRows)));
-  values.Set("AdColumns", Trim(config.Text(C::AdColumns)));
-  values.Set("AutoRows", Trim(config.Text(C::AutoRows)));
-  values.Set("AutoColumns", Trim(config.Text(C::AutoColumns)));
+  // The heading shows the sizes as stored, the text area wants bare numbers.
+  const std::pair<const char*, Field> sizes[] = {
+      {"AdRows", C::AdRows}, {"AdColumns", C::AdColumns}, {"AutoRows", C::AutoRows}, {"AutoColumns", C::AutoColumns}};
+  for (const auto& [name, field] : sizes) {
+    values.Set(std::string(name) + "3", config.Text(field));
+    values.Set(name, Trim(config.Text(field)));
+  }
   values.SetCondition("autoresponder", FlagOn(config.Text(C::AutoResponder)));
-  return values;
 }
 
 }  // namespace
@@ -164,7 +160,9 @@ void MakeInputForm(Pc& pc) {
   Disk& disk = pc.disk;
   disk.Delete(kFormPage);
   const ConfigRecord config = ReadPageSettings(disk);
-  AppendLines(disk, kFormPage, ExpandTemplate(kFormTop, FormTopValues(disk, config)));
-  const CategoryTable categories = ReadPageCategories(disk);
-  AppendLines(disk, kFormPage, ExpandTemplate(kFormBottom, FormBottomValues(disk, config, categories)));
+  PageValues values = SiteValues(disk, config);
+  AddTopValues(values, disk, config);
+  AppendLines(disk, kFormPage, ExpandTemplate(kFormTop, values));
+  AddBottomValues(values, config, ReadPageCategories(disk));
+  AppendLines(disk, kFormPage, ExpandTemplate(kFormBottom, values));
 }
