@@ -41,6 +41,7 @@ class TerminalDevice {
   MouseState TakeMouse();
   // True once after the terminal changed its size or lost its contents.
   bool TakeRepaint();
+  bool RepaintPending() const { return repaint_; }
 
   // Which screen row the terminal's top row shows, for mouse positions.
   void SetView(int top, int screenRows) {

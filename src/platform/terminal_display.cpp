@@ -1,5 +1,6 @@
 #include "platform/terminal_display.h"
 
+#include <cstring>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -35,7 +36,6 @@ void TerminalDisplay::AskForRows(int rows) {
 void TerminalDisplay::Present(const TextScreen& screen) { Show(screen); }
 
 bool TerminalDisplay::Show(const TextScreen& screen) {
-  device_.ReadInput();
   // Too small a terminal shows a request for a bigger one until it grows;
   // keys typed meanwhile stay queued.
   while (TerminalTooSmall(device_.Rows(), device_.Columns())) {
@@ -47,6 +47,14 @@ bool TerminalDisplay::Show(const TextScreen& screen) {
   view_.top = ScrollTop(view_.top, screen.FocusRow(), screen.Rows(), viewRows);
   view_.blinkVisible = (device_.Monotonic() / kBlinkPhase) % 2 == 0;
   device_.SetView(view_.top, screen.Rows());
+  const Sources sources{screen.Rows(),          screen.CursorRow(), screen.CursorColumn(), screen.CursorStartLine(),
+                        screen.CursorVisible(), view_,              device_.Rows()};
+  // Polling loops present hundreds of times a second; mostly nothing changed.
+  const std::size_t bytes = sizeof(Cell) * TextScreen::kColumns * TextScreen::kMaxRows;
+  if (sources == sources_ && !device_.RepaintPending() && std::memcmp(screen.Cells().data(), cells_.data(), bytes) == 0)
+    return false;
+  sources_ = sources;
+  cells_ = screen.Cells();
   return Send(ComposeFrame(screen, device_.Rows(), view_));
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <chrono>
 
 #include "platform/devices.h"
@@ -20,7 +21,19 @@ class TerminalDisplay : public Display {
   bool Show(const TextScreen& screen);
   void AskForRows(int rows);
 
+  // Everything a frame is made from besides the cells; the same again,
+  // with the same cells, needs no new frame.
+  struct Sources {
+    int rows = 0, cursorRow = 0, cursorColumn = 0, cursorStart = 0;
+    bool cursorVisible = false;
+    ViewState view;
+    int terminalRows = 0;
+    bool operator==(const Sources&) const = default;
+  };
+
   TerminalDevice& device_;
+  Sources sources_;
+  std::array<Cell, TextScreen::kColumns * TextScreen::kMaxRows> cells_{};
   Frame shown_;
   Pen pen_;
   ViewState view_;

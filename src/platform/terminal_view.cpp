@@ -13,10 +13,11 @@ int ScrollTop(int top, int focusRow, int screenRows, int viewRows) {
 Frame ComposeFrame(const TextScreen& screen, int terminalRows, const ViewState& view) {
   const int rows = std::min(terminalRows, screen.Rows());
   Frame frame(rows, TextScreen::kColumns);
+  const auto& cells = screen.Cells();
   for (int row = 1; row <= rows; ++row) {
     const int screenRow = view.top + row - 1;
     for (int column = 1; column <= TextScreen::kColumns; ++column) {
-      const Cell cell = screen.Get(screenRow, column);
+      const Cell cell = cells[(screenRow - 1) * TextScreen::kColumns + (column - 1)];
       Glyph glyph{cell.ch, static_cast<std::uint8_t>(cell.attr & 15), static_cast<std::uint8_t>((cell.attr >> 4) & 7)};
       if ((cell.attr & 0x80) && !view.blinkVisible) glyph.fg = glyph.bg;
       // The PC's text-mode pointer inverted the colours of its cell.

@@ -10,6 +10,7 @@ struct ViewState {
   // The cell the mouse pointer marks (0 when not marked).
   int markRow = 0;
   int markColumn = 0;
+  bool operator==(const ViewState&) const = default;
 };
 
 // The first screen row to show so that `focusRow` stays in view, moving the

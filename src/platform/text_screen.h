@@ -60,6 +60,8 @@ class TextScreen {
 
   // The characters of one row as CP437 bytes, for printing and tests.
   std::string RowText(int row) const;
+  // The whole video memory, row by row, for presenting it fast.
+  const std::array<Cell, kColumns * kMaxRows>& Cells() const { return cells_; }
 
  private:
   std::array<Cell, kColumns * kMaxRows> cells_{};
