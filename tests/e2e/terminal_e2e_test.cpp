@@ -39,3 +39,18 @@ TEST(TerminalEndToEnd, WaitsForABigEnoughTerminal) {
   EXPECT_EQ(terminal.RowText(23, 81, 100), std::string(20, ' '));
   EXPECT_EQ(terminal.RowText(27), std::string(100, ' '));
 }
+
+// The start-up command finds ./OPEN.EXE whatever the case, runs it in the
+// program's directory with the terminal handed over, and the main screen is
+// painted whole afterwards.
+TEST(TerminalEndToEnd, StartUpCommandRunsFromTheCurrentDirectory) {
+  TempDir dir;
+  PrepareDemoDirectory(dir.Path());
+  WriteFileBytes(dir / "OPEN.EXE", "#!/bin/sh\necho \"$@\" > ran.txt\necho some output of its own\n");
+  std::filesystem::permissions(dir / "OPEN.EXE", std::filesystem::perms::owner_all);
+  PtyTerminal terminal({dir.Path()});
+  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
+  EXPECT_EQ(ReadFileBytes(dir / "ran.txt"), "/fad /key /w5\n");
+  EXPECT_EQ(terminal.ScreenText().find("some output"), std::string::npos) << terminal.ScreenUtf8();
+  EXPECT_NE(terminal.RowText(3).find("Configure"), std::string::npos);
+}
