@@ -90,23 +90,20 @@ std::string CursorShape(bool block) { return block ? "\x1b[2 q" : "\x1b[4 q"; }
 
 }  // namespace
 
-std::string ForegroundParameter(int colour, bool trueColor) {
+namespace {
+std::string ColourParameter(int colour, bool trueColor, int selector, int base, int brightBase) {
   if (trueColor) {
     const std::uint32_t rgb = kVgaPalette[colour & 15];
-    return "38;2;" + std::to_string(rgb >> 16) + ";" + std::to_string((rgb >> 8) & 255) + ";" +
-           std::to_string(rgb & 255);
+    return std::to_string(selector) + ";2;" + std::to_string(rgb >> 16) + ";" + std::to_string((rgb >> 8) & 255) +
+           ";" + std::to_string(rgb & 255);
   }
-  return std::to_string((colour & 8 ? 90 : 30) + kAnsiFromPc[colour & 7]);
+  return std::to_string((colour & 8 ? brightBase : base) + kAnsiFromPc[colour & 7]);
 }
+}  // namespace
 
-std::string BackgroundParameter(int colour, bool trueColor) {
-  if (trueColor) {
-    const std::uint32_t rgb = kVgaPalette[colour & 15];
-    return "48;2;" + std::to_string(rgb >> 16) + ";" + std::to_string((rgb >> 8) & 255) + ";" +
-           std::to_string(rgb & 255);
-  }
-  return std::to_string((colour & 8 ? 100 : 40) + kAnsiFromPc[colour & 7]);
-}
+std::string ForegroundParameter(int colour, bool trueColor) { return ColourParameter(colour, trueColor, 38, 30, 90); }
+
+std::string BackgroundParameter(int colour, bool trueColor) { return ColourParameter(colour, trueColor, 48, 40, 100); }
 
 FrameBytes WriteFrame(const Frame& last, const Frame& next, Pen pen, const TerminalKind& kind) {
   const bool full = last.rows != next.rows || last.columns != next.columns || last.rows == 0;

@@ -35,7 +35,10 @@ TerminalDevice::TerminalDevice() : decoder_(std::chrono::milliseconds(kEscapeDel
   std::setlocale(LC_CTYPE, "");
   output_ = fdopen(dup(STDOUT_FILENO), "w");
   screen_ = newterm(nullptr, output_, stdin);
-  if (screen_ == nullptr) throw std::runtime_error("unknown terminal type; set TERM");
+  if (screen_ == nullptr) {
+    std::fclose(output_);
+    throw std::runtime_error("unknown terminal type; set TERM");
+  }
   set_term(screen_);
 
   const char* term = std::getenv("TERM");

@@ -42,7 +42,11 @@ bool TerminalDisplay::Show(const TextScreen& screen) {
     Send(TooSmallFrame(device_.Rows(), device_.Columns()));
     device_.WaitForInput(200ms);
   }
-  if (screen.Rows() > device_.Rows()) AskForRows(screen.Rows());
+  if (screen.Rows() > device_.Rows()) {
+    AskForRows(screen.Rows());
+  } else {
+    rowsAskedFor_ = 0;  // the next tall mode asks again
+  }
   const int viewRows = std::min(device_.Rows(), screen.Rows());
   view_.top = ScrollTop(view_.top, screen.FocusRow(), screen.Rows(), viewRows);
   view_.blinkVisible = (device_.Monotonic() / kBlinkPhase) % 2 == 0;

@@ -20,11 +20,6 @@ Frame ComposeFrame(const TextScreen& screen, int terminalRows, const ViewState& 
       const Cell cell = cells[(screenRow - 1) * TextScreen::kColumns + (column - 1)];
       Glyph glyph{cell.ch, static_cast<std::uint8_t>(cell.attr & 15), static_cast<std::uint8_t>((cell.attr >> 4) & 7)};
       if ((cell.attr & 0x80) && !view.blinkVisible) glyph.fg = glyph.bg;
-      // The PC's text-mode pointer inverted the colours of its cell.
-      if (screenRow == view.markRow && column == view.markColumn) {
-        glyph.fg ^= 7;
-        glyph.bg ^= 7;
-      }
       frame.At(row, column) = glyph;
     }
   }

@@ -7,9 +7,6 @@
 struct ViewState {
   int top = 1;               // first screen row shown
   bool blinkVisible = true;  // phase of blinking characters
-  // The cell the mouse pointer marks (0 when not marked).
-  int markRow = 0;
-  int markColumn = 0;
   bool operator==(const ViewState&) const = default;
 };
 
