@@ -116,6 +116,11 @@ void TerminalDevice::Write(const std::string& bytes) {
 }
 
 void TerminalDevice::ReadInput() {
+  // A key poll and a mouse read come in pairs, hundreds of times a second;
+  // one look at the terminal serves both.
+  const auto lookedAt = std::chrono::steady_clock::now();
+  if (lookedAt - lastRead_ < std::chrono::milliseconds(1)) return;
+  lastRead_ = lookedAt;
   wint_t value = 0;
   for (;;) {
     const int result = wget_wch(stdscr, &value);
@@ -145,6 +150,7 @@ void TerminalDevice::ReadInput() {
 void TerminalDevice::WaitForInput(std::chrono::milliseconds timeout) {
   pollfd input{STDIN_FILENO, POLLIN, 0};
   poll(&input, 1, static_cast<int>(timeout.count()));
+  lastRead_ = {};
   ReadInput();
 }
 

@@ -76,5 +76,6 @@ class TerminalDevice {
   int viewTop_ = 1;
   int screenRows_ = 25;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point lastRead_{};
   std::unique_ptr<TerminalGuard> guard_;
 };
