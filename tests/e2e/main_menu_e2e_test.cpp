@@ -84,8 +84,19 @@ TEST(MainMenuEndToEndMouse, ClickOnATitleThenOnQuit) {
   EXPECT_EQ(terminal.WaitForExit(), 0);
 }
 
-TEST(MainMenuEndToEndErrors, MissingMainPictureEndsWithOneLine) {
+// A main picture that is missing or not a memory image ends the program with
+// one line naming the failure and the file, the terminal given back.
+struct BadPicture {
+  const char* name;
+  const char* contents;  // nullptr: no main.bin at all
+  const char* word;
+};
+
+class MainMenuEndToEndErrors : public ::testing::TestWithParam<BadPicture> {};
+
+TEST_P(MainMenuEndToEndErrors, EndsWithOneLine) {
   TempDir dir;
+  if (GetParam().contents) WriteFileBytes(dir / "main.bin", GetParam().contents);
   PtyTerminal terminal({dir.Path()});
   const auto status = terminal.WaitForExit();
   ASSERT_TRUE(status.has_value());
@@ -94,10 +105,15 @@ TEST(MainMenuEndToEndErrors, MissingMainPictureEndsWithOneLine) {
   int lines = 0;
   for (int row = 1; row <= terminal.Rows(); ++row) {
     const std::string text = terminal.RowText(row);
-    if (text.find("File not found") != std::string::npos) {
+    if (text.find(GetParam().word) != std::string::npos) {
       ++lines;
       EXPECT_NE(text.find("main.bin"), std::string::npos) << text;
     }
   }
   EXPECT_EQ(lines, 1) << terminal.ScreenUtf8();
 }
+
+INSTANTIATE_TEST_SUITE_P(Pictures, MainMenuEndToEndErrors,
+                         ::testing::Values(BadPicture{"Missing", nullptr, "File not found"},
+                                           BadPicture{"NoMemoryImageMark", "plain text, not a picture", "Bad file mode"}),
+                         [](const auto& info) { return std::string(info.param.name); });
