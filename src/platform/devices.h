@@ -66,6 +66,7 @@ class Shell {
 };
 
 class TextScreen;
+class GraphicsScreen;
 
 class Display {
  public:
@@ -74,6 +75,9 @@ class Display {
   virtual void Present(const TextScreen& screen) = 0;
   // One frame of an animation: present it and pace it so a person sees it.
   virtual void AnimationFrame(const TextScreen& screen) = 0;
+  // Shows the graphics screen while it is the one switched on; a display
+  // without pixels ignores it.
+  virtual void PresentGraphics(const GraphicsScreen&) {}
   // The speaker's short tone (BEL) for a refused key.
   virtual void Beep() {}
 };

@@ -4,9 +4,31 @@
 
 using namespace std::chrono_literals;
 
-void Present(Pc& pc) { pc.display->Present(pc.screen); }
+void Present(Pc& pc) {
+  if (pc.graphicsShown) {
+    pc.display->PresentGraphics(pc.graphics);
+  } else {
+    pc.display->Present(pc.screen);
+  }
+}
 
-void AnimationFrame(Pc& pc) { pc.display->AnimationFrame(pc.screen); }
+void AnimationFrame(Pc& pc) {
+  if (pc.graphicsShown) {
+    pc.display->PresentGraphics(pc.graphics);
+  } else {
+    pc.display->AnimationFrame(pc.screen);
+  }
+}
+
+void SetGraphicsMode(Pc& pc) {
+  pc.graphics.Clear();
+  pc.graphicsShown = true;
+}
+
+void SetTextMode(Pc& pc, int rows) {
+  pc.graphicsShown = false;
+  pc.screen.SetMode(rows);
+}
 
 void Beep(Pc& pc) { pc.display->Beep(); }
 

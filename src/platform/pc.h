@@ -5,11 +5,16 @@
 
 #include "platform/devices.h"
 #include "platform/disk.h"
+#include "platform/graphics_screen.h"
 #include "platform/text_screen.h"
 
 // The machine every operation runs on. Two Pc objects never share state.
 struct Pc {
   TextScreen screen;
+  GraphicsScreen graphics;
+  // Which of the two screens the monitor shows; the text screen keeps its
+  // cells while the graphics screen is on.
+  bool graphicsShown = false;
   Disk disk;
   std::unique_ptr<Keyboard> keyboard;
   std::unique_ptr<Mouse> mouse;
@@ -39,6 +44,10 @@ void Randomize(Pc& pc);
 // A random number in [0, 1).
 double RandomUnit(Pc& pc);
 void Present(Pc& pc);
+// Switches to the graphics screen, cleared, as the mode set does.
+void SetGraphicsMode(Pc& pc);
+// Switches back to the text screen in a mode of 25, 43 or 50 rows.
+void SetTextMode(Pc& pc, int rows);
 void AnimationFrame(Pc& pc);
 // Sounds the bell, as for a key that is refused.
 void Beep(Pc& pc);

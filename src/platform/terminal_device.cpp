@@ -2,6 +2,7 @@
 
 #include <ncurses.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,8 +43,8 @@ TerminalDevice::TerminalDevice() : decoder_(std::chrono::milliseconds(kEscapeDel
   set_term(screen_);
 
   const char* term = std::getenv("TERM");
-  const std::string termName = term ? term : "";
-  xtermLike_ = termName != "linux" && termName.rfind("vt", 0) != 0;
+  termName_ = term ? term : "";
+  xtermLike_ = termName_ != "linux" && termName_.rfind("vt", 0) != 0;
   const char* colorterm = std::getenv("COLORTERM");
   const std::string colorTerm = colorterm ? colorterm : "";
   kind_.trueColor = colorTerm == "truecolor" || colorTerm == "24bit" || Flag("RGB") || Flag("Tc");
@@ -145,6 +146,44 @@ void TerminalDevice::ReadInput() {
       decoder_.Feed(RawKey{RawKey::kCharacter, code, {}}, now);
     }
   }
+}
+
+std::pair<int, int> TerminalDevice::CellPixels() const {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return {0, 0};
+  return {size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
+}
+
+std::string TerminalDevice::AskDeviceAttributes(std::chrono::milliseconds timeout) {
+  Write("\x1b[c");
+  // The reply comes on the input, perhaps among keys typed just then; it is
+  // read here, before ncurses sees it, and the rest is handed back.
+  std::string received;
+  std::size_t start = std::string::npos, end = std::string::npos;
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    start = received.find("\x1b[?");
+    if (start != std::string::npos) {
+      end = received.find_first_not_of("0123456789;", start + 3);
+      if (end != std::string::npos && received[end] == 'c') break;
+      end = std::string::npos;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (left.count() <= 0 || poll(&input, 1, static_cast<int>(left.count())) <= 0) break;
+    char bytes[256];
+    const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n <= 0) break;
+    received.append(bytes, static_cast<std::size_t>(n));
+  }
+  std::string reply;
+  if (end != std::string::npos) {
+    reply = received.substr(start, end + 1 - start);
+    received.erase(start, end + 1 - start);
+  }
+  // ncurses hands pushed-back bytes out last in, first out.
+  for (auto byte = received.rbegin(); byte != received.rend(); ++byte) ungetch(static_cast<unsigned char>(*byte));
+  return reply;
 }
 
 void TerminalDevice::WaitForInput(std::chrono::milliseconds timeout) {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/devices.h"
 #include "platform/frame_writer.h"
@@ -25,6 +26,12 @@ class TerminalDevice {
 
   const TerminalKind& Kind() const { return kind_; }
   bool XtermLike() const { return xtermLike_; }
+  const std::string& TermName() const { return termName_; }
+  // The pixel size of one cell, or 0 by 0 when the terminal does not say.
+  std::pair<int, int> CellPixels() const;
+  // Asks for the primary device attributes and returns the reply, empty
+  // when none came in time. Keys typed meanwhile stay queued.
+  std::string AskDeviceAttributes(std::chrono::milliseconds timeout);
   int Rows() const;
   int Columns() const;
   std::chrono::milliseconds Monotonic() const;
@@ -67,6 +74,7 @@ class TerminalDevice {
   int fd_ = 1;
   termios original_{};
   TerminalKind kind_;
+  std::string termName_;
   bool xtermLike_ = true;
   KeyDecoder decoder_;
   MouseState mouse_;

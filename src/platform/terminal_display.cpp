@@ -35,13 +35,25 @@ void TerminalDisplay::AskForRows(int rows) {
 
 void TerminalDisplay::Present(const TextScreen& screen) { Show(screen); }
 
-bool TerminalDisplay::Show(const TextScreen& screen) {
+void TerminalDisplay::ShowTooSmall() {
   // Too small a terminal shows a request for a bigger one until it grows;
   // keys typed meanwhile stay queued.
   while (TerminalTooSmall(device_.Rows(), device_.Columns())) {
     Send(TooSmallFrame(device_.Rows(), device_.Columns()));
     device_.WaitForInput(200ms);
   }
+}
+
+bool TerminalDisplay::Show(const TextScreen& screen) {
+  if (pictureShown_) {
+    // Back from graphics: the text screen is painted anew.
+    device_.Write(RemovePictureBytes(*pictureMode_));
+    pictureShown_ = false;
+    shown_ = Frame{};
+    pen_ = Pen{};
+    sources_ = Sources{};
+  }
+  ShowTooSmall();
   if (screen.Rows() > device_.Rows()) {
     AskForRows(screen.Rows());
   } else {
@@ -68,4 +80,36 @@ void TerminalDisplay::AnimationFrame(const TextScreen& screen) {
   const auto now = device_.Monotonic();
   if (now < due) std::this_thread::sleep_for(due - now);
   lastAnimationFrame_ = device_.Monotonic();
+}
+
+void TerminalDisplay::PresentGraphics(const GraphicsScreen& screen) {
+  if (TerminalTooSmall(device_.Rows(), device_.Columns())) {
+    ShowTooSmall();
+    pictureShown_ = false;
+  }
+  const bool repaint = device_.TakeRepaint() || device_.Rows() != pictureTerminalRows_;
+  if (pictureShown_ && !repaint && screen.Version() == pictureVersion_) return;
+  if (!pictureMode_) {
+    pictureMode_ = ChoosePictureMode(device_.TermName(), [&] { return device_.AskDeviceAttributes(300ms); });
+  }
+  PictureTarget target;
+  target.mode = *pictureMode_;
+  target.trueColor = device_.Kind().trueColor;
+  if (target.mode != PictureMode::kSymbols) {
+    // An image that reaches the terminal's last row would scroll it.
+    target.rows = std::min(target.rows, device_.Rows() - 1);
+    const auto [width, height] = device_.CellPixels();
+    if (width > 0 && height > 0) {
+      target.cellWidth = width;
+      target.cellHeight = height;
+    }
+  }
+  std::string bytes = device_.Kind().synchronizedUpdate ? "\x1b[?2026h" : "";
+  if (!pictureShown_ || repaint) bytes += "\x1b[?25l" + RemovePictureBytes(target.mode);
+  bytes += PictureBytes(screen, target);
+  if (device_.Kind().synchronizedUpdate) bytes += "\x1b[?2026l";
+  device_.Write(bytes);
+  pictureShown_ = true;
+  pictureVersion_ = screen.Version();
+  pictureTerminalRows_ = device_.Rows();
 }

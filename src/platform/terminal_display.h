@@ -1,10 +1,13 @@
 #pragma once
 #include <array>
 #include <chrono>
+#include <cstdint>
+#include <optional>
 
 #include "platform/devices.h"
 #include "platform/frame_writer.h"
 #include "platform/terminal_device.h"
+#include "platform/terminal_graphics.h"
 #include "platform/terminal_view.h"
 
 // Shows the video memory on the terminal: the difference to the last frame
@@ -14,12 +17,14 @@ class TerminalDisplay : public Display {
   explicit TerminalDisplay(TerminalDevice& device) : device_(device) {}
   void Present(const TextScreen& screen) override;
   void AnimationFrame(const TextScreen& screen) override;
+  void PresentGraphics(const GraphicsScreen& screen) override;
 
  private:
   // Sends `next` if it differs from what the terminal shows; true if so.
   bool Send(const Frame& next);
   bool Show(const TextScreen& screen);
   void AskForRows(int rows);
+  void ShowTooSmall();
 
   // Everything a frame is made from besides the cells; the same again,
   // with the same cells, needs no new frame.
@@ -39,4 +44,9 @@ class TerminalDisplay : public Display {
   ViewState view_;
   int rowsAskedFor_ = 0;
   std::chrono::milliseconds lastAnimationFrame_{0};
+  // The graphics screen as last drawn; an unchanged one is not sent again.
+  std::optional<PictureMode> pictureMode_;
+  bool pictureShown_ = false;
+  std::uint64_t pictureVersion_ = 0;
+  int pictureTerminalRows_ = 0;
 };

@@ -28,6 +28,14 @@
 #include "maintenance/customer_maintenance.h"
 #define HAVE_CUSTOMER_MAINTENANCE 1
 #endif
+#if __has_include("maintenance/monthly_pie_chart.h")
+#include "maintenance/monthly_pie_chart.h"
+#define HAVE_MONTHLY_PIE_CHART 1
+#endif
+#if __has_include("maintenance/category_bar_chart.h")
+#include "maintenance/category_bar_chart.h"
+#define HAVE_CATEGORY_BAR_CHART 1
+#endif
 #if __has_include("mailimport/scan_mail_folder.h")
 #include "mailimport/scan_mail_folder.h"
 #define HAVE_SCAN_MAIL_FOLDER 1
@@ -95,7 +103,12 @@ OperationTable DefaultOperations() {
   Slot(table, O::kBrowseSubscribers) = BrowseSubscribers;
   Slot(table, O::kSearchSubscribers) = SearchSubscribers;
 #endif
-  // The two charts are not part of this build yet.
+#ifdef HAVE_MONTHLY_PIE_CHART
+  Slot(table, O::kShowMonthlyPieChart) = ShowMonthlyPieChart;
+#endif
+#ifdef HAVE_CATEGORY_BAR_CHART
+  Slot(table, O::kShowCategoryBarChart) = ShowCategoryBarChart;
+#endif
   Slot(table, O::kOnlineManual) = RunOnlineManual;
   Slot(table, O::kQuitProgram) = QuitProgram;
   return table;

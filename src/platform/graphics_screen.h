@@ -1,0 +1,56 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+// The PC's 640 by 350 16-colour graphics screen: a framebuffer of colour
+// numbers with the drawing operations of the graphics adapter's BIOS and
+// BASIC. Points outside the screen are clipped; coordinates are whole
+// pixels, x to the right and y down from the top-left corner.
+class GraphicsScreen {
+ public:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 350;
+  // Text cells of the graphics text grid.
+  static constexpr int kCellWidth = 8;
+  static constexpr int kCellHeight = 14;
+
+  GraphicsScreen() : pixels_(kWidth * kHeight, 0) {}
+
+  void Clear();
+  // Colour 0 outside the screen.
+  int Pixel(int x, int y) const;
+  void SetPixel(int x, int y, int colour);
+  // Both end points included; the same pixels whichever end comes first.
+  void Line(int x1, int y1, int x2, int y2, int colour);
+  // The outline of the rectangle with these opposite corners.
+  void Rectangle(int x1, int y1, int x2, int y2, int colour);
+  // Fills the pixels 4-connected to (x, y) that are not `border`; nothing
+  // when (x, y) is off the screen or already the border colour.
+  void FloodFill(int x, int y, int colour, int border);
+  // The arc of an ellipse from angle `start` to `end` (radians, 0 pointing
+  // right, counter-clockwise on the screen), with the radii to both ends
+  // when `radii`. An arc of 2 pi or more is the whole ellipse.
+  void Arc(int centreX, int centreY, double radiusX, double radiusY, double start, double end, int colour,
+           bool radii);
+  // One 8 by 8 character pattern with its top-left corner at (x, y); only
+  // the pattern's set bits are drawn.
+  void DrawCharacter(int x, int y, std::uint8_t ch, int colour);
+  // Text at a 1-based cell of the 80 by 25 text grid, on colour 0 as the
+  // BIOS writes it in graphics modes.
+  void WriteCell(int row, int column, std::string_view text, int colour);
+
+  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+  // Grows with every change, so a display can tell that nothing changed
+  // without comparing the pixels.
+  std::uint64_t Version() const { return version_; }
+
+ private:
+  std::vector<std::uint8_t> pixels_;  // row by row
+  std::uint64_t version_ = 0;
+};
+
+// The 8 by 8 pattern of a code page 437 character, top row first, the most
+// significant bit leftmost; characters 128 to 255 have blank patterns.
+const std::array<std::uint8_t, 8>& CharacterPattern(std::uint8_t ch);
