@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/dos_error.h"
 #include "platform/headless.h"
 #include "support/test_support.h"
 #include "web/golden_files.h"
@@ -17,12 +18,17 @@ TEST(ClassifiedPages, AllSettingsOnGivesTheGoldenPagesAndASecondRunTheSameFiles)
   WriteConfig(machine.pc.disk, AllPageSettings());
   WriteAdDatabase(dir.Path(), machine.pc.disk);
   WriteOperatorFiles(dir.Path());
+  machine.pc.screen.SetColors(1, 4);
+  machine.pc.screen.Move(11, 1);
+  machine.pc.screen.Write("left over");
 
   MakeClassifiedPages(machine.pc);
   golden::ExpectFolderMatches(dir.Path(), "web/pages_all_settings", ".htm");
   EXPECT_EQ(RowText(machine.pc.screen, 12, 23, 56), "Making HTML Code and Database Code");
   EXPECT_EQ(machine.pc.screen.Get(12, 23).attr, 0x0E);
+  // The colours are set before the screen is cleared.
   EXPECT_EQ(RowText(machine.pc.screen, 11), std::string(80, ' '));
+  EXPECT_EQ(machine.pc.screen.Get(11, 1).attr, 0x0E);
 
   MakeClassifiedPages(machine.pc);
   golden::ExpectFolderMatches(dir.Path(), "web/pages_all_settings", ".htm");
@@ -58,6 +64,26 @@ TEST(ClassifiedPages, WithoutValidatedAdsTheSearchPagesHoldOnlyTheirFixedParts) 
     MakeClassifiedPages(machine.pc);
     golden::ExpectFolderMatches(dir.Path(), "web/pages_no_ads", ".htm");
   }
+}
+
+TEST(ClassifiedPages, SearchPagesAndCategoryPagesAreClearedBeforeTheAdsAndTheIndexOnlyAfterThem) {
+  TempDir dir;
+  HeadlessPc machine(dir.Path());
+  WriteConfig(machine.pc.disk, AllPageSettings());
+  WriteCategories(machine.pc.disk, {{1, "BOATS"}});
+  for (const char* stale : {"find.htm", "morph.htm", "1.htm", "30.htm", "tolvera.htm"}) {
+    WriteFileBytes(dir / stale, "stale page\r\n");
+  }
+  // Reading the ads fails: what the run did before that stays done.
+  std::filesystem::create_directory(dir / "customer.dat");
+
+  EXPECT_THROW(MakeClassifiedPages(machine.pc), DosError);
+  EXPECT_EQ(golden::FilesEndingIn(dir.Path(), ".htm"), (std::set<std::string>{"find.htm", "morph.htm", "tolvera.htm"}));
+  EXPECT_EQ(ReadFileBytes(dir / "find.htm"), ReadFileBytes(FixturePath("web/pages_no_ads/find.htm")));
+  const std::string morph = ReadFileBytes(FixturePath("web/pages_no_ads/morph.htm"));
+  const std::string header = "var arraycount=0\r\n";
+  EXPECT_EQ(ReadFileBytes(dir / "morph.htm"), morph.substr(0, morph.find(header) + header.size()));
+  EXPECT_EQ(ReadFileBytes(dir / "tolvera.htm"), "stale page\r\n");
 }
 
 TEST(ClassifiedPages, WithoutCategoryFileNoPageIsDeletedOrWritten) {

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "data/line_file.h"
+#include "platform/dos_error.h"
 #include "platform/headless.h"
 #include "support/test_support.h"
 #include "web/golden_files.h"
@@ -36,14 +37,19 @@ struct OperatorFiles {
   bool gif = true, display = true, disclaimer = true;
 };
 
-std::vector<std::string> WriteForm(const Values& switches, OperatorFiles files = {}) {
-  TempDir dir;
-  HeadlessPc machine(dir.Path());
-  WriteConfig(machine.pc.disk, FormValues(switches));
-  WriteCategories(machine.pc.disk, {{3, "BOATS"}, {5, "TV"}, {6, "X"}});
+// The settings, the categories and the operator's files of a form case.
+void WriteFormInputs(const TempDir& dir, Disk& disk, const Values& switches, OperatorFiles files = {}) {
+  WriteConfig(disk, FormValues(switches));
+  WriteCategories(disk, {{3, "BOATS"}, {5, "TV"}, {6, "X"}});
   if (files.gif) WriteFileBytes(dir / "logo.gif", "GIF89a");
   if (files.display) WriteTextFile(dir / "display.txt", {"Ads run for 30 days & are <free>."});
   if (files.disclaimer) WriteTextFile(dir / "disclaim.txt", {"No warranty."});
+}
+
+std::vector<std::string> WriteForm(const Values& switches, OperatorFiles files = {}) {
+  TempDir dir;
+  HeadlessPc machine(dir.Path());
+  WriteFormInputs(dir, machine.pc.disk, switches, files);
   MakeInputForm(machine.pc);
   return ReadLines(machine.pc.disk, "inform.htm");
 }
@@ -77,19 +83,23 @@ std::set<int> Join(std::initializer_list<std::set<int>> parts) {
 TEST(InputForm, EverythingOnGivesTheGoldenPageWrittenAfresh) {
   TempDir dir;
   HeadlessPc machine(dir.Path());
-  WriteConfig(machine.pc.disk, FormValues(kEverythingOn));
-  WriteCategories(machine.pc.disk, {{3, "BOATS"}, {5, "TV"}, {6, "X"}});
-  WriteFileBytes(dir / "logo.gif", "GIF89a");
-  WriteTextFile(dir / "display.txt", {"Ads run for 30 days & are <free>."});
-  WriteTextFile(dir / "disclaim.txt", {"No warranty."});
+  WriteFormInputs(dir, machine.pc.disk, kEverythingOn);
   WriteFileBytes(dir / "inform.htm", std::string(20000, 'z') + "\r\n");
+  // The screen is cleared in the colours in use; only the message is white on black.
+  machine.pc.screen.SetColors(1, 4);
+  machine.pc.screen.Move(11, 1);
+  machine.pc.screen.Write("left over");
+  machine.Type("x");  // a key does not cut the wait short
   const DateTime before = machine.pc.clock->Now();
 
   MakeInputForm(machine.pc);
   golden::ExpectFileMatches(dir / "inform.htm", "web/inform_everything.htm");
   EXPECT_EQ(RowText(machine.pc.screen, 12, 18, 61), "Creating Advertising Input Form (INFORM.HTM)");
   EXPECT_EQ(machine.pc.screen.Get(12, 18).attr, 0x0F);
+  EXPECT_EQ(RowText(machine.pc.screen, 11), std::string(80, ' '));
+  EXPECT_EQ(machine.pc.screen.Get(11, 1).attr, 0x41);
   EXPECT_GE(SecondsSinceMidnight(machine.pc.clock->Now()) - SecondsSinceMidnight(before), 2.0);
+  EXPECT_EQ(machine.keyboard.Pending(), 1u);
 
   const std::vector<std::string> lines = ReadLines(machine.pc.disk, "inform.htm");
   EXPECT_EQ(LinesByNumber(lines)[68].at(0), "<p><B>Please Enter your Advertisement Below (rows =  10columns = 60 )");
@@ -155,6 +165,39 @@ TEST(InputForm, SwitchesAndOperatorFilesChooseTheLines) {
       expected.insert(expected.end(), everything.at(number).begin(), everything.at(number).end());
     }
     EXPECT_EQ(WriteForm(test.switches, test.files), expected);
+  }
+}
+
+TEST(InputForm, SettingsAreReadBeforeTheFirstLineAndCategoriesOnlyAfterThePaymentPart) {
+  const auto everything = LinesByNumber(WriteForm(kEverythingOn));
+  std::vector<std::string> throughPayment;
+  for (int number = 1; number <= 56; ++number) {
+    const auto found = everything.find(number);
+    if (found != everything.end()) throughPayment.insert(throughPayment.end(), found->second.begin(), found->second.end());
+  }
+  // The unreadable file stands in for a disk failure at the moment it is read.
+  const struct {
+    const char* unreadable;
+    bool pageWritten;
+    std::vector<std::string> lines;
+  } cases[] = {{"config.dat", false, {}}, {"class.dat", true, throughPayment}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.unreadable);
+    TempDir dir;
+    HeadlessPc machine(dir.Path());
+    WriteFormInputs(dir, machine.pc.disk, kEverythingOn);
+    WriteFileBytes(dir / "inform.htm", "earlier page\r\n");
+    std::filesystem::remove(dir / test.unreadable);
+    std::filesystem::create_directory(dir / test.unreadable);
+
+    try {
+      MakeInputForm(machine.pc);
+      ADD_FAILURE() << "the unreadable file went unnoticed";
+    } catch (const DosError& error) {
+      EXPECT_EQ(error.File(), test.unreadable);
+    }
+    EXPECT_EQ(std::filesystem::exists(dir / "inform.htm"), test.pageWritten);
+    EXPECT_EQ(ReadLines(machine.pc.disk, "inform.htm"), test.lines);
   }
 }
 
