@@ -21,17 +21,22 @@ bool Filled(const TextScreen& screen, int r, int c) { return screen.Get(r, c) ==
 struct WipeCase {
   int effect;
   int frames;
-  // The cells the first frame shows filled.
-  std::function<bool(int r, int c)> firstFrame;
+  // The cells filled once frame k (1-based) has been shown.
+  std::function<bool(int k, int r, int c)> afterFrame;
 };
 
 const WipeCase kWipes[] = {
-    {1, 13, [](int r, int) { return r == 1 || r == 25; }},
-    {6, 13, [](int r, int c) { return r == 1 || r == 25 || c <= 3 || c >= 78; }},
-    {7, 13, [](int r, int c) { return r == 13 && c >= 37 && c <= 44; }},
-    {11, 25, [](int r, int) { return r == 1; }},
+    {1, 13, [](int t, int r, int) { return r <= t || r >= 26 - t; }},
+    {6, 13, [](int t, int r, int c) { return r <= t || r >= 26 - t || c <= 3 * t || c >= 81 - 3 * t; }},
+    // The box of frame k spans rows t to b, columns 3t - 2 to 3b + 5.
+    {7, 13,
+     [](int k, int r, int c) {
+       const int t = 14 - k, b = 26 - t;
+       return r >= t && r <= b && c >= 3 * t - 2 && c <= 3 * b + 5;
+     }},
+    {11, 25, [](int k, int r, int) { return r <= k; }},
     {15, 50, nullptr},
-    {17, 10, [](int, int c) { return (c - 1) % 10 == 0; }},
+    {17, 10, [](int k, int, int c) { return (c - 1) % 10 < k; }},
 };
 
 class WipeTest : public ::testing::TestWithParam<WipeCase> {};
@@ -58,11 +63,12 @@ TEST_P(WipeTest, FillsTheWholeScreenInTheCurrentColoursAndHidesTheCursorAtHome) 
   EXPECT_FALSE(pc.screen.CursorVisible());
 
   ASSERT_EQ(wipe.frames, static_cast<int>(frames.frames.size()));
-  if (wipe.firstFrame) {
-    const TextScreen& first = frames.frames.front();
-    for (int r = 1; r <= 25; ++r)
-      for (int c = 1; c <= 80; ++c)
-        ASSERT_EQ(wipe.firstFrame(r, c), Filled(first, r, c)) << "effect " << wipe.effect << " at " << r << "," << c;
+  if (wipe.afterFrame) {
+    for (int k = 1; k <= wipe.frames; ++k)
+      for (int r = 1; r <= 25; ++r)
+        for (int c = 1; c <= 80; ++c)
+          ASSERT_EQ(wipe.afterFrame(k, r, c), Filled(frames.frames[k - 1], r, c))
+              << "effect " << wipe.effect << " frame " << k << " at " << r << "," << c;
   }
 }
 
