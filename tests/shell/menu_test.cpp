@@ -83,6 +83,48 @@ TEST(Menu, ImportExportOverTheMainScreen) {
   ExpectGoldenScreen(run.pc.screen, "import_export_menu");
 }
 
+// The other four menus, each over the main screen with its status bar.
+TEST(Menu, EachMenuOverTheMainScreen) {
+  for (const auto& [letter, golden] : {std::pair{'c', "configure_menu"}, std::pair{'w', "web_maintenance_menu"},
+                                       std::pair{'a', "accounting_menu"}, std::pair{'h', "help_menu"}}) {
+    ShellRun run;
+    run.machine.keyboard.patience = 50;
+    run.Open(letter);
+    ASSERT_EQ(Ending::kScriptRanOut, run.Run());
+    ExpectGoldenScreen(run.pc.screen, golden);
+  }
+}
+
+// A left click on the first entry's row starts it only inside the menu's
+// mouse columns.
+TEST(Menu, MouseColumnsOfEachMenu) {
+  struct Case {
+    char letter;
+    int from, to;
+    const char* started;  // nullptr: the online manual
+  };
+  const Case cases[] = {
+      {'C', 6, 31, "EditCategories"}, {'W', 21, 54, "MakeInputForm"}, {'I', 38, 66, "ScanMailFolder"},
+      {'A', 42, 76, "BrowseCustomers"}, {'H', 63, 77, nullptr},
+  };
+  for (const Case& k : cases) {
+    for (int column : {k.from - 1, k.from, k.to, k.to + 1}) {
+      ShellRun run;
+      run.machine.keyboard.patience = 200;
+      run.NoClick();
+      run.Open(k.letter);
+      for (int i = 0; i < 80; ++i) run.NoClick();
+      run.Click(column, 7);
+      ASSERT_EQ(Ending::kScriptRanOut, run.Run());
+      const bool inside = column >= k.from && column <= k.to;
+      const bool started = k.started ? !run.calls.empty() && run.calls[0].name == k.started
+                                     : run.machine.shell.commands.back() == "manual.com";
+      EXPECT_EQ(inside, started) << k.letter << " column " << column;
+      if (!inside) EXPECT_TRUE(run.calls.empty()) << k.letter << " column " << column;
+    }
+  }
+}
+
 TEST(Menu, QuitProgramEntriesEndTheProgram) {
   const std::pair<char, std::vector<int>> quits[] = {
       {'C', {scan::kDown, scan::kDown}}, {'I', {scan::kUp}}, {'H', {scan::kDown}}};
