@@ -73,8 +73,10 @@ void EditRecord(Pc& pc, int recordNumber, CustomerRecord record, std::vector<std
 }  // namespace
 
 void CustomerRecordScreen(Pc& pc, int recordNumber, ScreenMode mode) {
-  const CustomerRecord record = pc.disk.Exists(kCustomerFile) ? ReadCustomer(pc, recordNumber) : CustomerRecord{};
-  const ConfigRecord config = ReadConfig(pc.disk);
+  // Without customer.dat nothing is read, and config.dat is not created either.
+  const bool stored = pc.disk.Exists(kCustomerFile);
+  const CustomerRecord record = stored ? ReadCustomer(pc, recordNumber) : CustomerRecord{};
+  const ConfigRecord config = stored ? ReadConfig(pc.disk) : ConfigRecord{};
   DrawScreen(pc, recordNumber, record, config);
   std::vector<std::string> texts = CustomerEditTexts(record);
   if (mode == ScreenMode::Edit) {

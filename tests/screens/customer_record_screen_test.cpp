@@ -52,6 +52,13 @@ TEST(CustomerRecordScreen, MissingSettingsAreCreatedEmpty) {
   EXPECT_TRUE(m.pc().disk.Exists("config.dat"));
 }
 
+TEST(CustomerRecordScreen, WithoutCustomersNoFileIsReadOrCreated) {
+  ScreenMachine m;
+  BrowseScreen(m, 1);
+  EXPECT_FALSE(m.pc().disk.Exists("config.dat"));
+  EXPECT_FALSE(m.pc().disk.Exists("customer.dat"));
+}
+
 TEST(CustomerRecordScreen, BrowseShowsEveryFieldAtItsPlace) {
   ScreenMachine m;
   std::vector<CustomerRecord> records(11, MakeCustomer("other", "NO"));
