@@ -40,7 +40,9 @@ TEST(CustomerRecordScreen, DateLabelAndDateFollowTheState) {
     EXPECT_EQ(screen.Rows(), 50);
     EXPECT_EQ(Cells(screen, 33, 4, 8), c.label.empty() ? std::string(8, ' ') : c.label);
     EXPECT_EQ(Cells(screen, 33, 26, 10), c.date + std::string(10 - c.date.size(), ' '));
-    if (!c.date.empty()) EXPECT_EQ(screen.Get(33, 26).attr, 0x7C);  // light red on grey
+    if (!c.date.empty()) {
+      EXPECT_EQ(screen.Get(33, 26).attr, 0x7C);  // light red on grey
+    }
   }
 }
 
