@@ -122,6 +122,20 @@ TEST_F(CategoryBarChartTest, ThreeCategoriesScaledToTheLargest) {
   EXPECT_TRUE(std::filesystem::exists(dir / "barchart.png"));
 }
 
+TEST_F(CategoryBarChartTest, GridLabelsAreCutToFourCharacters) {
+  WriteChartConfig(dir.Path(), "30", "10");
+  WriteCategories(dir.Path(), {"CARS"});
+  WriteCustomers(dir.Path(), std::vector<CustomerRecord>(17, ChartAd(kSomeDay, "CARS")));
+
+  Run();
+
+  EXPECT_EQ(TextMismatch(graphics, 1, 34, "12.7", 9), "");  // 12.75
+  EXPECT_EQ(CountColour(graphics, 9, 33, 34, 40, 41), 0);
+  EXPECT_EQ(TextMismatch(graphics, 1, 67, "8.5", 15), "");
+  EXPECT_EQ(TextMismatch(graphics, 1, 101, "4.25", 13), "");
+  EXPECT_EQ(TextMismatch(graphics, 8, 3, "17", 4), "");
+}
+
 TEST_F(CategoryBarChartTest, ShortBarsKeepTheirFillInsideTheOutline) {
   WriteChartConfig(dir.Path(), "30", "10");
   WriteCategories(dir.Path(), {"BIG", "ONE", "THREE"});
