@@ -12,6 +12,15 @@ std::string_view WithoutLeadingBlanks(std::string_view text) {
   const std::size_t start = text.find_first_not_of(' ');
   return start == std::string_view::npos ? std::string_view{} : text.substr(start);
 }
+
+// False when the name is taken.
+bool WriteNewFile(Disk& disk, const std::string& name, const std::vector<std::string>& lines) {
+  auto file = disk.CreateNew(name);
+  if (!file) return false;
+  WriteTextLines(*file, lines);
+  file->Close();
+  return true;
+}
 }  // namespace
 
 std::vector<std::string> WrapText(std::string_view text, std::size_t width) {
@@ -55,18 +64,22 @@ std::string WriteAdTextFile(Pc& pc, const std::vector<std::string>& lines, std::
   if (lines.empty()) return {};
   Randomize(pc);
   const long digit = static_cast<long>(RandomUnit(pc) * 10);
-  return CreateAdTextFile(pc.disk, lines, NameChecksum(adName30) * 10L + digit);
+  const std::uint16_t checksum = NameChecksum(adName30);
+  // The name is the checksum's digits, then the random one: a checksum of 0
+  // still stands as "0" in the first name tried.
+  if (checksum == 0) {
+    const std::string name = "AD0" + std::to_string(digit) + ".TXT";
+    if (WriteNewFile(pc.disk, name, lines)) return name;
+    return CreateAdTextFile(pc.disk, lines, digit + 1);
+  }
+  return CreateAdTextFile(pc.disk, lines, checksum * 10L + digit);
 }
 
 std::string CreateAdTextFile(Disk& disk, const std::vector<std::string>& lines, long number) {
   const long first = number;
   for (;;) {
     const std::string name = "AD" + std::to_string(number) + ".TXT";
-    if (auto file = disk.CreateNew(name)) {
-      WriteTextLines(*file, lines);
-      file->Close();
-      return name;
-    }
+    if (WriteNewFile(disk, name, lines)) return name;
     number = number >= kLargestNumber ? 0 : number + 1;
     if (number == first) throw DosError("Disk full", name);
   }

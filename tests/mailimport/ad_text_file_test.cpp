@@ -83,6 +83,22 @@ TEST(WriteAdTextFile, NamesTheFileFromTheNameChecksumAndARandomDigit) {
   EXPECT_EQ(WriteAdTextFile(desk.pc, {}, Fit("JOHN SMITH", 30)), "");
 }
 
+TEST(WriteAdTextFile, ANameWhoseChecksumIsZeroKeepsThatZeroInItsFirstName) {
+  MailDesk desk;
+  const std::string zeroName(30, '\0');  // as "%00" typed thirty times stores it
+  ASSERT_EQ(NameChecksum(zeroName), 0);
+  const std::string first = WriteAdTextFile(desk.pc, {"one"}, zeroName);
+  ASSERT_EQ(first.size(), 8u) << first;
+  EXPECT_TRUE(first.starts_with("AD0") && first.ends_with(".TXT")) << first;
+  const int digit = first[3] - '0';
+  ASSERT_TRUE(digit >= 0 && digit <= 9) << first;
+  EXPECT_EQ(desk.Read(first), "one\r\n");
+  // The same moment draws the same digit; counting up goes on from its value.
+  const std::string second = WriteAdTextFile(desk.pc, {"two"}, zeroName);
+  EXPECT_EQ(second, "AD" + std::to_string(digit + 1) + ".TXT");
+  EXPECT_EQ(desk.Read(second), "two\r\n");
+}
+
 TEST(CreateAdTextFile, CountsUpPastTakenNamesAndNeverOutgrowsEightCharacters) {
   struct Case {
     long number;
