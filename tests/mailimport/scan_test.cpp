@@ -143,6 +143,52 @@ TEST(ScanMailFolder, AnEmptyOrMissingFolderIsMadeFreshAndYieldsNothing) {
   }
 }
 
+// Watches the presented screens for the message of an empty folder.
+class EmptyFolderMessageWatcher : public Display {
+ public:
+  explicit EmptyFolderMessageWatcher(Clock& clock) : clock_(clock) {}
+  void Present(const TextScreen& screen) override {
+    const bool shown = RowText(screen, 12, 24, 55) == "No Incoming Advertisements Found" &&
+                       RowAttributesHex(screen, 12).substr(23 * 2, 32 * 2) == Repeat("09", 32);
+    if (!shown) return;
+    const double now = SecondsSinceMidnight(clock_.Now());
+    if (first < 0) first = now;
+    last = now;
+  }
+  void AnimationFrame(const TextScreen&) override { ++animationFrames; }
+  void Beep() override {}
+  double first = -1;
+  double last = -1;
+  int animationFrames = 0;
+
+ private:
+  static std::string Repeat(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+  }
+  Clock& clock_;
+};
+
+TEST(ScanMailFolder, TellsOfAnEmptyFolderForThreeSecondsThenShowsThePictureAtOnce) {
+  for (const char* folder : {"", "abcd", "<TOLVERA=YES&A=1\r\n"}) {
+    ScanDesk desk;
+    desk.WriteFolder(folder);
+    auto watcher = std::make_unique<EmptyFolderMessageWatcher>(*desk.pc.clock);
+    EmptyFolderMessageWatcher& seen = *watcher;
+    desk.pc.display = std::move(watcher);
+    ScanMailFolder(desk.pc);
+    if (std::string(folder).size() < 5) {
+      ASSERT_GE(seen.first, 0) << folder;
+      EXPECT_GE(seen.last - seen.first, 2.95) << folder;
+    } else {
+      EXPECT_LT(seen.first, 0) << folder;
+    }
+    EXPECT_EQ(seen.animationFrames, 0) << folder;  // no opening effect for the picture
+    EXPECT_EQ(desk.pc.screen.Get(12, 24).ch, desk.picture[11 * 160 + 46]) << folder;
+  }
+}
+
 TEST(ScanMailFolder, FindsTheFolderThroughTheStoredCapitalPath) {
   for (const char* name : {"tolvera.pmm", "TOLVERA.PMM"}) {
     ScanDesk desk;
