@@ -124,16 +124,28 @@ void PtyTerminal::Resize(int rows, int columns) {
   vterm_set_size(vterm_, rows, columns);
 }
 
-void PtyTerminal::ReadOutput(std::chrono::milliseconds wait) {
+bool PtyTerminal::FeedOneFrame() {
+  static constexpr std::string_view kFrameEnd = "\x1b[?2026l";
+  const std::size_t end = unread_.find(kFrameEnd);
+  const std::size_t take = end == std::string::npos ? unread_.size() : end + kFrameEnd.size();
+  vterm_input_write(vterm_, unread_.data(), take);
+  unread_.erase(0, take);
+  return end != std::string::npos;
+}
+
+bool PtyTerminal::ReadOutput(std::chrono::milliseconds wait) {
+  if (!unread_.empty() && FeedOneFrame()) return true;
   pollfd output{master_, POLLIN, 0};
   int timeout = static_cast<int>(wait.count());
   char buffer[8192];
   while (poll(&output, 1, timeout) > 0) {
     const ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) break;  // EIO: the program has gone and closed its side
-    vterm_input_write(vterm_, buffer, static_cast<std::size_t>(n));
+    unread_.append(buffer, static_cast<std::size_t>(n));
+    if (FeedOneFrame()) return true;
     timeout = 0;
   }
+  return false;
 }
 
 bool PtyTerminal::CheckExited() {
@@ -204,7 +216,8 @@ std::string PtyTerminal::ScreenUtf8() const {
 
 std::optional<int> PtyTerminal::WaitForExit(std::chrono::milliseconds patience) {
   if (!WaitUntil([&] { return CheckExited(); }, patience)) return std::nullopt;
-  ReadOutput(std::chrono::milliseconds(50));
+  while (ReadOutput(std::chrono::milliseconds(50))) {
+  }
   return status_;
 }
 

@@ -99,8 +99,13 @@ class PtyTerminal {
   pid_t Pid() const { return pid_; }
 
  private:
-  // Feeds whatever output arrives within `wait` to the emulator.
-  void ReadOutput(std::chrono::milliseconds wait);
+  // Feeds the output that arrives within `wait` to the emulator, stopping
+  // after each whole frame so that a waiting test sees every screen the
+  // program showed, even one that lasted a moment.
+  // True when it stopped at the end of a frame, so more may be waiting.
+  bool ReadOutput(std::chrono::milliseconds wait);
+  // Feeds `unread_` up to the end of its first frame; true if one ended.
+  bool FeedOneFrame();
   bool CheckExited();
 
   int rows_;
@@ -111,6 +116,7 @@ class PtyTerminal {
   TerminalModes modes_;
   struct VTerm* vterm_ = nullptr;
   struct VTermScreen* screen_ = nullptr;
+  std::string unread_;
 };
 
 // A working directory for the program with the default screen pictures
