@@ -29,8 +29,8 @@ enum class Operation {
   kCount,
 };
 
-// An empty slot is an operation not built into this program yet; its entry
-// goes straight back to the main loop.
+// Tests put recorders in the slots; an empty slot sends its entry straight
+// back to the main loop.
 using OperationTable = std::array<std::function<void(Pc&)>, static_cast<std::size_t>(Operation::kCount)>;
 
 inline std::function<void(Pc&)>& Slot(OperationTable& table, Operation op) {
@@ -40,5 +40,5 @@ inline const std::function<void(Pc&)>& Slot(const OperationTable& table, Operati
   return table[static_cast<std::size_t>(op)];
 }
 
-// The operations this build has.
+// The program's own operations.
 OperationTable DefaultOperations();
