@@ -25,10 +25,16 @@ bool TerminalDisplay::Send(const Frame& next) {
   return true;
 }
 
+TerminalDisplay::~TerminalDisplay() {
+  if (rowsBeforeGrowing_ > 0 && device_.Rows() != rowsBeforeGrowing_)
+    device_.Write("\x1b[8;" + std::to_string(rowsBeforeGrowing_) + ";" + std::to_string(device_.Columns()) + "t");
+}
+
 void TerminalDisplay::AskForRows(int rows) {
   // xterm's window-size request; terminals that ignore it get the
   // scrolling view instead.
   if (rowsAskedFor_ == rows || !device_.XtermLike()) return;
+  if (rowsBeforeGrowing_ == 0) rowsBeforeGrowing_ = device_.Rows();
   rowsAskedFor_ = rows;
   device_.Write("\x1b[8;" + std::to_string(rows) + ";" + std::to_string(std::max(device_.Columns(), 80)) + "t");
 }

@@ -15,6 +15,9 @@
 class TerminalDisplay : public Display {
  public:
   explicit TerminalDisplay(TerminalDevice& device) : device_(device) {}
+  // Asks a terminal that was grown for a tall mode back to its first size.
+  ~TerminalDisplay() override;
+  void Beep() override { device_.Write("\a"); }
   void Present(const TextScreen& screen) override;
   void AnimationFrame(const TextScreen& screen) override;
   void PresentGraphics(const GraphicsScreen& screen) override;
@@ -43,6 +46,7 @@ class TerminalDisplay : public Display {
   Pen pen_;
   ViewState view_;
   int rowsAskedFor_ = 0;
+  int rowsBeforeGrowing_ = 0;
   std::chrono::milliseconds lastAnimationFrame_{0};
   // The graphics screen as last drawn; an unchanged one is not sent again.
   std::optional<PictureMode> pictureMode_;
