@@ -2,6 +2,13 @@
 
 #include <cerrno>
 
+std::string DosError::Message(const std::string& word, const std::string& file) {
+  std::string message;
+  message.reserve(word.size() + 2 + file.size());
+  message.append(word).append(": ").append(file);
+  return message;
+}
+
 std::string DosWordForErrno(int error, bool parentMissing) {
   switch (error) {
     case ENOENT: return parentMissing ? "Path not found" : "File not found";

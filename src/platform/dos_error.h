@@ -7,11 +7,12 @@
 class DosError : public std::runtime_error {
  public:
   DosError(std::string word, std::string file)
-      : std::runtime_error(word + ": " + file), word_(std::move(word)), file_(std::move(file)) {}
+      : std::runtime_error(Message(word, file)), word_(std::move(word)), file_(std::move(file)) {}
   const std::string& Word() const { return word_; }
   const std::string& File() const { return file_; }
 
  private:
+  static std::string Message(const std::string& word, const std::string& file);
   std::string word_;
   std::string file_;
 };

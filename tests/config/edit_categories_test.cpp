@@ -74,7 +74,9 @@ TEST_F(EditCategoriesTest, EscLeavesClassDatAsItWas) {
     machine.Type("renamed\x1B");
     ASSERT_TRUE(RunsToItsEnd(machine, EditCategories));
     EXPECT_EQ(std::filesystem::exists(ClassPath()), existed);
-    if (existed) EXPECT_EQ(ReadFileBytes(ClassPath()), old);
+    if (existed) {
+      EXPECT_EQ(ReadFileBytes(ClassPath()), old);
+    }
     EXPECT_EQ(machine.pc.screen.Rows(), 25);
   }
 }

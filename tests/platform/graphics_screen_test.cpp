@@ -145,8 +145,12 @@ TEST(GraphicsScreenTest, FullArcIsAClosedEllipse) {
   for (int y = 0; y < GraphicsScreen::kHeight; ++y) {
     for (int x = 0; x < GraphicsScreen::kWidth; ++x) {
       const double r = std::pow((x - 300) / 100.0, 2) + std::pow((y - 170) / 60.0, 2);
-      if (r < 0.95) ASSERT_EQ(screen.Pixel(x, y), 5) << x << "," << y;
-      if (r > 1.05) ASSERT_EQ(screen.Pixel(x, y), 0) << x << "," << y;
+      if (r < 0.95) {
+        ASSERT_EQ(screen.Pixel(x, y), 5) << x << "," << y;
+      }
+      if (r > 1.05) {
+        ASSERT_EQ(screen.Pixel(x, y), 0) << x << "," << y;
+      }
     }
   }
 }

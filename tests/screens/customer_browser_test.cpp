@@ -136,7 +136,9 @@ TEST(BrowseCustomers, PrintSendsEveryRowThenAFormFeed) {
     const std::string line = printed.substr(static_cast<std::size_t>(row - 1) * 82, 82);
     EXPECT_EQ(line.substr(80), "\r\n") << row;
     // The bar shows prinT pressed in the print-out; every other row as seen.
-    if (row != 46 && row != 47) EXPECT_EQ(line.substr(0, 80), shown.RowText(row)) << row;
+    if (row != 46 && row != 47) {
+      EXPECT_EQ(line.substr(0, 80), shown.RowText(row)) << row;
+    }
   }
   EXPECT_EQ(printed.substr(45 * 82 + 64, 7), " prinT ");
 }

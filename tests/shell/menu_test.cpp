@@ -120,7 +120,9 @@ TEST(Menu, MouseColumnsOfEachMenu) {
       const bool started = k.started ? !run.calls.empty() && run.calls[0].name == k.started
                                      : run.machine.shell.commands.back() == "manual.com";
       EXPECT_EQ(inside, started) << k.letter << " column " << column;
-      if (!inside) EXPECT_TRUE(run.calls.empty()) << k.letter << " column " << column;
+      if (!inside) {
+        EXPECT_TRUE(run.calls.empty()) << k.letter << " column " << column;
+      }
     }
   }
 }
