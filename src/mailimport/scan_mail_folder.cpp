@@ -5,12 +5,23 @@
 #include "mailimport/progress_screen.h"
 #include "mailimport/scan_passes.h"
 
+namespace {
+// The folder's directory, locked rather than its message file: the scan
+// replaces that file, and a lock on it would go with the old one.
+std::string FolderDirectory(const MailFolder& folder) {
+  return folder.messageFile.substr(0, folder.messageFile.rfind('\\') + 1);
+}
+}  // namespace
+
 void ScanMailFolder(Pc& pc) {
   pc.screen.Clear();
   for (const char* work : {kPass1, kPass2, kPass3, kPass4}) pc.disk.Delete(work);
   const MailFolder folder = MailFolderOf(ReadConfig(pc.disk));
 
   auto messages = pc.disk.OpenReadWrite(folder.messageFile);
+  // Mail filed meanwhile waits until the folder is fresh again, so none is
+  // lost with the folder it came into.
+  const FileLock lock = pc.disk.LockExclusive(FolderDirectory(folder));
   const std::int64_t size = messages->Size();
   messages->Close();
   pc.disk.Create(kPass1)->Close();

@@ -1,6 +1,7 @@
 #include "platform/disk.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <system_error>
 #include <utility>
 
 #include "platform/dos_error.h"
@@ -25,7 +27,42 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
            return std::tolower(x) == std::tolower(y);
          });
 }
+
+// The descriptor holding the lock, or -1 with errno set.
+int OpenLocked(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
 }  // namespace
+
+// --- FileLock ---------------------------------------------------------------
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+// Closing the descriptor drops the lock.
+void FileLock::Release() {
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+}
+
+FileLock LockExclusive(const fs::path& path) {
+  const int fd = OpenLocked(path);
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), path.string());
+  return FileLock(fd);
+}
 
 // --- DiskFile ---------------------------------------------------------------
 
@@ -256,6 +293,17 @@ void Disk::Rename(std::string_view from, std::string_view to) {
     ::fsync(directory);
     ::close(directory);
   }
+}
+
+FileLock Disk::LockExclusive(std::string_view dosName) {
+  if (dead_) return FileLock();
+  const fs::path path = Resolve(dosName);
+  const int fd = OpenLocked(path);
+  if (fd < 0) {
+    std::error_code error;
+    ThrowDosError(errno, std::string(dosName), !fs::exists(path.parent_path(), error));
+  }
+  return FileLock(fd);
 }
 
 std::vector<std::string> Disk::List(std::string_view dosDirectory) const {

@@ -9,6 +9,28 @@
 
 class Disk;
 
+// An exclusive advisory lock (flock) on a file or directory, held until the
+// guard goes. Other programs that file into the same place take it too.
+class FileLock {
+ public:
+  FileLock() = default;
+  explicit FileLock(int fd) : fd_(fd) {}
+  FileLock(FileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  FileLock& operator=(FileLock&& other) noexcept;
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  ~FileLock() { Release(); }
+  void Release();
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Waits until the lock on `path` is ours; throws std::system_error when the
+// path cannot be opened.
+FileLock LockExclusive(const std::filesystem::path& path);
+
 // An open file: buffered random access. Reads and writes are by byte offset;
 // whole records and lines are built on top (data/).
 class DiskFile {
@@ -70,6 +92,9 @@ class Disk {
   void Delete(std::string_view dosName);  // a missing file is not an error
   // Replaces `to` with `from` in one step, lasting once it returns.
   void Rename(std::string_view from, std::string_view to);
+  // Waits for the exclusive lock on a file or directory (see FileLock). Not
+  // a file operation of its own: it is never counted nor made to fail.
+  FileLock LockExclusive(std::string_view dosName);
   // Names of the entries of a directory.
   std::vector<std::string> List(std::string_view dosDirectory) const;
 

@@ -1,0 +1,44 @@
+#include "mailbridge/queued_mail.h"
+
+#include "data/text_rules.h"
+
+namespace {
+std::vector<std::string> CrLfLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string_view::npos; start = end + 2) {
+    lines.emplace_back(bytes.substr(start, end - start));
+  }
+  if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
+  return lines;
+}
+}  // namespace
+
+std::optional<QueuedMail> ParseQueuedMail(std::string_view bytes) {
+  const std::vector<std::string> lines = CrLfLines(bytes);
+  QueuedMail mail;
+  bool haveTo = false;
+  // Line 1 repeats the recipient for the mail client's list; TO: is the one
+  // that counts.
+  std::size_t i = 1;
+  for (; i < lines.size() && !lines[i].empty(); ++i) {
+    const std::string_view line = lines[i];
+    const std::string value = Trim(line.substr(std::min<std::size_t>(3, line.size())));
+    if (line.starts_with("TO:")) {
+      mail.to = value;
+      haveTo = true;
+    } else if (line.starts_with("SU:")) {
+      mail.subject = value;
+    } else if (line.starts_with("CC:")) {
+      for (std::size_t from = 0; from <= value.size();) {
+        std::size_t comma = value.find(',', from);
+        if (comma == std::string::npos) comma = value.size();
+        if (std::string address = Trim(value.substr(from, comma - from)); !address.empty()) mail.cc.push_back(address);
+        from = comma + 1;
+      }
+    }
+  }
+  if (!haveTo || i >= lines.size()) return std::nullopt;
+  mail.body.assign(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1, lines.end());
+  return mail;
+}
