@@ -18,7 +18,7 @@ void RereadSettings(Pc& pc, ShellState& state) {
 void DrawMainScreen(Pc& pc, ShellState& state) {
   pc.screen.Clear();
   RereadSettings(pc, state);
-  pc.screen.SetMode(25);
+  SetTextMode(pc, 25);
   if (FlagOn(state.config.Text(ConfigRecord::UseMouse))) {
     MouseReset(pc);
     MouseShow(pc);

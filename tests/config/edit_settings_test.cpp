@@ -95,7 +95,9 @@ TEST_F(EditSettingsTest, EscLeavesConfigAsItWas) {
     ASSERT_TRUE(RunsToItsEnd(machine, EditSettings));
     EXPECT_TRUE(machine.keyboard.Empty());
     EXPECT_EQ(std::filesystem::exists(ConfigPath()), existed);
-    if (existed) EXPECT_EQ(ReadFileBytes(ConfigPath()), old);
+    if (existed) {
+      EXPECT_EQ(ReadFileBytes(ConfigPath()), old);
+    }
     EXPECT_EQ(machine.pc.screen.Rows(), 25);
   }
 }

@@ -58,8 +58,12 @@ TEST_F(MonthlyPieChartTest, AdsOfTheTwentiethOfDecemberRunningThirtyDaysExpireIn
   for (int y = 2; y < 200; ++y) {
     for (int x = 11; x < 320; ++x) {
       const double r = std::pow((x - cx) / 108, 2) + std::pow((y - cy) / 78.75, 2);
-      if (r < 0.95) ASSERT_EQ(graphics.Pixel(x, y), 1) << x << "," << y;
-      if (r > 1.05) ASSERT_EQ(graphics.Pixel(x, y), 0) << x << "," << y;
+      if (r < 0.95) {
+        ASSERT_EQ(graphics.Pixel(x, y), 1) << x << "," << y;
+      }
+      if (r > 1.05) {
+        ASSERT_EQ(graphics.Pixel(x, y), 0) << x << "," << y;
+      }
     }
   }
   for (int m = 2; m <= 12; ++m) EXPECT_EQ(InPie(m), 0) << m;

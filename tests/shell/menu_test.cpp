@@ -366,3 +366,21 @@ TEST(Menu, OnlineManualRunsInBlackOnBlack) {
 }
 
 }  // namespace
+
+// An operation may leave the graphics screen on; the next pass of the main
+// loop sets the 25-row text mode and so shows the main picture again.
+TEST(MainScreen, ComesBackInTextModeAfterAGraphicsOperation) {
+  ShellRun run;
+  bool graphicsDuringOperation = false;
+  Slot(run.operations, Operation::kShowCategoryBarChart) = [&](Pc& pc) {
+    SetGraphicsMode(pc);
+    graphicsDuringOperation = pc.graphicsShown;
+  };
+  run.Open('A');
+  run.Keys({scan::kUp});  // the last entry, the bar chart
+  run.Enter();
+  run.Quit();
+  ASSERT_EQ(Ending::kQuit, run.Run());
+  EXPECT_TRUE(graphicsDuringOperation);
+  EXPECT_FALSE(run.pc.graphicsShown);
+}
