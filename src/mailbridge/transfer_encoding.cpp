@@ -21,6 +21,15 @@ std::string DecodeQuotedPrintable(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    if (IsBlank(c)) {
+      // Blanks at a line end were added on the way; they are not the text's.
+      std::size_t end = i;
+      while (end < text.size() && IsBlank(text[end])) ++end;
+      if (end == text.size() || text[end] == '\r' || text[end] == '\n') {
+        i = end - 1;
+        continue;
+      }
+    }
     if (c != '=') {
       out += c;
       continue;

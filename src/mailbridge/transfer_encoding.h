@@ -5,7 +5,8 @@
 // The content transfer encodings of mail bodies. Decoding is lenient, as a
 // mail reader's is: what is not a valid escape stays as it stands.
 
-// Soft line breaks ("=" at a line end) join the two lines.
+// Soft line breaks ("=" at a line end) join the two lines; blanks at a line
+// end are dropped.
 std::string DecodeQuotedPrintable(std::string_view text);
 // Characters outside the alphabet (line breaks, blanks) are skipped; the
 // first "=" ends the data.

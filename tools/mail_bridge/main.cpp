@@ -3,12 +3,13 @@
 // sends the messages the program queues.
 #include <unistd.h>
 
+#include <cerrno>
 #include <ctime>
 #include <exception>
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "data/layouts.h"
@@ -38,6 +39,20 @@ std::string ConfiguredSender() {
   std::string address = Trim(ReadConfigIfExists(disk).Text(ConfigRecord::EmailAddress));
   address.erase(address.find_last_not_of('\0') + 1);
   return address;
+}
+
+std::string StandardInput() {
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n == 0) return bytes;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw std::system_error(errno, std::generic_category(), "standard input");
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
 }
 
 int Send(const std::vector<std::string>& args) {
@@ -71,9 +86,7 @@ int Run(const std::vector<std::string>& args) {
   if (args.empty()) return Usage();
   const std::string& command = args[0];
   if (command == "file" && args.size() == 2) {
-    const std::string message{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    if (!std::cin.eof()) throw std::runtime_error("cannot read the message from standard input");
-    FileIntoFolder(args[1], FolderEntry(message));
+    FileIntoFolder(args[1], FolderEntry(StandardInput()));
     return 0;
   }
   if (command == "file-maildir" && args.size() == 3) {

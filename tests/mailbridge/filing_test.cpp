@@ -1,0 +1,171 @@
+#include "mailbridge/folder_filing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/wait.h>
+
+#include "data/julian_day.h"
+#include "mailbridge/folder_entry.h"
+#include "mailbridge/mail_samples.h"
+#include "mailimport/import_submissions.h"
+#include "mailimport/mail_folder.h"
+#include "mailimport/scan_desk.h"
+#include "mailimport/scan_mail_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const MailSample* const kSamples[] = {&kQuotedPrintableAd, &kBase64Subscription, &kMultipartAd, &kNestedMultipartRequest};
+
+std::string AllEntries() {
+  std::string entries;
+  for (const MailSample* sample : kSamples) entries += sample->entry;
+  return entries;
+}
+
+template <typename Record>
+std::vector<Record> Records(ScanDesk& desk, const char* file) {
+  std::vector<Record> records;
+  RecordFile records_file(desk.pc.disk, file, Record::kLength);
+  for (long n = 1; n <= records_file.Count(); ++n) records.push_back(records_file.ReadAs<Record>(n));
+  return records;
+}
+
+// The filed mail goes through the real scan and import.
+void ExpectImported(ScanDesk& desk) {
+  ScanMailFolder(desk.pc);
+  EXPECT_EQ(desk.Read("pass.3"),
+            "TOLVERA=YES&EMAIL=jo@example.com&ADNAME=JOHN SMITH&CATEGORY=BOATS&ADVERTISEMENT=Fast boat\r\n"
+            "TOLVERA=SUBSCRIBE&SUBSCRIBED=BOATS&EMAIL=sub@example.net\r\n"
+            "TOLVERA=YES&EMAIL=ann&ADNAME=ANN LEE&CATEGORY=CARS&ADVERTISEMENT=Red car\r\n"
+            "TOLVERA=SENDINFO&FILE=AD400763.TXT\r\n");
+  EXPECT_EQ(desk.Folder(), FreshMessageFile());
+  ImportSubmissions(desk.pc);
+  const auto ads = Records<CustomerRecord>(desk, kCustomerFile);
+  ASSERT_EQ(ads.size(), 2u);
+  EXPECT_EQ(ads[0].Trimmed(CustomerRecord::AdName), "JOHN SMITH");
+  EXPECT_EQ(ads[0].Trimmed(CustomerRecord::Email), "jo@example.com");
+  EXPECT_EQ(ads[1].Trimmed(CustomerRecord::Category), "CARS");
+  EXPECT_EQ(desk.Read(ads[1].Trimmed(CustomerRecord::AdFile)), "Red car\r\n");
+  const auto subscriptions = Records<SubscriberRecord>(desk, kSubscriberFile);
+  ASSERT_EQ(subscriptions.size(), 1u);
+  EXPECT_EQ(subscriptions[0].Trimmed(SubscriberRecord::Email), "sub@example.net");
+  EXPECT_EQ(subscriptions[0].Trimmed(SubscriberRecord::Category), "BOATS");
+}
+
+TEST(FileIntoFolder, CreatesTheFolderAndAppendsBehindWhatIsThere) {
+  ScanDesk desk;
+  for (const MailSample* sample : kSamples) FileIntoFolder(desk.mailDirectory, FolderEntry(sample->raw));
+  EXPECT_EQ(desk.Folder(), AllEntries());
+  EXPECT_EQ(desk.Index(), "");
+  ExpectImported(desk);
+
+  // Behind the fresh folder the scan leaves, and beside an index that stays.
+  WriteFileBytes(desk.mailDirectory / "tolvera.pmi", "index");
+  FileIntoFolder(desk.mailDirectory, kBase64Subscription.entry);
+  EXPECT_EQ(desk.Folder(), FreshMessageFile() + kBase64Subscription.entry);
+  EXPECT_EQ(desk.Index(), "index");
+
+  // A message whose header holds no "<" still reaches the scan from a fresh folder.
+  ScanDesk alone;
+  RecreateMailFolder(alone.pc.disk, MailFolderOf(ReadConfig(alone.pc.disk)));
+  FileIntoFolder(alone.mailDirectory, FolderEntry(kMultipartAd.raw));
+  ScanMailFolder(alone.pc);
+  EXPECT_EQ(alone.Read("pass.3"), "TOLVERA=YES&EMAIL=ann&ADNAME=ANN LEE&CATEGORY=CARS&ADVERTISEMENT=Red car\r\n");
+}
+
+TEST(FileIntoFolder, FailsWithoutTheMailDirectoryAndFilesNothing) {
+  ScanDesk desk;
+  EXPECT_THROW(FileIntoFolder(desk.dir / "missing", "x"), std::system_error);
+  EXPECT_FALSE(fs::exists(desk.dir / "missing"));
+}
+
+TEST(MailBridgeProgram, FilesAMessageFromStandardInput) {
+  ScanDesk desk;
+  struct Case {
+    std::string directory;
+    std::string input;
+    int status;
+  } cases[] = {
+      {desk.mailDirectory.string(), kQuotedPrintableAd.raw, 0},
+      {desk.mailDirectory.string(), kBase64Subscription.raw, 0},
+      {desk.mailDirectory.string(), kMultipartAd.raw, 0},
+      {desk.mailDirectory.string(), kNestedMultipartRequest.raw, 0},
+      {(desk.dir / "missing").string(), kQuotedPrintableAd.raw, 75},  // the mail server keeps it and retries
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(desk.dir / "message", c.input);
+    const std::string command = std::string("'") + TOLVERA_MAIL + "' file '" + c.directory + "' < '" +
+                                (desk.dir / "message").string() + "' 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.directory;
+  }
+  EXPECT_EQ(desk.Folder(), AllEntries());
+  ExpectImported(desk);
+}
+
+TEST(FileMaildir, FilesUnseenMessagesInNameOrderAndMarksThemSeen) {
+  ScanDesk desk;
+  const fs::path maildir = desk.dir / "Maildir";
+  for (const char* sub : {"new", "cur", "tmp"}) fs::create_directories(maildir / sub);
+  WriteFileBytes(maildir / "new" / "1000.a.host", kQuotedPrintableAd.raw);
+  WriteFileBytes(maildir / "cur" / "1001.b.host:2,", kBase64Subscription.raw);
+  WriteFileBytes(maildir / "new" / "1002.c.host", kMultipartAd.raw);
+  WriteFileBytes(maildir / "cur" / "1003.d.host:2,F", kNestedMultipartRequest.raw);
+  WriteFileBytes(maildir / "cur" / "0999.old.host:2,RS", "Subject: <read already>\n\nTOLVERA=YES&ADNAME=OLD\n");
+  WriteFileBytes(maildir / "tmp" / "0998.part.host", "Subject: <still arriving>\n\nTOLVERA=YES\n");
+
+  EXPECT_EQ(FileMaildir(maildir, desk.mailDirectory), 4);
+  EXPECT_EQ(desk.Folder(), AllEntries());
+  EXPECT_TRUE(fs::is_empty(maildir / "new"));
+  for (const char* name : {"1000.a.host:2,S", "1001.b.host:2,S", "1002.c.host:2,S", "1003.d.host:2,FS", "0999.old.host:2,RS"}) {
+    EXPECT_TRUE(fs::exists(maildir / "cur" / name)) << name;
+  }
+  EXPECT_EQ(ReadFileBytes(maildir / "cur" / "1000.a.host:2,S"), kQuotedPrintableAd.raw);
+  EXPECT_TRUE(fs::exists(maildir / "tmp" / "0998.part.host"));
+
+  // A second run finds nothing new.
+  EXPECT_EQ(FileMaildir(maildir, desk.mailDirectory), 0);
+  EXPECT_EQ(desk.Folder(), AllEntries());
+  ExpectImported(desk);
+}
+
+TEST(SeenName, AddsTheSeenFlagInOrder) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"123.x.host", "123.x.host:2,S"}, {"123.x.host:2,", "123.x.host:2,S"},
+      {"123.x.host:2,FT", "123.x.host:2,FST"}, {"123.x.host:2,S", "123.x.host:2,S"}};
+  for (const auto& [name, seen] : cases) EXPECT_EQ(SeenName(name), seen);
+}
+
+TEST(SplitMbox, SeparatesAtEnvelopeLinesAndUnquotesFrom) {
+  struct Case {
+    std::string mbox;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"", {}},
+      {"From a@b Sat Jun 21 14:05:09 1997\nSubject: 1\n\nbody\n\nFrom c@d Sun Jun 22 10:00:00 1997\nSubject: 2\n\n>From here\n>>From there\n",
+       {"Subject: 1\n\nbody\n", "Subject: 2\n\nFrom here\n>From there\n"}},
+      // "From " inside a paragraph is text, not a new message.
+      {"From a@b x\nSubject: 1\n\nline\nFrom the text\n", {"Subject: 1\n\nline\nFrom the text\n"}},
+      {"From a@b x\r\nSubject: 1\r\n\r\nbody\r\n\r\nFrom c@d y\r\nSubject: 2\r\n", {"Subject: 1\r\n\r\nbody\r\n", "Subject: 2\r\n"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SplitMbox(c.mbox), c.messages) << c.mbox;
+}
+
+TEST(FileMbox, FilesEveryMessageAndLeavesTheMboxAsItWas) {
+  ScanDesk desk;
+  std::string mbox;
+  for (const MailSample* sample : kSamples) {
+    std::string raw = sample->raw;
+    if (!raw.starts_with("From ")) raw = "From web@example.com Sat Jun 21 14:05:09 1997\n" + raw;
+    mbox += raw + "\n";
+  }
+  WriteFileBytes(desk.dir / "mbox", mbox);
+  EXPECT_EQ(FileMbox(desk.dir / "mbox", desk.mailDirectory), 4);
+  EXPECT_EQ(desk.Folder(), AllEntries());
+  EXPECT_EQ(ReadFileBytes(desk.dir / "mbox"), mbox);
+  ExpectImported(desk);
+}
+}  // namespace

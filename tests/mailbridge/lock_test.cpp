@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "mailbridge/folder_filing.h"
+#include "mailbridge/mail_samples.h"
+#include "mailimport/mail_folder.h"
+#include "platform/dos_error.h"
+#include "mailimport/scan_desk.h"
+#include "mailimport/scan_mail_folder.h"
+
+namespace {
+using namespace std::chrono_literals;
+
+// Passes the time on to the test clock; the first pause (the scan's pause
+// over an empty folder, while it holds the folder lock) runs `hook` first.
+class HookClock : public Clock {
+ public:
+  HookClock(std::unique_ptr<Clock> inner, std::function<void()> hook) : inner_(std::move(inner)), hook_(std::move(hook)) {}
+  DateTime Now() override { return inner_->Now(); }
+  void Sleep(std::chrono::milliseconds duration) override {
+    if (hook_) std::exchange(hook_, nullptr)();
+    inner_->Sleep(duration);
+  }
+
+ private:
+  std::unique_ptr<Clock> inner_;
+  std::function<void()> hook_;
+};
+
+TEST(FolderLock, MailFiledDuringAScanWaitsAndStaysInTheFolder) {
+  ScanDesk desk;
+  std::atomic<bool> filed = false;
+  bool filedWhileScanning = true;
+  std::thread filer;
+  desk.pc.clock = std::make_unique<HookClock>(std::move(desk.pc.clock), [&] {
+    filer = std::thread([&] {
+      FileIntoFolder(desk.mailDirectory, kQuotedPrintableAd.entry);
+      filed = true;
+    });
+    // Time enough for the filer to get through, were it not held back.
+    std::this_thread::sleep_for(300ms);
+    filedWhileScanning = filed;
+  });
+  ScanMailFolder(desk.pc);
+  ASSERT_TRUE(filer.joinable());
+  filer.join();
+  EXPECT_FALSE(filedWhileScanning);
+  EXPECT_TRUE(filed);
+  EXPECT_EQ(desk.Folder(), FreshMessageFile() + kQuotedPrintableAd.entry);
+  EXPECT_FALSE(desk.Has("pass.3"));
+
+  // The next scan finds it.
+  ScanMailFolder(desk.pc);
+  EXPECT_EQ(desk.Read("pass.3"), "TOLVERA=YES&EMAIL=jo@example.com&ADNAME=JOHN SMITH&CATEGORY=BOATS&ADVERTISEMENT=Fast boat\r\n");
+}
+
+TEST(FolderLock, AScanWaitsForMailBeingFiled) {
+  ScanDesk desk;
+  FileIntoFolder(desk.mailDirectory, kBase64Subscription.entry);
+  // The bridge's lock, held here as while it writes.
+  FileLock bridge = LockExclusive(desk.mailDirectory);
+  std::atomic<bool> scanned = false;
+  std::thread scan([&] {
+    ScanMailFolder(desk.pc);
+    scanned = true;
+  });
+  std::this_thread::sleep_for(300ms);
+  const bool scannedWhileFiling = scanned;
+  WriteFileBytes(desk.mailDirectory / "tolvera.pmm", desk.Folder() + kMultipartAd.entry);
+  bridge.Release();
+  scan.join();
+  EXPECT_FALSE(scannedWhileFiling);
+  EXPECT_EQ(desk.Read("pass.3"),
+            "TOLVERA=SUBSCRIBE&SUBSCRIBED=BOATS&EMAIL=sub@example.net\r\n"
+            "TOLVERA=YES&EMAIL=ann&ADNAME=ANN LEE&CATEGORY=CARS&ADVERTISEMENT=Red car\r\n");
+}
+
+TEST(FolderLock, ALockOnAMissingPlaceIsAnError) {
+  ScanDesk desk;
+  EXPECT_THROW(LockExclusive(desk.dir / "missing"), std::system_error);
+  EXPECT_THROW(desk.pc.disk.LockExclusive("missing\\"), DosError);
+  // A lock is given up when its guard goes, and can be taken again.
+  { FileLock first = desk.pc.disk.LockExclusive(desk.mailDirectory.string()); EXPECT_TRUE(first.Held()); }
+  FileLock again = LockExclusive(desk.mailDirectory);
+  EXPECT_TRUE(again.Held());
+}
+}  // namespace
