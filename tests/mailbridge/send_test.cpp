@@ -1,0 +1,257 @@
+#include "mailbridge/send_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+
+#include "data/layouts.h"
+#include "data/record_file.h"
+#include "mailbridge/outgoing_message.h"
+#include "mailing/queued_message.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::time_t kSaturday = 866901909;  // Sat, 21 Jun 1997 14:05:09 UTC
+
+// A sendmail that records its arguments and its input, one call after the
+// other, and ends with the status it is told.
+struct FakeSendmail {
+  TempDir dir;
+  fs::path program = dir / "sendmail";
+
+  struct Call {
+    std::string arguments;  // each one in brackets
+    std::string message;
+  };
+
+  FakeSendmail() {
+    WriteFileBytes(program,
+                   "#!/bin/sh\n"
+                   "dir=$(dirname \"$0\")\n"
+                   "n=$(ls \"$dir\" | grep -c '\\.args$')\n"
+                   "printf '[%s]' \"$@\" > \"$dir/$n.args\"\n"
+                   "cat > \"$dir/$n.message\"\n"
+                   "exit $(cat \"$dir/status\")\n");
+    fs::permissions(program, fs::perms::owner_all);
+    ExitWith(0);
+  }
+  void ExitWith(int status) { WriteFileBytes(dir / "status", std::to_string(status) + "\n"); }
+  std::vector<Call> Calls() const {
+    std::vector<Call> calls;
+    for (int n = 0; fs::exists(dir / (std::to_string(n) + ".args")); ++n) {
+      calls.push_back({ReadFileBytes(dir / (std::to_string(n) + ".args")), ReadFileBytes(dir / (std::to_string(n) + ".message"))});
+    }
+    return calls;
+  }
+};
+
+struct QueueDesk {
+  TempDir queue;
+  FakeSendmail sendmail;
+  std::ostringstream log;
+
+  QueueDesk() {
+    setenv("TZ", "UTC0", 1);
+    tzset();
+  }
+  SendOptions Options() const {
+    SendOptions options;
+    options.sendmail = sendmail.program.string();
+    options.from = "ads@example.org";
+    options.now = kSaturday;
+    options.runId = "42";
+    options.settleSeconds = 0;
+    return options;
+  }
+  SendResult Send() { return SendQueue(queue.Path(), Options(), log); }
+  void Queue(const std::string& name, const std::string& bytes) { WriteFileBytes(queue / name, bytes); }
+  bool Has(const std::string& name) const { return fs::exists(queue / name); }
+};
+
+std::string QueuedFile(const std::string& recipient, const std::string& body) { return QueuedMessageHeader(recipient) + body; }
+
+TEST(SendQueue, HandsTheMessageToSendmailAndRemovesTheFile) {
+  QueueDesk desk;
+  CopyFixture("mail/information_reply.PMW", desk.queue.Path());
+  const SendResult result = desk.Send();
+  EXPECT_EQ(result.sent, 1);
+  EXPECT_EQ(result.kept, 0);
+  const auto calls = desk.sendmail.Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].arguments, "[-i][--][visitor@example.net]");
+  EXPECT_EQ(calls[0].message,
+            "From: ads@example.org\n"
+            "To: visitor@example.net\n"
+            "Subject: New Advertisement\n"
+            "Date: Sat, 21 Jun 1997 14:05:09 +0000\n"
+            "Message-ID: <19970621140509.42.1@example.org>\n"
+            "MIME-Version: 1.0\n"
+            "Content-Type: text/plain; charset=UTF-8\n"
+            "Content-Transfer-Encoding: 7bit\n"
+            "\n"
+            "Moored in Harbour Bay.\n"
+            "Viewing on weekends.\n");
+  EXPECT_FALSE(desk.Has("information_reply.PMW"));
+  EXPECT_EQ(desk.log.str(), "");
+}
+
+TEST(SendQueue, KeepsWhatIsNotSentAndSaysWhy) {
+  struct Case {
+    const char* what;
+    std::string file;
+    int sendmailStatus;
+    bool called;
+    bool kept;
+    std::string log;  // a part of the report line
+  } cases[] = {
+      {"sent", QueuedFile("jo@example.com", "x\r\n"), 0, true, false, ""},
+      {"sendmail fails", QueuedFile("jo@example.com", "x\r\n"), 75, true, true, "failed with exit status 75; left for the next run"},
+      {"deleted subscription", QueuedFile("DEL", "x\r\n"), 0, false, false, "deleted subscription (DEL); not sent, removed"},
+      {"an option", QueuedFile("-oQ/tmp@example.com", "x\r\n"), 0, false, true, "\"-oQ/tmp@example.com\" starts with \"-\""},
+      {"a blank", QueuedFile("jo smith@example.com", "x\r\n"), 0, false, true, "\"jo smith@example.com\" holds a blank"},
+      {"two addresses", QueuedFile("a@x.org,b@y.org", "x\r\n"), 0, false, true, "cannot be in a plain address"},
+      {"a control character", QueuedFile("jo\x01@example.com", "x\r\n"), 0, false, true, "holds a blank, a control"},
+      {"a local name", QueuedFile("root", "x\r\n"), 0, false, true, "\"root\" is not of the form name@domain"},
+      {"no address", QueuedFile("", "x\r\n"), 0, false, true, "\"\" no address"},
+      {"a refused copy", "x\r\r\nTO:jo@example.com\r\nCC:ok@example.com, -x@example.com\r\n\r\nbody\r\n", 0, false, true, "\"-x@example.com\""},
+      {"the header not ended", "jo@example.com, New\r\r\nTO:jo@example.com\r\nSU:half", 0, false, true, "not a complete queued message"},
+  };
+  for (const Case& c : cases) {
+    QueueDesk desk;
+    desk.sendmail.ExitWith(c.sendmailStatus);
+    desk.Queue("01020304.PMW", c.file);
+    const SendResult result = desk.Send();
+    EXPECT_EQ(desk.sendmail.Calls().size(), c.called ? 1u : 0u) << c.what;
+    EXPECT_EQ(desk.Has("01020304.PMW"), c.kept) << c.what;
+    EXPECT_EQ(result.kept, c.kept ? 1 : 0) << c.what;
+    if (c.log.empty()) {
+      EXPECT_EQ(desk.log.str(), "") << c.what;
+    } else {
+      EXPECT_NE(desk.log.str().find("01020304.PMW: "), std::string::npos) << c.what;
+      EXPECT_NE(desk.log.str().find(c.log), std::string::npos) << c.what << ": " << desk.log.str();
+    }
+  }
+}
+
+TEST(SendQueue, GoesInNameOrderAndLeavesOtherAndFreshFiles) {
+  QueueDesk desk;
+  desk.Queue("B.pmw", QueuedFile("b@example.com", "second\r\n"));
+  desk.Queue("A.PMW", QueuedFile("a@example.com", "first\r\n"));
+  desk.Queue("c.PMX", QueuedFile("c@example.com", "other\r\n"));
+  desk.Queue("A.PMW.tmp", QueuedFile("d@example.com", "other\r\n"));
+  EXPECT_EQ(desk.Send().sent, 2);
+  const auto calls = desk.sendmail.Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].arguments, "[-i][--][a@example.com]");
+  EXPECT_TRUE(calls[0].message.ends_with("\n\nfirst\n"));
+  EXPECT_NE(calls[0].message.find("Message-ID: <19970621140509.42.1@example.org>\n"), std::string::npos);
+  EXPECT_EQ(calls[1].arguments, "[-i][--][b@example.com]");
+  EXPECT_NE(calls[1].message.find("Message-ID: <19970621140509.42.2@example.org>\n"), std::string::npos);
+  EXPECT_TRUE(desk.Has("c.PMX"));
+  EXPECT_TRUE(desk.Has("A.PMW.tmp"));
+
+  // A file the program may still be writing waits for the next run.
+  desk.Queue("D.PMW", QueuedFile("d@example.com", "fresh\r\n"));
+  SendOptions options = desk.Options();
+  options.settleSeconds = 3600;
+  const SendResult result = SendQueue(desk.queue.Path(), options, desk.log);
+  EXPECT_EQ(result.waiting, 1);
+  EXPECT_EQ(desk.sendmail.Calls().size(), 2u);
+  EXPECT_TRUE(desk.Has("D.PMW"));
+}
+
+TEST(SendQueue, AMissingSendmailKeepsTheFile) {
+  QueueDesk desk;
+  desk.Queue("01020304.PMW", QueuedFile("jo@example.com", "x\r\n"));
+  SendOptions options = desk.Options();
+  options.sendmail = (desk.queue / "no-such-sendmail").string();
+  EXPECT_EQ(SendQueue(desk.queue.Path(), options, desk.log).kept, 1);
+  EXPECT_TRUE(desk.Has("01020304.PMW"));
+  EXPECT_NE(desk.log.str().find("cannot run"), std::string::npos) << desk.log.str();
+}
+
+TEST(OutgoingMessage, CarriesPcTextAsUtf8) {
+  setenv("TZ", "UTC0", 1);
+  tzset();
+  const std::string head = "To: jo@example.com\nSubject: New Advertisement\nDate: Sat, 21 Jun 1997 14:05:09 +0000\n"
+                           "Message-ID: <1@x>\nMIME-Version: 1.0\nContent-Type: text/plain; charset=UTF-8\n";
+  struct Case {
+    std::vector<std::string> body;
+    std::string rest;
+  } cases[] = {
+      {{}, "Content-Transfer-Encoding: 7bit\n\n"},
+      {{"plain", "", "\ttabbed"}, "Content-Transfer-Encoding: 7bit\n\nplain\n\n\ttabbed\n"},
+      {{"Gr\x81n caf\x82", "next"}, "Content-Transfer-Encoding: quoted-printable\n\nGr=C3=BCn caf=C3=A9\nnext\n"},
+      {{std::string(999, 'a')}, "Content-Transfer-Encoding: quoted-printable\n\n" +
+                                    [] {
+                                      std::string lines;
+                                      for (int k = 0; k < 13; ++k) lines += std::string(75, 'a') + "=\n";
+                                      return lines + std::string(24, 'a') + "\n";
+                                    }()},
+      {{"trailing blank "}, "Content-Transfer-Encoding: 7bit\n\ntrailing blank \n"},
+  };
+  for (const Case& c : cases) {
+    QueuedMail mail{"jo@example.com", {}, "New Advertisement", c.body};
+    EXPECT_EQ(OutgoingMessage(mail, {"", kSaturday, "<1@x>"}), head + c.rest) << c.rest;
+  }
+  QueuedMail mail{"jo@example.com", {"a@x.org", "b@y.org"}, "Gr\x81\x8E", {"x"}};
+  const std::string message = OutgoingMessage(mail, {"ads@example.org", kSaturday, "<1@x>"});
+  EXPECT_TRUE(message.starts_with("From: ads@example.org\nTo: jo@example.com\nCc: a@x.org, b@y.org\n"
+                                  "Subject: =?UTF-8?B?R3LDvMOE?=\n"))
+      << message;
+}
+}  // namespace
+
+namespace {
+// The program itself: the sender from config.dat in its current directory,
+// and an exit status that says whether anything was left behind.
+TEST(MailBridgeProgram, SendsTheQueueWithTheConfiguredSender) {
+  QueueDesk desk;
+  TempDir work;
+  {
+    ConfigRecord config;
+    config.bytes.fill(' ');
+    config.SetText(ConfigRecord::EmailAddress, "office@boats.example");
+    Disk disk(work.Path());
+    RecordFile file(disk, kConfigFile, ConfigRecord::kLength);
+    file.Write(1, config);
+    file.Close();
+  }
+  CopyFixture("mail/new_ad_with_auto.PMW", desk.queue.Path());
+  desk.Queue("00000000.PMW", QueuedFile("DEL", "x\r\n"));
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& entry : fs::directory_iterator(desk.queue.Path())) fs::last_write_time(entry.path(), old);
+  const auto run = [&](const std::string& extra) {
+    const std::string command = "cd '" + work.Path().string() + "' && '" + TOLVERA_MAIL + "' send '" + desk.queue.Path().string() +
+                                "' --sendmail '" + desk.sendmail.program.string() + "'" + extra + " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+
+  desk.sendmail.ExitWith(1);
+  EXPECT_EQ(run(""), 1);
+  EXPECT_TRUE(desk.Has("new_ad_with_auto.PMW"));
+  EXPECT_FALSE(desk.Has("00000000.PMW"));
+
+  desk.sendmail.ExitWith(0);
+  EXPECT_EQ(run(""), 0);
+  EXPECT_FALSE(desk.Has("new_ad_with_auto.PMW"));
+  const auto calls = desk.sendmail.Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].arguments, "[-i][--][ann@boats.example]");
+  EXPECT_TRUE(calls[1].message.starts_with("From: office@boats.example\nTo: ann@boats.example\nSubject: New Advertisement\n"));
+  EXPECT_TRUE(calls[1].message.ends_with("\n\nAdvertising Category: BOATS" + std::string(25, ' ') + "\n" + std::string(57, '-') +
+                                         "\nFast boat, twin engines.\nCall evenings.\n\nAdditional Information:\n"
+                                         "Moored in Harbour Bay.\nViewing on weekends.\n\n"
+                                         "Via Zodurode Tolvera WWW Classified Advertising Version 1.0\n"));
+
+  EXPECT_EQ(run(" --from 'not an address'"), 64);
+  EXPECT_EQ(run(" --bogus"), 64);
+}
+}  // namespace
