@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/dos_error.h"
 #include "platform/terminal.h"
 #include "shell/shell.h"
 
@@ -13,9 +12,6 @@ int main() {
     StartUp(session.Machine());
   } catch (const ProgramExit&) {
     return 0;
-  } catch (const DosError& error) {
-    std::fprintf(stderr, "%s\n", error.what());
-    return 1;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
