@@ -35,7 +35,6 @@ int Usage() {
 // The settings' e-mail address, when config.dat lies in the current directory.
 std::string ConfiguredSender() {
   Disk disk;
-  if (!disk.Exists(kConfigFile)) return "";
   std::string address = Trim(ReadConfigIfExists(disk).Text(ConfigRecord::EmailAddress));
   address.erase(address.find_last_not_of('\0') + 1);
   return address;
