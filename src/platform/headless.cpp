@@ -53,8 +53,6 @@ MouseState HeadlessMouse::Read() {
   return last_;
 }
 
-Key ExtendedKey(int scanCode) { return Key(1, '\0') + static_cast<char>(scanCode); }
-
 HeadlessPc::HeadlessPc(const std::filesystem::path& directory)
     : keyboard(*static_cast<HeadlessKeyboard*>((pc.keyboard = std::make_unique<HeadlessKeyboard>()).get())),
       mouse(*static_cast<HeadlessMouse*>((pc.mouse = std::make_unique<HeadlessMouse>()).get())),

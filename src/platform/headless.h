@@ -107,12 +107,3 @@ struct HeadlessPc {
   void Type(std::string_view text);
   void Press(int scanCode);  // "\0" + code
 };
-
-// Extended key scan codes.
-namespace scan {
-constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79;
-constexpr int kPageUp = 73, kPageDown = 81, kInsert = 82, kDelete = 83, kCtrlF10 = 103;
-constexpr int kF1 = 59, kF10 = 68, kAltR = 19, kAltO = 24;
-}  // namespace scan
-
-Key ExtendedKey(int scanCode);

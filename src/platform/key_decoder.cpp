@@ -49,7 +49,7 @@ int Pick(const ScanCodes& codes, Modifier modifier) {
   }
 }
 
-Key Extended(int code) { return code == 0 ? Key() : Key(1, '\0') + static_cast<char>(code); }
+Key Extended(int code) { return code == 0 ? Key() : ExtendedKey(code); }
 
 // Alt with a letter or digit gives the key's scan code.
 int AltScanCode(int ch) {

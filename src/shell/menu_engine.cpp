@@ -9,8 +9,8 @@ namespace {
 
 const Key kEnter(1, '\r');
 const Key kEscape(1, '\x1B');
-const Key kDown = Key(1, '\0') + 'P';  // scan code 80
-const Key kUp = Key(1, '\0') + 'H';    // scan code 72
+const Key kDown = ExtendedKey(scan::kDown);
+const Key kUp = ExtendedKey(scan::kUp);
 
 void WriteEntry(Pc& pc, const MenuDef& menu, int n, int row, bool highlighted) {
   pc.screen.SetColors(15, highlighted ? 0 : 7);

@@ -9,8 +9,6 @@ namespace {
 
 constexpr int kEsc = 27, kEnter = 13, kBackspace = 8;
 constexpr int kCtrlD = 4, kCtrlE = 5, kCtrlS = 19, kCtrlX = 24;
-constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79;
-constexpr int kPageUp = 73, kPageDown = 81, kInsert = 82, kDelete = 83, kCtrlF10 = 103;
 
 bool KindAllows(int kind, char ch) {
   const bool digitOrBlank = ch == ' ' || (ch >= '0' && ch <= '9');
@@ -59,11 +57,11 @@ class Editor {
         continue;
       }
       switch (code) {
-        case kRight:
+        case scan::kRight:
         case kCtrlD:
           if (column_ < Last()) ++column_;
           break;
-        case kLeft:
+        case scan::kLeft:
         case kCtrlS:
           if (column_ > First()) --column_;
           break;
@@ -73,21 +71,21 @@ class Editor {
             DeleteAtCursor();
           }
           break;
-        case kDelete: DeleteAtCursor(); break;
-        case kHome: Home(); break;
-        case kEnd: End(); break;
+        case scan::kDelete: DeleteAtCursor(); break;
+        case scan::kHome: Home(); break;
+        case scan::kEnd: End(); break;
         case kEnter:
           if (IsLastField()) return Save();
           GoTo(current_ + 1);
           break;
-        case kDown:
+        case scan::kDown:
         case kCtrlX: GoTo(std::min(current_ + 1, fields_.size() - 1)); break;
-        case kUp:
+        case scan::kUp:
         case kCtrlE: GoTo(current_ == 0 ? 0 : current_ - 1); break;
-        case kPageDown: GoTo(fields_.size() - 1); break;
-        case kPageUp: GoTo(0); break;
-        case kInsert: insert_ = !insert_; break;
-        case kCtrlF10: return Save();
+        case scan::kPageDown: GoTo(fields_.size() - 1); break;
+        case scan::kPageUp: GoTo(0); break;
+        case scan::kInsert: insert_ = !insert_; break;
+        case scan::kCtrlF10: return Save();
         default: break;  // Tab, other function keys, characters above 126
       }
     }
