@@ -2,18 +2,11 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
+#include "platform/disk.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-         });
-}
-
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 }  // namespace
 

@@ -21,13 +21,6 @@ namespace {
 constexpr std::size_t kReadWindow = 64 * 1024;
 constexpr std::size_t kWriteBatch = 256 * 1024;
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-           return std::tolower(x) == std::tolower(y);
-         });
-}
-
 // The descriptor holding the lock, or -1 with errno set.
 int OpenLocked(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -42,6 +35,13 @@ int OpenLocked(const fs::path& path) {
   return fd;
 }
 }  // namespace
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
 
 // --- FileLock ---------------------------------------------------------------
 

@@ -9,6 +9,9 @@
 
 class Disk;
 
+// DOS names are the same whatever the case of their letters.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
 // An exclusive advisory lock (flock) on a file or directory, held until the
 // guard goes. Other programs that file into the same place take it too.
 class FileLock {
