@@ -12,8 +12,8 @@ bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
 std::optional<fs::path> FindInDirectory(const fs::path& directory, std::string_view name) {
   std::error_code error;
-  if (fs::exists(directory / std::string(name), error) && fs::is_regular_file(directory / std::string(name), error))
-    return directory / std::string(name);
+  const fs::path exact = directory / std::string(name);
+  if (fs::is_regular_file(exact, error)) return exact;
   for (fs::directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error)) {
     if (entry->is_regular_file(error) && SameIgnoringCase(entry->path().filename().string(), name))
       return entry->path();
