@@ -39,8 +39,7 @@ void DrawFrame(Pc& pc, const FormFrame& f) {
 
 void WriteLabel(Pc& pc, const FormLabel& label) {
   pc.screen.SetColors(label.colour, kFormGrey);
-  pc.screen.Move(label.row, label.column);
-  pc.screen.Write(label.text);
+  pc.screen.WriteAt(label.row, label.column, label.text);
 }
 
 void ShowWindow(Pc& pc, const FormWindow& w) {
@@ -49,7 +48,6 @@ void ShowWindow(Pc& pc, const FormWindow& w) {
   if (w.centreRight > 0) {
     CenterText(pc, w.text, w.textRow, w.textLeft, w.centreRight);
   } else {
-    pc.screen.Move(w.textRow, w.textLeft);
-    pc.screen.Write(w.text);
+    pc.screen.WriteAt(w.textRow, w.textLeft, w.text);
   }
 }

@@ -46,6 +46,10 @@ class TextScreen {
   // column 80; the screen never scrolls.
   void Write(std::string_view text);
   void WriteLine(std::string_view text);  // then column 1 of the next row
+  void WriteAt(int row, int column, std::string_view text) {
+    Move(row, column);
+    Write(text);
+  }
   void Clear();
 
   Cell Get(int row, int column) const;

@@ -14,8 +14,7 @@ const Key kUp = ExtendedKey(scan::kUp);
 
 void WriteEntry(Pc& pc, const MenuDef& menu, int n, int row, bool highlighted) {
   pc.screen.SetColors(15, highlighted ? 0 : 7);
-  pc.screen.Move(row, menu.entryColumn);
-  pc.screen.Write(menu.entries[n - 1].text);
+  pc.screen.WriteAt(row, menu.entryColumn, menu.entries[n - 1].text);
 }
 
 // A left click on a title picks that menu; on an entry, starts it.

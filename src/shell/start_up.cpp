@@ -47,15 +47,12 @@ void NumLockWarning(Pc& pc) {
 void WaitKeySpinner(Pc& pc) {
   pc.screen.Move(24, 1);
   pc.screen.SetColors(14, 0);
-  pc.screen.Move(24, 28);
-  pc.screen.Write("Press [ENTER] to Continue");
+  pc.screen.WriteAt(24, 28, "Press [ENTER] to Continue");
   pc.screen.SetForeground(9);
   while (PollKey(pc).empty()) {
     for (const char* frame : {"|", "/", "-", "\\"}) {
-      pc.screen.Move(24, 1);
-      pc.screen.Write(frame);
-      pc.screen.Move(24, 80);
-      pc.screen.Write(frame);
+      pc.screen.WriteAt(24, 1, frame);
+      pc.screen.WriteAt(24, 80, frame);
       AnimationFrame(pc);
     }
   }

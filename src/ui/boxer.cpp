@@ -64,8 +64,7 @@ struct Colours {
 };
 
 void PutChar(Pc& pc, int row, int column, unsigned char ch) {
-  pc.screen.Move(row, column);
-  pc.screen.Write(std::string(1, static_cast<char>(ch)));
+  pc.screen.WriteAt(row, column, std::string(1, static_cast<char>(ch)));
 }
 
 }  // namespace
@@ -93,8 +92,7 @@ void DrawBox(Pc& pc, int top, int left, int bottom, int right, int style, int ba
   if (width <= 0) return;
   const std::string interior(static_cast<std::size_t>(width), static_cast<char>(set.fill));
   for (int r = top + 1; r <= bottom - 1; ++r) {
-    screen.Move(r, left + 1);
-    screen.Write(interior);
+    screen.WriteAt(r, left + 1, interior);
   }
 }
 

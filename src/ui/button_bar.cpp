@@ -13,8 +13,7 @@ constexpr char kUpperHalfBlock = '\xDF';  // 223
 
 void WriteAt(Pc& pc, int row, int column, int foreground, int background, std::string_view text) {
   pc.screen.SetColors(foreground, background);
-  pc.screen.Move(row, column);
-  pc.screen.Write(text);
+  pc.screen.WriteAt(row, column, text);
 }
 
 std::string_view HotChar(std::string_view label, int hotPosition) {

@@ -107,8 +107,8 @@ class Editor {
   void DrawField(std::size_t i) {
     const FormField& field = fields_[i];
     for (int k = 0; k < field.length; ++k) {
-      pc_.screen.Move(field.row, field.column + k);
-      pc_.screen.Write(std::string_view(texts_[i]).substr(static_cast<std::size_t>(k), 1));
+      pc_.screen.WriteAt(field.row, field.column + k,
+                         std::string_view(texts_[i]).substr(static_cast<std::size_t>(k), 1));
     }
   }
 
@@ -125,8 +125,7 @@ class Editor {
       DrawField(current_);
     } else {
       text[Offset()] = ch;
-      pc_.screen.Move(Field().row, column_);
-      pc_.screen.Write(std::string(1, ch));
+      pc_.screen.WriteAt(Field().row, column_, std::string(1, ch));
     }
     if (column_ < Last()) ++column_;
   }

@@ -10,8 +10,7 @@ constexpr unsigned char kDelete = 127;
 
 std::string ReadPromptLine(Pc& pc, int row, int column, std::string_view prompt, int lastColumn) {
   TextScreen& screen = pc.screen;
-  screen.Move(row, column);
-  screen.Write(prompt);
+  screen.WriteAt(row, column, prompt);
   const int start = screen.CursorColumn();
   std::string line;
   for (;;) {
@@ -23,15 +22,13 @@ std::string ReadPromptLine(Pc& pc, int row, int column, std::string_view prompt,
     if (ch == kBackspace) {
       if (line.empty()) continue;
       line.pop_back();
-      screen.Move(row, start + static_cast<int>(line.size()));
-      screen.Write(" ");
+      screen.WriteAt(row, start + static_cast<int>(line.size()), " ");
       continue;
     }
     const auto code = static_cast<unsigned char>(ch);
     if (code < 32 || code == kDelete) continue;
     if (start + static_cast<int>(line.size()) > lastColumn) continue;
-    screen.Move(row, start + static_cast<int>(line.size()));
-    screen.Write(std::string_view(&ch, 1));
+    screen.WriteAt(row, start + static_cast<int>(line.size()), std::string_view(&ch, 1));
     line += ch;
   }
   screen.ShowCursor(false);

@@ -186,16 +186,11 @@ std::string RowText(RowKind kind, const BorderStyle& s, int width) {
   return {};
 }
 
-void WriteAt(Pc& pc, int row, int column, const std::string& text) {
-  pc.screen.Move(row, column);
-  pc.screen.Write(text);
-}
-
 void PlainBox(Pc& pc, const BorderStyle& s, int top, int left, int bottom, int right) {
   const int width = right - left - 1;
-  WriteAt(pc, top, left, Line(s.topLeft, s.horizontal, width, s.topRight));
-  for (int row = top + 1; row < bottom; ++row) WriteAt(pc, row, left, Line(s.vertical, ' ', width, s.vertical));
-  WriteAt(pc, bottom, left, Line(s.bottomLeft, s.horizontal, width, s.bottomRight));
+  pc.screen.WriteAt(top, left, Line(s.topLeft, s.horizontal, width, s.topRight));
+  for (int row = top + 1; row < bottom; ++row) pc.screen.WriteAt(row, left, Line(s.vertical, ' ', width, s.vertical));
+  pc.screen.WriteAt(bottom, left, Line(s.bottomLeft, s.horizontal, width, s.bottomRight));
 }
 
 // Grows the frame from the centre of the window, `step` columns and one row
@@ -238,8 +233,8 @@ int AttributeOffset(int row, int column) { return (row - 1) * 160 + (column - 1)
 void SolidShadow(Pc& pc, int colour, int r1, int c1, int r2, int c2) {
   const char block = static_cast<char>(219);
   pc.screen.SetColors(colour, 0);
-  for (int row = r1 + 1; row <= r2 + 1; ++row) WriteAt(pc, row, c2 + 1, std::string(2, block));
-  WriteAt(pc, r2 + 1, c1 + 2, std::string(c2 - c1, block));
+  for (int row = r1 + 1; row <= r2 + 1; ++row) pc.screen.WriteAt(row, c2 + 1, std::string(2, block));
+  pc.screen.WriteAt(r2 + 1, c1 + 2, std::string(c2 - c1, block));
 }
 
 // The shadow's cells: the two columns right of the window down to `lastSideRow`,
@@ -292,7 +287,7 @@ void PopUpWindow(Pc& pc, double top, double left, double bottom, double right, i
 
   pc.screen.SetColors(foreground, background);
   if (explodeMode != 0) Explode(pc, style, r1, c1, r2, c2, ExplodeStep(explodeMode, r1, c1, r2, c2));
-  for (int i = 0; i < rows; ++i) WriteAt(pc, r1 + i, c1, RowText(kinds[i], style, width));
+  for (int i = 0; i < rows; ++i) pc.screen.WriteAt(r1 + i, c1, RowText(kinds[i], style, width));
 
   if (shadow >= 0 && shadow <= 15) SolidShadow(pc, shadow, r1, c1, r2, c2);
   if (shadow == 16) GreyShadow(pc, r1, c1, r2, c2);
@@ -300,7 +295,8 @@ void PopUpWindow(Pc& pc, double top, double left, double bottom, double right, i
 
   pc.screen.SetColors(foreground, background);
   if (!title.empty()) {
-    WriteAt(pc, r1, c1 + 1, static_cast<char>(style.titleLeft) + std::string(title) + static_cast<char>(style.titleRight));
+    pc.screen.WriteAt(r1, c1 + 1,
+                      static_cast<char>(style.titleLeft) + std::string(title) + static_cast<char>(style.titleRight));
   }
 }
 
@@ -308,6 +304,5 @@ void CenterText(Pc& pc, std::string_view text, int row, int left, int right) {
   const int width = right - left;
   const int length = static_cast<int>(text.size());
   if (length > width) return;
-  pc.screen.Move(row, (width - length) / 2 + left + 1);
-  pc.screen.Write(text);
+  pc.screen.WriteAt(row, (width - length) / 2 + left + 1, text);
 }
