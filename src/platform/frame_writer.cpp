@@ -88,9 +88,6 @@ class Painter {
 
 std::string CursorShape(bool block) { return block ? "\x1b[2 q" : "\x1b[4 q"; }
 
-}  // namespace
-
-namespace {
 std::string ColourParameter(int colour, bool trueColor, int selector, int base, int brightBase) {
   if (trueColor) {
     const std::uint32_t rgb = kVgaPalette[colour & 15];
@@ -125,7 +122,10 @@ FrameBytes WriteFrame(const Frame& last, const Frame& next, Pen pen, const Termi
   if (full || next.cursorVisible != last.cursorVisible) painter.Append(next.cursorVisible ? "\x1b[?25h" : "\x1b[?25l");
 
   FrameBytes result{std::move(painter.Bytes()), painter.CurrentPen()};
-  if (kind.synchronizedUpdate && !result.bytes.empty())
-    result.bytes = "\x1b[?2026h" + result.bytes + "\x1b[?2026l";
+  if (!result.bytes.empty()) result.bytes = Synchronized(kind, std::move(result.bytes));
   return result;
+}
+
+std::string Synchronized(const TerminalKind& kind, std::string bytes) {
+  return kind.synchronizedUpdate ? "\x1b[?2026h" + bytes + "\x1b[?2026l" : bytes;
 }

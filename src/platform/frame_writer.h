@@ -56,6 +56,8 @@ struct FrameBytes {
 // parameters that change. A `last` of another size repaints everything.
 // Auto-wrap is expected to be off, so the last column never scrolls.
 FrameBytes WriteFrame(const Frame& last, const Frame& next, Pen pen, const TerminalKind& kind);
+// `bytes` as one synchronized update on a terminal that has them.
+std::string Synchronized(const TerminalKind& kind, std::string bytes);
 
 // SGR parameters for a PC colour number.
 std::string ForegroundParameter(int colour, bool trueColor);

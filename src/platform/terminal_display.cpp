@@ -10,6 +10,11 @@ namespace {
 constexpr auto kBlinkPhase = 250ms;
 // One frame of an effect stays this long on the screen.
 constexpr auto kAnimationFrame = 12ms;
+
+// xterm's request to resize the window to a number of text rows and columns.
+std::string WindowSizeRequest(int rows, int columns) {
+  return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
+}
 }  // namespace
 
 bool TerminalDisplay::Send(const Frame& next) {
@@ -27,16 +32,15 @@ bool TerminalDisplay::Send(const Frame& next) {
 
 TerminalDisplay::~TerminalDisplay() {
   if (rowsBeforeGrowing_ > 0 && device_.Rows() != rowsBeforeGrowing_)
-    device_.Write("\x1b[8;" + std::to_string(rowsBeforeGrowing_) + ";" + std::to_string(device_.Columns()) + "t");
+    device_.Write(WindowSizeRequest(rowsBeforeGrowing_, device_.Columns()));
 }
 
 void TerminalDisplay::AskForRows(int rows) {
-  // xterm's window-size request; terminals that ignore it get the
-  // scrolling view instead.
+  // Terminals that ignore the request get the scrolling view instead.
   if (rowsAskedFor_ == rows || !device_.XtermLike()) return;
   if (rowsBeforeGrowing_ == 0) rowsBeforeGrowing_ = device_.Rows();
   rowsAskedFor_ = rows;
-  device_.Write("\x1b[8;" + std::to_string(rows) + ";" + std::to_string(std::max(device_.Columns(), 80)) + "t");
+  device_.Write(WindowSizeRequest(rows, std::max(device_.Columns(), 80)));
 }
 
 void TerminalDisplay::Present(const TextScreen& screen) { Show(screen); }
@@ -110,11 +114,10 @@ void TerminalDisplay::PresentGraphics(const GraphicsScreen& screen) {
       target.cellHeight = height;
     }
   }
-  std::string bytes = device_.Kind().synchronizedUpdate ? "\x1b[?2026h" : "";
-  if (!pictureShown_ || repaint) bytes += "\x1b[?25l" + RemovePictureBytes(target.mode);
+  std::string bytes;
+  if (!pictureShown_ || repaint) bytes = "\x1b[?25l" + RemovePictureBytes(target.mode);
   bytes += PictureBytes(screen, target);
-  if (device_.Kind().synchronizedUpdate) bytes += "\x1b[?2026l";
-  device_.Write(bytes);
+  device_.Write(Synchronized(device_.Kind(), std::move(bytes)));
   pictureShown_ = true;
   pictureVersion_ = screen.Version();
   pictureTerminalRows_ = device_.Rows();
