@@ -1,8 +1,6 @@
 #pragma once
 #include <string>
 
-#include "platform/devices.h"
-
 struct Pc;
 
 using JulianDay = long long;

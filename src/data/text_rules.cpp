@@ -1,7 +1,5 @@
 #include "data/text_rules.h"
 
-#include <cctype>
-
 std::string TrimRight(std::string_view text) {
   std::size_t end = text.size();
   while (end > 0 && text[end - 1] == ' ') --end;

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 
 #include "platform/text_screen.h"
