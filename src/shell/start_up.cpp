@@ -45,7 +45,6 @@ void NumLockWarning(Pc& pc) {
 }
 
 void WaitKeySpinner(Pc& pc) {
-  pc.screen.Move(24, 1);
   pc.screen.SetColors(14, 0);
   pc.screen.WriteAt(24, 28, "Press [ENTER] to Continue");
   pc.screen.SetForeground(9);
