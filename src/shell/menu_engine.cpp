@@ -50,7 +50,7 @@ void MoveHighlight(Pc& pc, const MenuDef& menu, ShellState& state, int by) {
   state.key.clear();
 }
 
-// An entry whose operations are not all built goes straight back.
+// An entry with an empty operation slot goes straight back, none of its steps taken.
 void RunEntry(Pc& pc, const ShellState& state, const OperationTable& operations, const MenuEntry& entry) {
   for (const EntryStep& step : entry.steps) {
     if (step.kind == EntryStep::kRun && !Slot(operations, step.operation)) return;
