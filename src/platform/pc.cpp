@@ -74,9 +74,7 @@ void PauseSeconds(Pc& pc, double seconds, bool keyEnds) {
   const double end = AbsoluteSeconds(pc.clock->Now()) + seconds;
   while (AbsoluteSeconds(pc.clock->Now()) < end) {
     Present(pc);
-    if (keyEnds) {
-      if (!pc.keyboard->Poll().empty()) return;
-    }
+    if (keyEnds && !pc.keyboard->Poll().empty()) return;
     pc.clock->Sleep(10ms);
   }
 }
