@@ -9,7 +9,6 @@ struct BrowserState {
   int current = 1;
   int count = 0;
   std::string lastKey;  // upper-cased key of the last bar choice
-  ScreenMode mode = ScreenMode::Browse;
 };
 
 // Record numbers wrap around the file in both directions.

@@ -10,9 +10,8 @@
 #include "ui/button_bar.h"
 
 void BrowseCustomerRecords(Pc& pc, BrowserState& state, const std::function<bool(int record)>& qualifies) {
-  state.mode = ScreenMode::Browse;
   BrowseQualifying(state, qualifies, [&pc](BrowserState& shown) {
-    CustomerRecordScreen(pc, shown.current, shown.mode);
+    CustomerRecordScreen(pc, shown.current, ScreenMode::Browse);
     CustomerRecordActions(pc, shown);
   });
   DrawQuitPressed(pc, CustomerBar());
