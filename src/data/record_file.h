@@ -72,10 +72,6 @@ class RecordFile {
   // Record n, for n from 1 to count + 1.
   void WriteBytes(long n, std::string_view bytes);
 
-  template <std::size_t L>
-  FixedRecord<L> Read(long n) {
-    return ReadAs<FixedRecord<L>>(n);
-  }
   template <typename Record>
   Record ReadAs(long n) {
     Record record;
@@ -92,8 +88,6 @@ class RecordFile {
     WriteBytes(n, record.View());
   }
 
-  void Flush() { file_->Flush(); }
-  void Sync() { file_->Sync(); }
   void Close() { file_->Close(); }
   std::int64_t LengthInBytes() { return file_->Size(); }
   std::size_t RecordLength() const { return length_; }

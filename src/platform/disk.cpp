@@ -167,8 +167,6 @@ void DiskFile::FlushWrites() {
   }
 }
 
-void DiskFile::Flush() { FlushWrites(); }
-
 void DiskFile::Sync() {
   FlushWrites();
   if (!disk_.CountOperation(name_)) return;

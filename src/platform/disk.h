@@ -48,8 +48,6 @@ class DiskFile {
   std::size_t ReadAt(std::int64_t offset, char* buffer, std::size_t count);
   void WriteAt(std::int64_t offset, std::string_view bytes);
   void Append(std::string_view bytes);
-  // Hands buffered writes to the system.
-  void Flush();
   // Flushes and waits until the data is on the disk itself.
   void Sync();
   void Close();
