@@ -8,11 +8,6 @@ namespace {
 // "AD" and at most six digits keep the name within eight characters.
 constexpr long kLargestNumber = 999999;
 
-std::string_view WithoutLeadingBlanks(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string_view{} : text.substr(start);
-}
-
 // False when the name is taken.
 bool WriteNewFile(Disk& disk, const std::string& name, const std::vector<std::string>& lines) {
   auto file = disk.CreateNew(name);
@@ -45,7 +40,7 @@ std::vector<std::string> WrapText(std::string_view text, std::size_t width) {
     lines.push_back(Trim(rest.substr(0, cut)));
     rest.remove_prefix(cut + skip);
   }
-  lines.emplace_back(WithoutLeadingBlanks(rest));
+  lines.push_back(TrimLeft(rest));
   return lines;
 }
 

@@ -1,12 +1,8 @@
 #include "mailimport/form_line.h"
 
-namespace {
-std::string_view WithoutTrailingBlanks(std::string_view text) {
-  std::size_t end = text.size();
-  while (end > 0 && text[end - 1] == ' ') --end;
-  return text.substr(0, end);
-}
+#include "data/text_rules.h"
 
+namespace {
 int HexDigit(char ch) {
   if (ch >= '0' && ch <= '9') return ch - '0';
   if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
@@ -26,7 +22,7 @@ std::size_t AfterKey(std::string_view line, std::string_view key) {
 }  // namespace
 
 std::string DecodeFormLine(std::string_view line) {
-  const std::string_view text = WithoutTrailingBlanks(line);
+  const std::string text = TrimRight(line);
   std::string decoded;
   decoded.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -56,13 +52,13 @@ std::string DecodeFormLine(std::string_view line) {
 }
 
 std::string FindFormValue(std::string_view line, std::string_view key) {
-  const std::string_view text = WithoutTrailingBlanks(line);
+  const std::string text = TrimRight(line);
   const std::size_t start = AfterKey(text, key);
-  if (start == std::string_view::npos) return {};
+  if (start == std::string::npos) return {};
   const std::size_t end = text.find('&', start);
-  return std::string(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
 bool IsSubmission(std::string_view line, std::string_view marker) {
-  return AfterKey(WithoutTrailingBlanks(line), marker) != std::string_view::npos;
+  return AfterKey(TrimRight(line), marker) != std::string_view::npos;
 }
