@@ -48,7 +48,6 @@ void ScanMailFolder(Pc& pc) {
   SelectSubmissionLines(pc.disk, kPass1, kPass2);
   pc.disk.Delete(kPass1);
   DecodeSubmissionLines(pc.disk, kPass2, kPass3);
-  pc.disk.Delete(kPass1);
   pc.disk.Delete(kPass2);
   RecreateMailFolder(pc.disk, folder);
 
