@@ -27,9 +27,7 @@ std::set<std::string> AutoResponderFiles(Disk& disk) {
 void QueueReply(Pc& pc, std::string_view mailDirectory, std::string_view recipient, const std::string& file) {
   auto message = CreateQueuedMessage(pc, mailDirectory);
   WriteQueuedMessageHeader(*message, recipient);
-  LineReader text(pc.disk, file);
-  std::string line;
-  while (text.Next(line)) message->Append(line + "\r\n");
+  WriteTextLines(*message, ReadLines(pc.disk, file));
   message->Close();
 }
 }  // namespace
