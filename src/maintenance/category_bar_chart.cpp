@@ -1,5 +1,7 @@
 #include "maintenance/category_bar_chart.h"
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -15,16 +17,23 @@ constexpr std::string_view kLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ~!@#";
 constexpr int kAxisY = 135;
 constexpr int kTallestBar = 130;
 
-// One pass over customer.dat: the ads whose category is `name` (trailing
-// blanks removed, capitals), whatever their state.
-int CountAds(Disk& disk, const std::string& name) {
+// The ads of each category slot, whatever their state: an ad counts for
+// every slot whose name (trailing blanks removed, capitals) is its category.
+std::array<int, CategoryTable::kCategories> CountAds(Disk& disk, const CategoryTable& categories) {
+  std::array<std::string, CategoryTable::kCategories> names;
+  for (int k = 1; k <= CategoryTable::kCategories; ++k) {
+    names[k - 1] = categories.UpperTrimmedText(CategoryTable::CategoryName(k));
+  }
+  std::array<int, CategoryTable::kCategories> counts{};
   RecordFile customers(disk, kCustomerFile, CustomerRecord::kLength);
   const long records = customers.Count();
-  int count = 0;
   for (long n = 1; n <= records; ++n) {
-    if (customers.ReadAs<CustomerRecord>(n).UpperTrimmedText(CustomerRecord::Category) == name) ++count;
+    const std::string category = customers.ReadAs<CustomerRecord>(n).UpperTrimmedText(CustomerRecord::Category);
+    for (int k = 0; k < CategoryTable::kCategories; ++k) {
+      if (names[k] == category) ++counts[k];
+    }
   }
-  return count;
+  return counts;
 }
 
 // A grid label: the value's shortest form, no more than four characters.
@@ -45,15 +54,9 @@ void ShowCategoryBarChart(Pc& pc) {
 
   pc.screen.Clear();
   SetGraphicsMode(pc);
-  int counts[CategoryTable::kCategories] = {};
-  int maximum = 0;
-  for (int k = 1; k <= CategoryTable::kCategories; ++k) {
-    counts[k - 1] = CountAds(pc.disk, categories.UpperTrimmedText(CategoryTable::CategoryName(k)));
-    if (counts[k - 1] > maximum) maximum = counts[k - 1];
-  }
+  const auto counts = CountAds(pc.disk, categories);
+  const int maximum = *std::max_element(counts.begin(), counts.end());
 
-  pc.screen.Clear();
-  SetGraphicsMode(pc);
   GraphicsScreen& graphics = pc.graphics;
   graphics.Line(41, 0, 41, kAxisY, 15);
   graphics.Line(41, kAxisY, 640, kAxisY, 15);

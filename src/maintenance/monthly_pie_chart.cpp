@@ -38,20 +38,16 @@ int ExpiryMonth(const CustomerRecord& ad, double adDays) {
   return DateFromJulianDay(expiry).month;
 }
 
-// One pass over customer.dat per month, every record whatever its state.
+// Every record of customer.dat, whatever its state.
 MonthTotals CountMonths(Disk& disk, double adDays, float price) {
   MonthTotals totals;
-  for (int month = 1; month <= 12; ++month) {
-    RecordFile customers(disk, kCustomerFile, CustomerRecord::kLength);
-    const long records = customers.Count();
-    for (long n = 1; n <= records; ++n) {
-      const int found = ExpiryMonth(customers.ReadAs<CustomerRecord>(n), adDays);
-      if (found == month) {
-        totals.count[month] += 1;
-        totals.money[month] += price;
-      }
-      totals.highlighted = found;
-    }
+  RecordFile customers(disk, kCustomerFile, CustomerRecord::kLength);
+  const long records = customers.Count();
+  for (long n = 1; n <= records; ++n) {
+    const int month = ExpiryMonth(customers.ReadAs<CustomerRecord>(n), adDays);
+    totals.count[month] += 1;
+    totals.money[month] += price;
+    totals.highlighted = month;
   }
   return totals;
 }
