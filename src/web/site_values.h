@@ -7,9 +7,10 @@
 #include "platform/disk.h"
 #include "web/page_template.h"
 
-// The settings and the category names as the pages use them. A config.dat or
-// class.dat that was never written reads as zero bytes, which the pages take
-// as blanks: no title, no addresses, no operator files, empty slots.
+// The settings and the category names as the pages use them: zero bytes in
+// the stored record (one cut short, or written by another program) are taken
+// as blanks, so they give no title, no addresses, no operator files, empty
+// slots.
 ConfigRecord ReadPageSettings(Disk& disk);
 CategoryTable ReadPageCategories(Disk& disk);
 
