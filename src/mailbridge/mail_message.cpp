@@ -1,5 +1,7 @@
 #include "mailbridge/mail_message.h"
 
+#include <algorithm>
+
 #include "data/text_rules.h"
 #include "mailbridge/transfer_encoding.h"
 
@@ -12,15 +14,27 @@ std::string TrimBlanks(std::string_view text) {
   return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
 }
 
+// The line that starts at `start`: where its text ends and where the next
+// line begins. Lines end at CR LF, LF or CR; the last may have no end.
+struct LineSpan {
+  std::size_t end;
+  std::size_t next;
+};
+
+LineSpan LineAt(std::string_view text, std::size_t start) {
+  const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+  if (end == text.size()) return {end, end};
+  const bool crLf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+  return {end, end + (crLf ? 2 : 1)};
+}
+
 // The body bytes after the header: past the first empty line.
 std::size_t BodyStart(std::string_view raw) {
   for (std::size_t i = 0; i < raw.size();) {
-    std::size_t end = raw.find_first_of("\r\n", i);
-    if (end == std::string_view::npos) return raw.size();
-    const bool empty = end == i;
-    end += (raw[end] == '\r' && end + 1 < raw.size() && raw[end + 1] == '\n') ? 2 : 1;
-    if (empty) return end;
-    i = end;
+    const LineSpan line = LineAt(raw, i);
+    if (line.end == raw.size()) return raw.size();
+    if (line.end == i) return line.next;
+    i = line.next;
   }
   return raw.size();
 }
@@ -40,10 +54,8 @@ std::vector<std::string> MultipartParts(std::string_view body, const std::string
   bool inPart = false;
   std::size_t i = 0;
   while (i < body.size()) {
-    std::size_t end = body.find_first_of("\r\n", i);
-    std::size_t next = end == std::string_view::npos ? body.size() : end + 1;
-    if (end != std::string_view::npos && body[end] == '\r' && next < body.size() && body[next] == '\n') ++next;
-    const std::string_view line = body.substr(i, (end == std::string_view::npos ? body.size() : end) - i);
+    const LineSpan span = LineAt(body, i);
+    const std::string_view line = body.substr(i, span.end - i);
     if (line.starts_with(delimiter) && TrimBlanks(line.substr(delimiter.size())).find_first_not_of('-') == std::string::npos) {
       if (inPart) {
         // The line break before a delimiter belongs to the delimiter.
@@ -55,9 +67,9 @@ std::vector<std::string> MultipartParts(std::string_view body, const std::string
       inPart = !line.substr(delimiter.size()).starts_with("--");
       if (!inPart) break;
     } else if (inPart) {
-      current += body.substr(i, next - i);
+      current += body.substr(i, span.next - i);
     }
-    i = next;
+    i = span.next;
   }
   return parts;
 }
@@ -86,15 +98,10 @@ std::optional<std::string> TextOf(const MailMessage& message, int depth) {
 
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", i);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(text.substr(i));
-      break;
-    }
-    lines.emplace_back(text.substr(i, end - i));
-    i = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+  for (std::size_t i = 0; i < text.size();) {
+    const LineSpan span = LineAt(text, i);
+    lines.emplace_back(text.substr(i, span.end - i));
+    i = span.next;
   }
   return lines;
 }
