@@ -35,10 +35,14 @@ std::string ReadWhole(const fs::path& file) {
   return bytes.str();
 }
 
-// The first refused address with its reason, or "".
-std::string Refusal(const QueuedMail& mail) {
+std::vector<std::string> Recipients(const QueuedMail& mail) {
   std::vector<std::string> recipients{mail.to};
   recipients.insert(recipients.end(), mail.cc.begin(), mail.cc.end());
+  return recipients;
+}
+
+// The first refused address with its reason, or "".
+std::string Refusal(const std::vector<std::string>& recipients) {
   for (const std::string& address : recipients) {
     if (std::string why = RecipientRefusal(address); !why.empty()) return "\"" + address + "\" " + why;
   }
@@ -79,14 +83,13 @@ SendResult SendQueue(const fs::path& queueDirectory, const SendOptions& options,
       ++result.dropped;
       continue;
     }
-    if (const std::string why = Refusal(*mail); !why.empty()) {
+    const std::vector<std::string> recipients = Recipients(*mail);
+    if (const std::string why = Refusal(recipients); !why.empty()) {
       log << name << ": recipient " << why << "; not sent, left in the queue\n";
       ++result.kept;
       continue;
     }
     const MessageStamp stamp{options.from, options.now, MessageId(options, ++attempt)};
-    std::vector<std::string> recipients{mail->to};
-    recipients.insert(recipients.end(), mail->cc.begin(), mail->cc.end());
     std::string error;
     const int status = RunSendmail(options.sendmail, recipients, OutgoingMessage(*mail, stamp), error);
     if (status != 0) {
