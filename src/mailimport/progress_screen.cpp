@@ -16,8 +16,7 @@ int MarkerRow(ImportStep step) { return 3 + 3 * static_cast<int>(step); }
 
 void PutMarker(Pc& pc, ImportStep step, int foreground, char symbol) {
   pc.screen.SetColors(foreground, 7);
-  pc.screen.Move(MarkerRow(step), kMarkerColumn);
-  pc.screen.Write(std::string_view(&symbol, 1));
+  pc.screen.WriteAt(MarkerRow(step), kMarkerColumn, std::string_view(&symbol, 1));
   Present(pc);
 }
 }  // namespace
@@ -41,8 +40,7 @@ void ProgressBar::Advance(Pc& pc, std::int64_t bytesRead) {
   const int due = static_cast<int>(std::min<std::int64_t>(kMaxBlocks, bytesRead / (chunk_ - 1)));
   if (due <= drawn_) return;
   pc.screen.SetColors(9, 0);
-  pc.screen.Move(kBarRow, kBarFirstColumn + drawn_);
-  pc.screen.Write(std::string(static_cast<std::size_t>(due - drawn_), '\xDB'));
+  pc.screen.WriteAt(kBarRow, kBarFirstColumn + drawn_, std::string(static_cast<std::size_t>(due - drawn_), '\xDB'));
   drawn_ = due;
   Present(pc);
 }

@@ -29,8 +29,7 @@ void ScanMailFolder(Pc& pc) {
   if (size < 5) {
     pc.screen.Clear();
     pc.screen.SetColors(9, 0);
-    pc.screen.Move(12, 24);
-    pc.screen.Write("No Incoming Advertisements Found");
+    pc.screen.WriteAt(12, 24, "No Incoming Advertisements Found");
     PauseSeconds(pc, 3, false);
     // The steps below still run, over the first `size` bytes of the fresh
     // folder, and so find nothing.

@@ -35,8 +35,7 @@ std::optional<long> ListedRecordNumber(std::string_view line, long count) {
 void SendNewAds(Pc& pc) {
   pc.screen.Clear();
   pc.screen.SetColors(13, 0);
-  pc.screen.Move(12, 20);
-  pc.screen.Write("Sending New Advertisements to Subscribers");
+  pc.screen.WriteAt(12, 20, "Sending New Advertisements to Subscribers");
   if (!pc.disk.Exists(kNewAdsList) || !pc.disk.Exists(kConfigFile)) return;
   const ConfigRecord config = ReadConfig(pc.disk);
   const std::string mailDirectory = config.Text(ConfigRecord::PegasusPath);

@@ -26,8 +26,7 @@ Fate FateOf(const CustomerRecord& record, double adDays, double today) {
 
 void RunCustomerMaintenance(Pc& pc) {
   pc.screen.SetColors(12, 0);
-  pc.screen.Move(12, 20);
-  pc.screen.Write("Running Customer Database Maintenance");
+  pc.screen.WriteAt(12, 20, "Running Customer Database Maintenance");
   PauseSeconds(pc, 1);
 
   Disk& disk = pc.disk;

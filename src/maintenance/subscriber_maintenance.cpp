@@ -7,8 +7,7 @@
 void RunSubscriberMaintenance(Pc& pc) {
   pc.screen.Clear();
   pc.screen.SetColors(12, 0);
-  pc.screen.Move(12, 23);
-  pc.screen.Write("Running Subscriber Database Maintenance");
+  pc.screen.WriteAt(12, 23, "Running Subscriber Database Maintenance");
   PauseSeconds(pc, 1);
 
   Disk& disk = pc.disk;

@@ -18,8 +18,7 @@ void Box(Pc& pc, const BoxArea& area, int style) {
 
 void WriteAt(Pc& pc, int row, int column, int foreground, int background, std::string_view text) {
   pc.screen.SetColors(foreground, background);
-  pc.screen.Move(row, column);
-  pc.screen.Write(text);
+  pc.screen.WriteAt(row, column, text);
 }
 
 void DrawLabelledBoxes(Pc& pc, const CustomerRecord& record) {

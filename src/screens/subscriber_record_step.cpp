@@ -10,8 +10,7 @@
 namespace {
 void ShowLine(Pc& pc, int row, std::string_view label, std::string_view value) {
   pc.screen.SetColors(7, 0);
-  pc.screen.Move(row, 2);
-  pc.screen.Write(label);
+  pc.screen.WriteAt(row, 2, label);
   pc.screen.SetColors(15, 0);
   pc.screen.Write(value);
 }
@@ -19,8 +18,7 @@ void ShowLine(Pc& pc, int row, std::string_view label, std::string_view value) {
 
 void SubscriberRecordStep(Pc& pc, BrowserState& state, RecordFile& file, const SubscriberRecord& record) {
   for (const int row : {4, 6, 8}) {
-    pc.screen.Move(row, 2);
-    pc.screen.Write(std::string(56, ' '));
+    pc.screen.WriteAt(row, 2, std::string(56, ' '));
   }
   ShowLine(pc, 4, "Record #       :", NumberText(state.current));
   ShowLine(pc, 6, "Email Address  : ", record.Text(SubscriberRecord::Email));

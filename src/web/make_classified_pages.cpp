@@ -23,8 +23,7 @@ void AppendBlock(Disk& disk, std::string_view page, std::span<const TemplateLine
 void MakeClassifiedPages(Pc& pc) {
   pc.screen.SetColors(14, 0);
   pc.screen.Clear();
-  pc.screen.Move(12, 23);
-  pc.screen.Write("Making HTML Code and Database Code");
+  pc.screen.WriteAt(12, 23, "Making HTML Code and Database Code");
 
   Disk& disk = pc.disk;
   const ConfigRecord config = ReadPageSettings(disk);

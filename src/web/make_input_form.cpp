@@ -153,8 +153,7 @@ void AddBottomValues(PageValues& values, const ConfigRecord& config, const Categ
 void MakeInputForm(Pc& pc) {
   pc.screen.Clear();
   pc.screen.SetColors(15, 0);
-  pc.screen.Move(12, 18);
-  pc.screen.Write("Creating Advertising Input Form (INFORM.HTM)");
+  pc.screen.WriteAt(12, 18, "Creating Advertising Input Form (INFORM.HTM)");
   PauseSeconds(pc, 2, false);
 
   Disk& disk = pc.disk;
