@@ -54,9 +54,9 @@ void BrowseSubscribers(Pc& pc) {
 
 void SearchSubscribers(Pc& pc) {
   const std::string keyword = AskKeyword(pc, "Email Address and Categories Will Be Searched");
-  BrowserState state;
-  state.count = CountRecords(pc, kSubscriberFile, SubscriberRecord::kLength);
   RecordFile file(pc.disk, kSubscriberFile, SubscriberRecord::kLength);
+  BrowserState state;
+  state.count = static_cast<int>(file.Count());
   const SubscriberFilter matches = [&keyword](const SubscriberRecord& record) {
     return ContainsKeyword(SubscriberSearchText(record), keyword);
   };
