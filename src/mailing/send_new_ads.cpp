@@ -1,6 +1,5 @@
 #include "mailing/send_new_ads.h"
 
-
 #include "data/layouts.h"
 #include "data/line_file.h"
 #include "data/numbers.h"
