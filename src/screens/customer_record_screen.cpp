@@ -82,7 +82,6 @@ void CustomerRecordScreen(Pc& pc, int recordNumber, ScreenMode mode) {
     EditRecord(pc, recordNumber, record, std::move(texts));
     return;
   }
-  pc.screen.SetColors(15, 0);
   for (std::size_t i = 0; i < texts.size(); ++i) {
     WriteAt(pc, kCustomerEditFields[i].row, kCustomerEditFields[i].column, 15, 0, texts[i]);
   }
