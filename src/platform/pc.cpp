@@ -35,7 +35,7 @@ void Beep(Pc& pc) { pc.display->Beep(); }
 Key PollKey(Pc& pc) {
   Present(pc);
   Key key = pc.keyboard->Poll();
-  if (key.empty()) pc.clock->Sleep(5ms);
+  if (key.empty()) pc.clock->Sleep(10ms);
   return key;
 }
 
