@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/julian_day.h"
+#include "data/layouts.h"
+#include "e2e/terminal_session.h"
+#include "platform/graphics_screen.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kStatusLine =
+    "Use Mouse & Click Left Button - UP/Down Arrow Keys & Enter - Highlited Letters";
+
+struct ChartCase {
+  const char* name;
+  const char* entry;  // as the Accounting menu shows it
+  int upPresses;      // from the first entry, wrapping round to the last ones
+  const char* copy;   // the picture saved beside the data
+};
+
+class ChartsEndToEnd : public ::testing::TestWithParam<ChartCase> {};
+
+CustomerRecord Ad(const std::string& category, JulianDay entered) {
+  CustomerRecord ad;
+  for (const Field& field : CustomerRecord::kFields) ad.SetText(field, "");
+  ad.SetText(CustomerRecord::Validated, "YES");
+  ad.SetInt32(CustomerRecord::Entered, static_cast<std::int32_t>(entered));
+  ad.SetText(CustomerRecord::AdName, "Seller");
+  ad.SetText(CustomerRecord::Category, category);
+  return ad;
+}
+
+std::string Categories(const std::vector<std::string>& names) {
+  CategoryTable table;
+  for (int slot = 1; slot <= CategoryTable::kCategories; ++slot)
+    table.SetText(CategoryTable::CategoryName(slot), slot <= static_cast<int>(names.size()) ? names[slot - 1] : "");
+  return std::string(table.View());
+}
+
+std::string ChartConfig() {
+  ConfigRecord config;
+  DemoConfig(false, false).copy(config.bytes.data(), ConfigRecord::kLength);
+  config.SetText(ConfigRecord::AdDays, "30");
+  config.SetText(ConfigRecord::Price, "12.50");
+  return std::string(config.View());
+}
+
+// The row of the screen that shows `text`, or 0.
+int RowShowing(const PtyTerminal& terminal, const std::string& text) {
+  for (int row = 1; row <= terminal.Rows(); ++row)
+    if (terminal.RowText(row).find(text) != std::string::npos) return row;
+  return 0;
+}
+
+// The chart in symbols: every text on it is drawn in pixels, so the screen
+// holds block and line cells (or '?' for those the PC lacks), no letters or
+// digits, and more than a row of them.
+bool ShowsSymbolPicture(const PtyTerminal& terminal) {
+  if (terminal.RowText(23).find(kStatusLine) != std::string::npos) return false;
+  int symbols = 0;
+  for (int row = 1; row <= terminal.Rows(); ++row) {
+    for (const char ch : terminal.RowText(row)) {
+      if (std::isalnum(static_cast<unsigned char>(ch))) return false;
+      symbols += ch != ' ';
+    }
+  }
+  return symbols > terminal.Columns();
+}
+
+std::uint32_t BigEndianAt(const std::string& bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = at; i < at + 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes.at(i));
+  return value;
+}
+
+}  // namespace
+
+// The chart is drawn over the whole terminal, a PNG copy is left in the
+// directory, and any key brings the main screen back.
+TEST_P(ChartsEndToEnd, ShowSaveAndReturn) {
+  const ChartCase& chart = GetParam();
+  TempDir dir;
+  PrepareDemoDirectory(dir.Path(), {.config = ChartConfig(), .categories = Categories({"Boats", "Cars", "Homes"})});
+  const JulianDay entered = JulianDayOf(2024, 3, 10);
+  const std::vector<CustomerRecord> ads = {Ad("Boats", entered), Ad("Cars", entered - 40), Ad("Boats", entered - 80),
+                                           Ad("Homes", entered - 120)};
+  std::string bytes;
+  for (const CustomerRecord& ad : ads) bytes.append(ad.View());
+  WriteFileBytes(dir / kCustomerFile, bytes);
+
+  PtyTerminal terminal({.directory = dir.Path()});
+  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
+  terminal.Type("A");
+  ASSERT_TRUE(terminal.WaitForText(chart.entry)) << terminal.ScreenUtf8();
+  const int row = RowShowing(terminal, chart.entry);
+  const int column = static_cast<int>(terminal.RowText(row).find(chart.entry)) + 1;
+  for (int i = 0; i < chart.upPresses; ++i) terminal.Type(term_keys::kUp);
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cell(row, column).bg == 0; })) << terminal.ScreenUtf8();
+  EXPECT_FALSE(fs::exists(dir / chart.copy));
+  terminal.Type(term_keys::kEnter);
+
+  ASSERT_TRUE(terminal.WaitUntil([&] { return ShowsSymbolPicture(terminal); })) << terminal.ScreenUtf8();
+  const std::string png = ReadFileBytes(dir / chart.copy);
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(BigEndianAt(png, 16), static_cast<std::uint32_t>(GraphicsScreen::kWidth));
+  EXPECT_EQ(BigEndianAt(png, 20), static_cast<std::uint32_t>(GraphicsScreen::kHeight));
+
+  terminal.Type(" ");
+  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
+
+  // Out through Configure > Quit Program.
+  terminal.Type("C");
+  ASSERT_TRUE(terminal.WaitForTextAt(9, 6, "  Quit Program            ")) << terminal.ScreenUtf8();
+  terminal.Type(term_keys::kDown);
+  terminal.Type(term_keys::kDown);
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cell(9, 6).bg == 0; })) << terminal.ScreenUtf8();
+  terminal.Type(term_keys::kEnter);
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AccountingCharts, ChartsEndToEnd,
+    ::testing::Values(ChartCase{"BarGraph", " Bar Graph Total Ads and Type    ", 1, "barchart.png"},
+                      ChartCase{"PieChart", " Monthly Summaries (Pie Chart)   ", 2, "piechart.png"}),
+    [](const auto& info) { return std::string(info.param.name); });
