@@ -7,6 +7,7 @@
 
 #include "data/julian_day.h"
 #include "data/layouts.h"
+#include "e2e/menu_steps.h"
 #include "e2e/terminal_session.h"
 #include "platform/graphics_screen.h"
 #include "support/test_support.h"
@@ -14,9 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kStatusLine =
-    "Use Mouse & Click Left Button - UP/Down Arrow Keys & Enter - Highlited Letters";
 
 struct ChartCase {
   const char* name;
@@ -117,14 +115,7 @@ TEST_P(ChartsEndToEnd, ShowSaveAndReturn) {
   terminal.Type(" ");
   ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
 
-  // Out through Configure > Quit Program.
-  terminal.Type("C");
-  ASSERT_TRUE(terminal.WaitForTextAt(9, 6, "  Quit Program            ")) << terminal.ScreenUtf8();
-  terminal.Type(term_keys::kDown);
-  terminal.Type(term_keys::kDown);
-  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cell(9, 6).bg == 0; })) << terminal.ScreenUtf8();
-  terminal.Type(term_keys::kEnter);
-  EXPECT_EQ(terminal.WaitForExit(), 0);
+  QuitFromHelpMenu(terminal);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "e2e/menu_steps.h"
 #include "e2e/terminal_session.h"
 #include "support/test_support.h"
 
 namespace {
-
-constexpr const char* kStatusLine =
-    "Use Mouse & Click Left Button - UP/Down Arrow Keys & Enter - Highlited Letters";
 
 struct Colours {
   int fg, bg;

@@ -3,13 +3,11 @@
 #include <filesystem>
 #include <string>
 
+#include "e2e/menu_steps.h"
 #include "e2e/terminal_session.h"
 #include "support/test_support.h"
 
 namespace {
-
-constexpr const char* kStatusLine =
-    "Use Mouse & Click Left Button - UP/Down Arrow Keys & Enter - Highlited Letters";
 
 // From the main screen: Configure, then its second entry.
 void OpenGeneralSettings(PtyTerminal& terminal) {
@@ -21,16 +19,6 @@ void OpenGeneralSettings(PtyTerminal& terminal) {
   terminal.Type(term_keys::kEnter);
   // The first field is in view, whatever part of the tall form the terminal shows.
   ASSERT_TRUE(terminal.WaitForText(" Pegasus Mail Path > ")) << terminal.ScreenText();
-}
-
-void QuitFromHelpMenu(PtyTerminal& terminal) {
-  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenText();
-  terminal.Type("h");
-  ASSERT_TRUE(terminal.WaitForTextAt(8, 63, " Quit Program  ")) << terminal.ScreenText();
-  terminal.Type(term_keys::kDown);
-  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cell(8, 63).bg == 0; })) << terminal.ScreenText();
-  terminal.Type(term_keys::kEnter);
-  EXPECT_EQ(terminal.WaitForExit(), 0);
 }
 
 std::int64_t SizeOf(const std::filesystem::path& path) {

@@ -1,0 +1,21 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "e2e/terminal_session.h"
+
+// What every end-to-end test sees of the main screen and how it leaves.
+
+inline constexpr const char* kStatusLine =
+    "Use Mouse & Click Left Button - UP/Down Arrow Keys & Enter - Highlited Letters";
+
+// From the main screen: Help, Down to its second entry, ENTER; the program
+// ends with status 0.
+inline void QuitFromHelpMenu(PtyTerminal& terminal) {
+  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
+  terminal.Type("h");
+  ASSERT_TRUE(terminal.WaitForTextAt(8, 63, " Quit Program  ")) << terminal.ScreenUtf8();
+  terminal.Type(term_keys::kDown);
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cell(8, 63).bg == 0; })) << terminal.ScreenUtf8();
+  terminal.Type(term_keys::kEnter);
+  EXPECT_EQ(terminal.WaitForExit(), 0);
+}
