@@ -15,7 +15,7 @@
 #include "data/layouts.h"
 #include "maintenance/customer_maintenance.h"
 #include "maintenance/subscriber_maintenance.h"
-#include "platform/headless.h"
+#include "pc/headless.h"
 
 namespace fs = std::filesystem;
 

@@ -15,7 +15,7 @@
 
 #include "data/layouts.h"
 #include "mailimport/scan_mail_folder.h"
-#include "platform/headless.h"
+#include "pc/headless.h"
 #include "ui/screen_image.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/terminal.h"
+#include "terminal/terminal.h"
 #include "shell/shell.h"
 
 // The session is a local of the try block, so the terminal is given back

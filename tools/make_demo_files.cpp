@@ -8,7 +8,7 @@
 
 #include "data/layouts.h"
 #include "data/record_file.h"
-#include "platform/disk.h"
+#include "pc/disk.h"
 
 namespace {
 

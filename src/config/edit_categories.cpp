@@ -5,7 +5,7 @@
 
 #include "config/tall_form.h"
 #include "data/layouts.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "config/tall_form.h"
 #include "data/layouts.h"
 #include "data/text_rules.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "config/tall_form.h"
 
 #include "data/record_file.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "ui/boxer.h"
 #include "ui/popup_window.h"
 #include "ui/screen_effects.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "data/numbers.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 namespace {
 constexpr int kDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/disk.h"
+#include "pc/disk.h"
 
 // Text files of lines. A line ends at CR; an LF directly after the CR belongs
 // to the line end. Lines are written with CR LF.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/dos_error.h"
+#include "pc/dos_error.h"
 
 long RecordCountOf(std::int64_t bytes, std::size_t recordLength) {
   const auto length = static_cast<std::int64_t>(recordLength);

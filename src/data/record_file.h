@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "data/text_rules.h"
-#include "platform/disk.h"
+#include "pc/disk.h"
 
 // A fixed-width field of a record: bytes, not text with meaning.
 struct Field {

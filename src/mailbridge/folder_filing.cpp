@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "mailbridge/folder_entry.h"
-#include "platform/disk.h"
+#include "pc/disk.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "mailbridge/transfer_encoding.h"
-#include "platform/cp437.h"
+#include "pc/cp437.h"
 
 namespace {
 bool PlainAscii(std::string_view text) {

@@ -2,7 +2,7 @@
 
 #include "data/text_rules.h"
 #include "mailing/queued_message.h"
-#include "platform/dos_error.h"
+#include "pc/dos_error.h"
 
 namespace {
 // "AD" and at most six digits keep the name within eight characters.

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 inline constexpr std::size_t kWrapWidth = 80;
 

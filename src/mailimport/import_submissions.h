@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "data/layouts.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 // Turns the decoded submissions of pass.3 into new ads, new subscriptions and
 // answered information requests.

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 // Answers each request of pass.4 (address, then file name) whose file is the
 // auto-responder file of some ad and still exists, by queueing that file's

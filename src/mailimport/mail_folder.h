@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "data/layouts.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 // The mail client's folder that the form mail is filed into.
 struct MailFolder {

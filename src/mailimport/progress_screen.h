@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 // The picture the scan and the import show their steps on (data.bin), with a
 // marker per step and a bar for the copy of the folder.

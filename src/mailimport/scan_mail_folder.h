@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 // Copies the mail folder, keeps the submitted form lines, decodes them into
 // pass.3 and leaves the folder empty, showing its progress on data.bin.

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 // The work files of the scan, in the current directory.
 inline constexpr const char* kPass1 = "pass.1";

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 // Messages for the mail client's outgoing queue: one file per message in the
 // mail directory, named from the clock.

@@ -2,7 +2,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 // Queues one message per subscriber of the category of every ad listed in
 // update.dat, then deletes the list.

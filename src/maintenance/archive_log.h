@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/layouts.h"
-#include "platform/disk.h"
+#include "pc/disk.h"
 
 // The lines archive.dat keeps of a deleted ad, each ended by CR LF, every
 // field at its full width.

@@ -8,7 +8,7 @@
 #include "data/numbers.h"
 #include "maintenance/archive_log.h"
 #include "maintenance/rebuilt_file.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 namespace {
 enum class Fate { Keep, Remove, Drop };

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "data/layouts.h"
-#include "platform/disk.h"
+#include "pc/disk.h"
 
 // A record file that maintenance rebuilds through a temporary copy. The
 // original is only ever replaced whole, by one rename, once the copy is on

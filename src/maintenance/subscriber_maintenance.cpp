@@ -2,7 +2,7 @@
 
 #include "data/layouts.h"
 #include "maintenance/rebuilt_file.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 void RunSubscriberMaintenance(Pc& pc) {
   pc.screen.Clear();

@@ -4,7 +4,7 @@
 #include "data/layouts.h"
 #include "data/line_file.h"
 #include "data/numbers.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "screens/customer_file.h"
 #include "screens/print_screen.h"
 #include "ui/button_bar.h"

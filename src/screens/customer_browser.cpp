@@ -1,7 +1,7 @@
 #include "screens/customer_browser.h"
 
 #include "data/layouts.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "screens/browse_loop.h"
 #include "screens/customer_actions.h"
 #include "screens/customer_file.h"

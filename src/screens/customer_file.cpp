@@ -1,6 +1,6 @@
 #include "screens/customer_file.h"
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 CustomerRecord ReadCustomer(Pc& pc, int recordNumber) {
   RecordFile file(pc.disk, kCustomerFile, CustomerRecord::kLength);

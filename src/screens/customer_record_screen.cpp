@@ -1,7 +1,7 @@
 #include "screens/customer_record_screen.h"
 
 #include "data/numbers.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "screens/customer_file.h"
 #include "screens/customer_record_layout.h"
 #include "screens/customer_record_texts.h"

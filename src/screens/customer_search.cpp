@@ -1,6 +1,6 @@
 #include "screens/customer_search.h"
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "screens/browse_loop.h"
 #include "screens/customer_browser.h"
 #include "screens/customer_file.h"

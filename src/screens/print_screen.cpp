@@ -1,6 +1,6 @@
 #include "screens/print_screen.h"
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 void PrintScreen(Pc& pc) {
   std::string rows;

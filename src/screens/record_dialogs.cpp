@@ -2,7 +2,7 @@
 
 #include "data/numbers.h"
 #include "data/record_file.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "ui/line_prompt.h"
 #include "ui/popup_window.h"
 #include "ui/screen_effects.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "screens/browse_loop.h"
 #include "screens/record_dialogs.h"
 #include "screens/search_text.h"

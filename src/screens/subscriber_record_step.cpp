@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/numbers.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "screens/print_screen.h"
 #include "ui/button_bar.h"
 

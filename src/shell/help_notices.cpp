@@ -6,7 +6,7 @@
 
 #include "data/layouts.h"
 #include "data/text_rules.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "ui/popup_window.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "data/layouts.h"
 #include "data/text_rules.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "shell/help_notices.h"
 #include "shell/menus.h"
 #include "shell/shell.h"

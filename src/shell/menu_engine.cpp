@@ -1,5 +1,5 @@
 #include "data/text_rules.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "shell/menus.h"
 #include "shell/shell.h"
 #include "ui/popup_window.h"

@@ -1,4 +1,4 @@
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "shell/shell.h"
 
 void MouseReset(Pc& pc) { pc.mouse->Reset(); }

@@ -1,6 +1,6 @@
 #pragma once
 #include "data/layouts.h"
-#include "platform/devices.h"
+#include "pc/devices.h"
 
 // The shell's one state for the whole run. The settings are reread on every
 // pass of the main loop; an open menu's fields start over when it opens.

@@ -1,4 +1,4 @@
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "shell/shell.h"
 #include "ui/popup_window.h"
 #include "ui/screen_effects.h"

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 namespace {
 

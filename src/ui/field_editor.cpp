@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/text_rules.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "ui/line_prompt.h"
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 namespace {
 constexpr char kEnter = 13;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 
 // Out-of-range arguments are corrected, never reported: rows and columns
 // below 1 (bottom and right below 2) are raised, a foreground outside 0-15

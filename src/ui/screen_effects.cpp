@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "ui/screen_image.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/dos_error.h"
+#include "pc/dos_error.h"
 
 ScreenImage LoadScreenImage(Disk& disk, std::string_view name) {
   if (!disk.Exists(name)) throw DosError("File not found", std::string(name));

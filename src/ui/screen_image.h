@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/disk.h"
+#include "pc/disk.h"
 
 // A 25 x 80 text-screen picture: 2000 cells, character then attribute.
 using ScreenImage = std::array<std::uint8_t, 4000>;

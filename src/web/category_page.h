@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "data/layouts.h"
-#include "platform/disk.h"
+#include "pc/disk.h"
 #include "web/category_slots.h"
 #include "web/page_template.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/disk.h"
+#include "pc/disk.h"
 #include "web/category_slots.h"
 #include "web/page_template.h"
 

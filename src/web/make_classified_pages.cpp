@@ -1,7 +1,7 @@
 #include "web/make_classified_pages.h"
 
 #include "data/line_file.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "web/category_page.h"
 #include "web/index_page.h"
 #include "web/search_pages.h"

@@ -1,7 +1,7 @@
 #include "web/make_input_form.h"
 
 #include "data/line_file.h"
-#include "platform/pc.h"
+#include "pc/pc.h"
 #include "web/site_values.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "data/layouts.h"
-#include "platform/disk.h"
+#include "pc/disk.h"
 #include "web/page_template.h"
 
 // The settings and the category names as the pages use them: zero bytes in

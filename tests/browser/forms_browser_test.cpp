@@ -5,7 +5,7 @@
 #include "data/line_file.h"
 #include "mailimport/import_submissions.h"
 #include "mailimport/scan_mail_folder.h"
-#include "platform/headless.h"
+#include "pc/headless.h"
 #include "support/test_support.h"
 #include "ui/screen_image.h"
 #include "web/make_classified_pages.h"

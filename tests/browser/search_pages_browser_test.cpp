@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "browser/browser_driver.h"
-#include "platform/headless.h"
+#include "pc/headless.h"
 #include "support/test_support.h"
 #include "web/make_classified_pages.h"
 #include "web/page_fixture.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "pc/headless.h"
 
 // Types one text per field, each followed by ENTER (which saves on the last).
 inline void TypeFields(HeadlessPc& machine, const std::vector<std::string>& texts) {

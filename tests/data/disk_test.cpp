@@ -7,8 +7,8 @@
 
 #include "data/line_file.h"
 #include "data/text_rules.h"
-#include "platform/disk.h"
-#include "platform/dos_error.h"
+#include "pc/disk.h"
+#include "pc/dos_error.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/julian_day.h"
-#include "platform/headless.h"
+#include "pc/headless.h"
 #include "support/test_support.h"
 
 namespace {

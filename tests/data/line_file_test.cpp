@@ -6,7 +6,7 @@
 #include "data/layouts.h"
 #include "data/line_file.h"
 #include "data/numbers.h"
-#include "platform/dos_error.h"
+#include "pc/dos_error.h"
 #include "support/test_support.h"
 
 namespace {

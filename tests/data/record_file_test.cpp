@@ -4,7 +4,7 @@
 
 #include "data/layouts.h"
 #include "data/record_file.h"
-#include "platform/dos_error.h"
+#include "pc/dos_error.h"
 #include "support/test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "data/layouts.h"
 #include "e2e/menu_steps.h"
 #include "e2e/terminal_session.h"
-#include "platform/graphics_screen.h"
+#include "pc/graphics_screen.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

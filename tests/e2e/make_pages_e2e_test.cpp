@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/terminal_session.h"
-#include "platform/disk.h"
+#include "pc/disk.h"
 #include "support/test_support.h"
 #include "web/golden_files.h"
 #include "web/page_fixture.h"

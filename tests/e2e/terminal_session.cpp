@@ -13,8 +13,8 @@
 #include <thread>
 
 #include "data/layouts.h"
-#include "platform/cp437.h"
-#include "platform/frame_writer.h"
+#include "pc/cp437.h"
+#include "terminal/frame_writer.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include "mailbridge/folder_filing.h"
 #include "mailbridge/mail_samples.h"
 #include "mailimport/mail_folder.h"
-#include "platform/dos_error.h"
+#include "pc/dos_error.h"
 #include "mailimport/scan_desk.h"
 #include "mailimport/scan_mail_folder.h"
 

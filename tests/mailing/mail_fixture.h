@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/layouts.h"
-#include "platform/headless.h"
+#include "pc/headless.h"
 #include "support/test_support.h"
 
 // A working directory with a mail directory beside it, on the headless PC.

@@ -8,7 +8,7 @@
 #include "data/layouts.h"
 #include "maintenance/archive_log.h"
 #include "maintenance/maintenance_fixture.h"
-#include "platform/dos_error.h"
+#include "pc/dos_error.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

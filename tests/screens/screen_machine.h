@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/layouts.h"
-#include "platform/headless.h"
+#include "pc/headless.h"
 #include "support/test_support.h"
 
 // Hands out the scripted keys and keeps a copy of the screen as it stood

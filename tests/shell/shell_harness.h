@@ -10,7 +10,7 @@
 
 #include "data/layouts.h"
 #include "data/record_file.h"
-#include "platform/headless.h"
+#include "pc/headless.h"
 #include "shell/shell.h"
 #include "support/test_support.h"
 #include "ui/screen_image.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/dos_error.h"
+#include "pc/dos_error.h"
 #include "shell/shell_harness.h"
 #include "ui/screen_checks.h"
 

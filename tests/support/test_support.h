@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/text_screen.h"
+#include "pc/text_screen.h"
 
 // A fresh directory per test, removed afterwards.
 class TempDir {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/headless.h"
+#include "pc/headless.h"
 #include "support/test_support.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "pc/headless.h"
 #include "support/test_support.h"
 
 namespace {

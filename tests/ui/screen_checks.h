@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/pc.h"
+#include "pc/cp437.h"
+#include "pc/pc.h"
 #include "support/test_support.h"
 
 class FrameRecorder : public Display {

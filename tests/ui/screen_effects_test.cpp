@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "platform/dos_error.h"
-#include "platform/headless.h"
+#include "pc/dos_error.h"
+#include "pc/headless.h"
 #include "support/test_support.h"
 #include "ui/screen_checks.h"
 #include "ui/screen_image.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/dos_error.h"
-#include "platform/headless.h"
+#include "pc/dos_error.h"
+#include "pc/headless.h"
 #include "support/test_support.h"
 #include "web/golden_files.h"
 #include "web/make_classified_pages.h"

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "data/line_file.h"
-#include "platform/dos_error.h"
-#include "platform/headless.h"
+#include "pc/dos_error.h"
+#include "pc/headless.h"
 #include "support/test_support.h"
 #include "web/golden_files.h"
 #include "web/make_input_form.h"

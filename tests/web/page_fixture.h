@@ -9,7 +9,7 @@
 #include "data/julian_day.h"
 #include "data/layouts.h"
 #include "data/record_file.h"
-#include "platform/disk.h"
+#include "pc/disk.h"
 #include "support/test_support.h"
 
 namespace page_fixture {

@@ -1,0 +1,330 @@
+#include "pc/disk.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <system_error>
+#include <utility>
+
+#include "pc/dos_error.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::size_t kReadWindow = 64 * 1024;
+constexpr std::size_t kWriteBatch = 256 * 1024;
+
+// The descriptor holding the lock, or -1 with errno set.
+int OpenLocked(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  while (::flock(fd, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+}  // namespace
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+           return std::tolower(x) == std::tolower(y);
+         });
+}
+
+// --- FileLock ---------------------------------------------------------------
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+// Closing the descriptor drops the lock.
+void FileLock::Release() {
+  if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+}
+
+FileLock LockExclusive(const fs::path& path) {
+  const int fd = OpenLocked(path);
+  if (fd < 0) throw std::system_error(errno, std::generic_category(), path.string());
+  return FileLock(fd);
+}
+
+// --- DiskFile ---------------------------------------------------------------
+
+DiskFile::DiskFile(Disk& disk, int fd, std::string name) : disk_(disk), fd_(fd), name_(std::move(name)) {}
+
+DiskFile::~DiskFile() noexcept(false) {
+  // A file usually goes through a unique_ptr, whose destructor must not
+  // throw; a failure of the closing writes is raised by the next operation
+  // instead, unless an error is already on its way.
+  try {
+    Close();
+  } catch (...) {
+    if (std::uncaught_exceptions() == 0) disk_.deferred_ = std::current_exception();
+  }
+}
+
+std::int64_t DiskFile::Size() {
+  if (size_ < 0) {
+    // Opened after an injected failure: there is no file behind it.
+    if (fd_ < 0 && disk_.Dead()) return size_ = 0;
+    struct stat info {};
+    if (fd_ < 0) ThrowDosError(EBADF, name_);
+    if (fstat(fd_, &info) != 0) ThrowDosError(errno, name_);
+    size_ = info.st_size;
+  }
+  return size_;
+}
+
+void DiskFile::Fill(std::int64_t offset) {
+  readBuffer_.resize(kReadWindow);
+  readStart_ = offset;
+  std::size_t got = 0;
+  if (disk_.CountOperation(name_)) {
+    while (got < kReadWindow) {
+      const ssize_t n = pread(fd_, readBuffer_.data() + got, kReadWindow - got, offset + static_cast<std::int64_t>(got));
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        ThrowDosError(errno, name_);
+      }
+      if (n == 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+  }
+  readBuffer_.resize(got);
+}
+
+std::size_t DiskFile::ReadAt(std::int64_t offset, char* buffer, std::size_t count) {
+  if (!pending_.empty()) FlushWrites();
+  std::size_t done = 0;
+  while (done < count) {
+    const std::int64_t at = offset + static_cast<std::int64_t>(done);
+    const std::int64_t windowEnd = readStart_ + static_cast<std::int64_t>(readBuffer_.size());
+    if (at < readStart_ || at >= windowEnd) {
+      if (at >= Size()) break;
+      Fill(at);
+      if (readBuffer_.empty()) break;
+      continue;
+    }
+    const std::size_t take = std::min<std::size_t>(count - done, static_cast<std::size_t>(windowEnd - at));
+    std::memcpy(buffer + done, readBuffer_.data() + (at - readStart_), take);
+    done += take;
+  }
+  return done;
+}
+
+void DiskFile::WriteAt(std::int64_t offset, std::string_view bytes) {
+  if (fd_ < 0 && !disk_.Dead()) ThrowDosError(EBADF, name_);
+  // Keep the read window coherent with what is written.
+  const std::int64_t windowEnd = readStart_ + static_cast<std::int64_t>(readBuffer_.size());
+  const std::int64_t end = offset + static_cast<std::int64_t>(bytes.size());
+  const std::int64_t from = std::max(offset, readStart_);
+  const std::int64_t to = std::min(end, windowEnd);
+  if (from < to) std::memcpy(readBuffer_.data() + (from - readStart_), bytes.data() + (from - offset), static_cast<std::size_t>(to - from));
+
+  if (!pending_.empty() && offset != pendingStart_ + static_cast<std::int64_t>(pending_.size())) FlushWrites();
+  if (pending_.empty()) pendingStart_ = offset;
+  pending_.append(bytes);
+  size_ = std::max(Size(), end);
+  if (pending_.size() >= kWriteBatch) FlushWrites();
+}
+
+void DiskFile::Append(std::string_view bytes) { WriteAt(Size(), bytes); }
+
+void DiskFile::FlushWrites() {
+  if (pending_.empty()) return;
+  // The batch is handed over once, whether it gets there or not; the buffer
+  // keeps its capacity so that a long run of writes does not reallocate it.
+  struct Clear {
+    std::string& bytes;
+    ~Clear() { bytes.clear(); }
+  } clear{pending_};
+  const std::string& bytes = pending_;
+  if (!disk_.CountOperation(name_)) return;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = pwrite(fd_, bytes.data() + done, bytes.size() - done, pendingStart_ + static_cast<std::int64_t>(done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowDosError(errno, name_);
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void DiskFile::Sync() {
+  FlushWrites();
+  if (!disk_.CountOperation(name_)) return;
+  if (fsync(fd_) != 0) ThrowDosError(errno, name_);
+}
+
+void DiskFile::Close() {
+  if (fd_ < 0) return;
+  try {
+    FlushWrites();
+  } catch (...) {
+    ::close(fd_);
+    fd_ = -1;
+    throw;
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  const bool counted = disk_.CountOperation(name_);
+  if (::close(fd) != 0 && counted) ThrowDosError(errno, name_);
+}
+
+// --- Disk -------------------------------------------------------------------
+
+Disk::Disk(fs::path currentDirectory) : current_(std::move(currentDirectory)) {}
+
+fs::path Disk::Resolve(std::string_view dosName) const {
+  std::string name(dosName);
+  std::replace(name.begin(), name.end(), '\\', '/');
+  fs::path path = current_;
+  if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') {
+    name.erase(0, 2);
+    path = "/";
+  } else if (!name.empty() && name[0] == '/') {
+    path = "/";
+  }
+  bool searching = true;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    std::size_t slash = name.find('/', start);
+    if (slash == std::string::npos) slash = name.size();
+    const std::string part = name.substr(start, slash - start);
+    start = slash + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      path = path.parent_path();
+      continue;
+    }
+    std::error_code error;
+    if (searching && !fs::exists(path / part, error)) {
+      std::string match;
+      for (const auto& entry : fs::directory_iterator(path, error)) {
+        const std::string candidate = entry.path().filename().string();
+        if (SameIgnoringCase(candidate, part)) {
+          match = candidate;
+          break;
+        }
+      }
+      if (match.empty()) {
+        searching = false;
+        path /= part;
+      } else {
+        path /= match;
+      }
+    } else {
+      path /= part;
+    }
+  }
+  return path;
+}
+
+bool Disk::Exists(std::string_view dosName) const {
+  std::error_code error;
+  return fs::is_regular_file(Resolve(dosName), error);
+}
+
+bool Disk::DirectoryExists(std::string_view dosName) const {
+  std::error_code error;
+  return fs::is_directory(Resolve(dosName), error);
+}
+
+std::int64_t Disk::Length(std::string_view dosName) {
+  const fs::path path = Resolve(dosName);
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) ThrowDosError(errno, std::string(dosName), !fs::exists(path.parent_path()));
+  return info.st_size;
+}
+
+std::unique_ptr<DiskFile> Disk::Open(std::string_view dosName, int flags) {
+  const std::string name(dosName);
+  const fs::path path = Resolve(dosName);
+  if (!CountOperation(name)) return std::make_unique<DiskFile>(*this, -1, name);
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if ((flags & O_EXCL) && errno == EEXIST) return nullptr;
+    std::error_code error;
+    ThrowDosError(errno, name, !fs::is_directory(path.parent_path(), error));
+  }
+  return std::make_unique<DiskFile>(*this, fd, name);
+}
+
+std::unique_ptr<DiskFile> Disk::OpenRead(std::string_view dosName) { return Open(dosName, O_RDONLY); }
+std::unique_ptr<DiskFile> Disk::OpenReadWrite(std::string_view dosName) { return Open(dosName, O_RDWR | O_CREAT); }
+std::unique_ptr<DiskFile> Disk::Create(std::string_view dosName) { return Open(dosName, O_RDWR | O_CREAT | O_TRUNC); }
+std::unique_ptr<DiskFile> Disk::OpenAppend(std::string_view dosName) { return Open(dosName, O_RDWR | O_CREAT); }
+std::unique_ptr<DiskFile> Disk::CreateNew(std::string_view dosName) { return Open(dosName, O_RDWR | O_CREAT | O_EXCL); }
+
+void Disk::Delete(std::string_view dosName) {
+  const fs::path path = Resolve(dosName);
+  if (!CountOperation(std::string(dosName))) return;
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowDosError(errno, std::string(dosName));
+}
+
+void Disk::Rename(std::string_view from, std::string_view to) {
+  const fs::path source = Resolve(from);
+  const fs::path target = Resolve(to);
+  if (!CountOperation(std::string(from))) return;
+  if (::rename(source.c_str(), target.c_str()) != 0) ThrowDosError(errno, std::string(from));
+  // The new name is only safe from a power cut once the directory is on the
+  // disk too. A file system that cannot sync a directory has nothing to lose.
+  const int directory = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory >= 0) {
+    ::fsync(directory);
+    ::close(directory);
+  }
+}
+
+FileLock Disk::LockExclusive(std::string_view dosName) {
+  if (dead_) return FileLock();
+  const fs::path path = Resolve(dosName);
+  const int fd = OpenLocked(path);
+  if (fd < 0) {
+    std::error_code error;
+    ThrowDosError(errno, std::string(dosName), !fs::exists(path.parent_path(), error));
+  }
+  return FileLock(fd);
+}
+
+std::vector<std::string> Disk::List(std::string_view dosDirectory) const {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(Resolve(dosDirectory), error)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void Disk::FailOperation(std::int64_t n) {
+  failAt_ = operations_ + n;
+  dead_ = false;
+}
+
+bool Disk::CountOperation(const std::string& name) {
+  if (deferred_) std::rethrow_exception(std::exchange(deferred_, nullptr));
+  if (dead_) return false;
+  ++operations_;
+  if (failAt_ != 0 && operations_ == failAt_) {
+    dead_ = true;
+    failAt_ = 0;
+    throw DosError("Device I/O error", name);
+  }
+  return true;
+}

@@ -1,0 +1,99 @@
+#include "pc/text_screen.h"
+
+#include <algorithm>
+
+void TextScreen::SetMode(int rows) {
+  rows_ = (rows == 43 || rows == 50) ? rows : 25;
+  Clear();
+}
+
+void TextScreen::SetColors(int foreground, int background) {
+  SetForeground(foreground);
+  background_ = background & 7;
+}
+
+void TextScreen::SetForeground(int foreground) { foreground_ = foreground & 31; }
+
+std::uint8_t TextScreen::Attribute() const {
+  int attr = (foreground_ & 15) | (background_ << 4);
+  if (foreground_ & 16) attr |= 0x80;
+  return static_cast<std::uint8_t>(attr);
+}
+
+void TextScreen::Move(int row, int column) {
+  cursorRow_ = std::clamp(row, 1, kMaxRows);
+  cursorColumn_ = std::clamp(column, 1, kColumns);
+  focusRow_ = cursorRow_;
+}
+
+void TextScreen::Move(int row, int column, bool cursorVisible) {
+  Move(row, column);
+  cursorVisible_ = cursorVisible;
+}
+
+void TextScreen::SetCursorShape(int startLine, int endLine) {
+  cursorStart_ = startLine;
+  cursorEnd_ = endLine;
+}
+
+void TextScreen::Write(std::string_view text) {
+  const std::uint8_t attr = Attribute();
+  for (unsigned char ch : text) {
+    Put(cursorRow_, cursorColumn_, Cell{ch, attr});
+    focusRow_ = cursorRow_;
+    if (cursorColumn_ < kColumns) {
+      ++cursorColumn_;
+    } else if (cursorRow_ < rows_) {
+      cursorColumn_ = 1;
+      ++cursorRow_;
+    }
+  }
+}
+
+void TextScreen::WriteLine(std::string_view text) {
+  Write(text);
+  cursorColumn_ = 1;
+  if (cursorRow_ < rows_) ++cursorRow_;
+}
+
+void TextScreen::Clear() {
+  const Cell blank{' ', Attribute()};
+  std::fill(cells_.begin(), cells_.end(), blank);
+  cursorRow_ = 1;
+  cursorColumn_ = 1;
+  focusRow_ = 1;
+}
+
+Cell TextScreen::Get(int row, int column) const {
+  if (row < 1 || row > kMaxRows || column < 1 || column > kColumns) return Cell{};
+  return cells_[(row - 1) * kColumns + (column - 1)];
+}
+
+void TextScreen::Put(int row, int column, Cell cell) {
+  if (row < 1 || row > kMaxRows || column < 1 || column > kColumns) return;
+  cells_[(row - 1) * kColumns + (column - 1)] = cell;
+}
+
+std::uint8_t TextScreen::Peek(int offset) const {
+  if (offset < 0 || offset >= kColumns * kMaxRows * 2) return 0;
+  const Cell& cell = cells_[offset / 2];
+  return offset % 2 ? cell.attr : cell.ch;
+}
+
+void TextScreen::Poke(int offset, std::uint8_t value) {
+  if (offset < 0 || offset >= kColumns * kMaxRows * 2) return;
+  Cell& cell = cells_[offset / 2];
+  (offset % 2 ? cell.attr : cell.ch) = value;
+}
+
+std::string TextScreen::RowText(int row) const {
+  std::string text;
+  for (int column = 1; column <= kColumns; ++column) text += static_cast<char>(Get(row, column).ch);
+  return text;
+}
+
+int CellForeground(const TextScreen& screen, int row, int column) {
+  const int attr = screen.Get(row, column).attr;
+  if (attr & 0x80) return ((attr - 128) % 16) + 16;
+  return attr & 15;
+}

@@ -1,0 +1,89 @@
+#pragma once
+#include <termios.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "pc/devices.h"
+#include "terminal/frame_writer.h"
+#include "terminal/key_decoder.h"
+#include "terminal/terminal_restore.h"
+
+struct screen;  // ncurses
+
+// The terminal itself: set-up and hand-back through ncursesw, what kind of
+// terminal it is, its size, writing bytes, and reading keys and mouse
+// events. The Pc's keyboard, mouse, display and shell all work through one
+// of these.
+class TerminalDevice {
+ public:
+  TerminalDevice();
+  ~TerminalDevice();
+  TerminalDevice(const TerminalDevice&) = delete;
+  TerminalDevice& operator=(const TerminalDevice&) = delete;
+
+  const TerminalKind& Kind() const { return kind_; }
+  bool XtermLike() const { return xtermLike_; }
+  const std::string& TermName() const { return termName_; }
+  // The pixel size of one cell, or 0 by 0 when the terminal does not say.
+  std::pair<int, int> CellPixels() const;
+  // Asks for the primary device attributes and returns the reply, empty
+  // when none came in time. Keys typed meanwhile stay queued.
+  std::string AskDeviceAttributes(std::chrono::milliseconds timeout);
+  int Rows() const;
+  int Columns() const;
+  std::chrono::milliseconds Monotonic() const;
+
+  void Write(const std::string& bytes);
+
+  // Reads whatever the terminal has sent, without waiting.
+  void ReadInput();
+  // Waits up to `timeout` for input to arrive (or a resize), then reads it.
+  void WaitForInput(std::chrono::milliseconds timeout);
+  Key TakeKey();
+  // Buttons held now or clicked since the last read; position in screen
+  // coordinates.
+  MouseState TakeMouse();
+  // True once after the terminal changed its size or lost its contents.
+  bool TakeRepaint();
+  bool RepaintPending() const { return repaint_; }
+
+  // Which screen row the terminal's top row shows, for mouse positions.
+  void SetView(int top, int screenRows) {
+    viewTop_ = top;
+    screenRows_ = screenRows;
+  }
+
+  // Hands the terminal over to another program and takes it back.
+  void Suspend();
+  void Resume();
+  TerminalGuard& Guard() { return *guard_; }
+
+  // Gives the terminal back as it was found; safe to call twice.
+  void Close();
+
+ private:
+  void EnterProgramModes();
+  std::string LeaveModesBytes() const;
+  void OnMouse();
+
+  screen* screen_ = nullptr;
+  FILE* output_ = nullptr;
+  int fd_ = 1;
+  termios original_{};
+  TerminalKind kind_;
+  std::string termName_;
+  bool xtermLike_ = true;
+  KeyDecoder decoder_;
+  MouseState mouse_;
+  int held_ = 0;
+  int clicked_ = 0;
+  bool repaint_ = true;
+  int viewTop_ = 1;
+  int screenRows_ = 25;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point lastRead_{};
+  std::unique_ptr<TerminalGuard> guard_;
+};

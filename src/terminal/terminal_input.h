@@ -1,0 +1,28 @@
+#pragma once
+#include "pc/devices.h"
+#include "terminal/terminal_device.h"
+
+class TerminalKeyboard : public Keyboard {
+ public:
+  explicit TerminalKeyboard(TerminalDevice& device) : device_(device) {}
+  Key Poll() override { return device_.TakeKey(); }
+  // Known only on a Linux console; elsewhere it reads as off.
+  bool NumLock() override;
+
+ private:
+  TerminalDevice& device_;
+};
+
+// The terminal shows its own pointer, so show and hide change nothing on
+// the screen; reset only forgets clicks not yet read.
+class TerminalMouse : public Mouse {
+ public:
+  explicit TerminalMouse(TerminalDevice& device) : device_(device) {}
+  void Reset() override { device_.TakeMouse(); }
+  void Show() override {}
+  void Hide() override {}
+  MouseState Read() override { return device_.TakeMouse(); }
+
+ private:
+  TerminalDevice& device_;
+};

@@ -1,0 +1,20 @@
+#pragma once
+#include <filesystem>
+
+#include "pc/devices.h"
+
+// Prints through the system spooler (lp) when there is one; otherwise, or
+// when the spooler refuses the job, the text is appended to a file, so no
+// print-out is lost. Either way the PC's characters become UTF-8.
+class SpoolerPrinter : public Printer {
+ public:
+  explicit SpoolerPrinter(std::filesystem::path fallbackFile) : fallbackFile_(std::move(fallbackFile)) {}
+  void Send(const std::string& bytes) override;
+
+ private:
+  std::filesystem::path fallbackFile_;
+};
+
+// Feeds `text` to the program's standard input, its output discarded;
+// true when it took the text and ended with status 0.
+bool PipeToProgram(const std::filesystem::path& program, const std::string& text);

@@ -1,0 +1,66 @@
+#include "charts/chart_fixture.h"
+
+#include "support/records.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+void WriteChartConfig(const fs::path& directory, const std::string& adDays, const std::string& price) {
+  ConfigRecord config;
+  for (const Field& field : ConfigRecord::kFields) config.SetText(field, "");
+  config.SetText(ConfigRecord::AdDays, adDays);
+  config.SetText(ConfigRecord::Price, price);
+  WriteFileBytes(directory / kConfigFile, std::string(config.View()));
+}
+
+void WriteCategories(const fs::path& directory, const std::vector<std::string>& names) {
+  CategoryTable table;
+  for (int slot = 1; slot <= CategoryTable::kCategories; ++slot) {
+    table.SetText(CategoryTable::CategoryName(slot), slot <= static_cast<int>(names.size()) ? names[slot - 1] : "");
+  }
+  WriteFileBytes(directory / kCategoryFile, std::string(table.View()));
+}
+
+CustomerRecord ChartAd(JulianDay entered, const std::string& category, const std::string& state) {
+  CustomerRecord ad = MakeAd(state, entered, "Seller", 0);
+  ad.SetText(CustomerRecord::Category, category);
+  return ad;
+}
+
+void WriteCustomers(const fs::path& directory, const std::vector<CustomerRecord>& ads) {
+  WriteFileBytes(directory / kCustomerFile, Concatenated(ads));
+}
+
+std::string TextMismatch(const GraphicsScreen& screen, int x, int y, std::string_view text, int colour) {
+  int lit = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto& pattern = CharacterPattern(static_cast<std::uint8_t>(text[i]));
+    for (int row = 0; row < 8; ++row) {
+      for (int bit = 0; bit < 8; ++bit) {
+        if (!((pattern[row] >> (7 - bit)) & 1)) continue;
+        const int px = x + static_cast<int>(i) * 8 + bit, py = y + row;
+        if (px >= GraphicsScreen::kWidth) continue;
+        ++lit;
+        if (screen.Pixel(px, py) != colour) {
+          return "'" + std::string(1, text[i]) + "' at " + std::to_string(px) + "," + std::to_string(py) + " has colour " +
+                 std::to_string(screen.Pixel(px, py));
+        }
+      }
+    }
+  }
+  return lit > 0 || text.find_first_not_of(' ') == std::string_view::npos ? "" : "nothing to see";
+}
+
+int CountColour(const GraphicsScreen& screen, int colour, int left, int top, int right, int bottom) {
+  int count = 0;
+  for (int y = top; y <= bottom; ++y) {
+    for (int x = left; x <= right; ++x) count += screen.Pixel(x, y) == colour;
+  }
+  return count;
+}
+
+std::string RowSignature(const GraphicsScreen& screen, int y) {
+  std::string row;
+  for (int x = 0; x < GraphicsScreen::kWidth; ++x) row += "0123456789ABCDEF"[screen.Pixel(x, y)];
+  return row;
+}

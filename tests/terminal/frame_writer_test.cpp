@@ -1,0 +1,258 @@
+#include "terminal/frame_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "pc/cp437.h"
+#include "terminal/terminal_view.h"
+
+namespace {
+
+// Just enough of a terminal to replay what the writer sends: cursor moves,
+// SGR colours (back to PC colour numbers), clear, cursor visibility, UTF-8
+// glyphs, auto-wrap off. Anything else it does not know fails the test.
+class ModelTerminal {
+ public:
+  ModelTerminal(int rows, int columns) : rows_(rows), columns_(columns), cells_(rows * columns, Glyph{' ', 9, 9}) {}
+
+  void Feed(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+      const auto byte = static_cast<unsigned char>(bytes[i]);
+      if (byte == 0x1b) {
+        ASSERT_LT(i + 1, bytes.size());
+        ASSERT_EQ(bytes[i + 1], '[') << "escape at " << i;
+        std::size_t end = i + 2;
+        while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E)) ++end;
+        ASSERT_LT(end, bytes.size());
+        Control(bytes.substr(i + 2, end - i - 2), bytes[end]);
+        i = end + 1;
+      } else if (byte == '\r') {
+        column_ = 1;
+        ++i;
+      } else {
+        ASSERT_GE(byte, 0x20) << "control byte sent";
+        const int length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
+        const std::string glyph = Utf8ToCp437(bytes.substr(i, length));
+        At(row_, column_) = Glyph{static_cast<std::uint8_t>(glyph[0]), static_cast<std::uint8_t>(fg_),
+                                  static_cast<std::uint8_t>(bg_)};
+        if (column_ < columns_) ++column_;
+        i += length;
+      }
+    }
+  }
+
+  // What the frame's area shows; a cell written as byte 0 reads back blank.
+  void ExpectShows(const Frame& frame) const {
+    for (int r = 1; r <= frame.rows; ++r) {
+      for (int c = 1; c <= frame.columns; ++c) {
+        Glyph want = frame.At(r, c);
+        if (want.ch == 0) want.ch = ' ';
+        const Glyph got = cells_[(r - 1) * columns_ + (c - 1)];
+        ASSERT_TRUE(got == want) << "cell " << r << "," << c << ": got '" << got.ch << "' " << int(got.fg) << "/"
+                                 << int(got.bg) << ", want '" << want.ch << "' " << int(want.fg) << "/"
+                                 << int(want.bg);
+      }
+    }
+    ASSERT_EQ(cursorVisible_, frame.cursorVisible);
+    if (frame.cursorVisible) {
+      ASSERT_EQ(row_, frame.cursorRow);
+      ASSERT_EQ(column_, frame.cursorColumn);
+    }
+  }
+
+ private:
+  Glyph& At(int r, int c) { return cells_[(r - 1) * columns_ + (c - 1)]; }
+
+  static int PcFromAnsi(int ansi) {
+    for (int pc = 0; pc < 8; ++pc)
+      if (kAnsiFromPc[pc] == ansi) return pc;
+    return -1;
+  }
+
+  static int PcFromRgb(int r, int g, int b) {
+    const std::uint32_t rgb = (r << 16) | (g << 8) | b;
+    for (int pc = 0; pc < 16; ++pc)
+      if (kVgaPalette[pc] == rgb) return pc;
+    ADD_FAILURE() << "colour outside the palette";
+    return -1;
+  }
+
+  void Control(const std::string& body, char final) {
+    std::vector<int> params;
+    const bool privateMode = !body.empty() && body[0] == '?';
+    std::string digits = privateMode ? body.substr(1) : body;
+    if (final == 'q') {
+      ASSERT_EQ(digits.back(), ' ');  // cursor shape
+      return;
+    }
+    std::size_t at = 0;
+    while (at <= digits.size() && !digits.empty()) {
+      const auto semi = digits.find(';', at);
+      params.push_back(std::stoi(digits.substr(at, semi - at)));
+      if (semi == std::string::npos) break;
+      at = semi + 1;
+    }
+    const int n = params.empty() ? 1 : params[0];
+    switch (final) {
+      case 'H':
+        row_ = params.empty() ? 1 : params[0];
+        column_ = params.size() > 1 ? params[1] : 1;
+        break;
+      case 'A': row_ -= n; break;
+      case 'B': row_ += n; break;
+      case 'C': column_ = std::min(column_ + n, columns_); break;
+      case 'D': column_ -= n; break;
+      case 'J':
+        ASSERT_EQ(n, 2);
+        std::fill(cells_.begin(), cells_.end(), Glyph{' ', 9, 9});
+        break;
+      case 'h':
+      case 'l':
+        ASSERT_TRUE(privateMode);
+        if (params[0] == 25) cursorVisible_ = final == 'h';
+        break;
+      case 'm':
+        if (params.empty()) params.push_back(0);
+        for (std::size_t k = 0; k < params.size(); ++k) {
+          const int p = params[k];
+          if (p == 0) fg_ = bg_ = 9;  // the terminal's own colours: no PC colour
+          else if (p >= 30 && p <= 37) fg_ = PcFromAnsi(p - 30);
+          else if (p >= 90 && p <= 97) fg_ = PcFromAnsi(p - 90) + 8;
+          else if (p >= 40 && p <= 47) bg_ = PcFromAnsi(p - 40);
+          else if (p == 38 || p == 48) {
+            ASSERT_EQ(params[k + 1], 2);
+            (p == 38 ? fg_ : bg_) = PcFromRgb(params[k + 2], params[k + 3], params[k + 4]);
+            k += 4;
+          } else FAIL() << "SGR " << p;
+        }
+        break;
+      default:
+        FAIL() << "unexpected control " << final;
+    }
+    ASSERT_GE(row_, 1);
+    ASSERT_GE(column_, 1);
+  }
+
+  int rows_, columns_;
+  std::vector<Glyph> cells_;
+  int row_ = 1, column_ = 1, fg_ = 9, bg_ = 9;
+  bool cursorVisible_ = true;
+};
+
+Frame Blank(int rows = 25) {
+  Frame frame(rows, 80);
+  return frame;
+}
+
+struct ByteCase {
+  const char* name;
+  Frame next;
+  Pen pen;
+  TerminalKind kind;
+  std::string expected;
+};
+
+Frame With(Frame frame, int row, int column, Glyph glyph) {
+  frame.At(row, column) = glyph;
+  return frame;
+}
+
+Frame WithCursor(Frame frame, int row, int column) {
+  frame.cursorVisible = true;
+  frame.cursorRow = row;
+  frame.cursorColumn = column;
+  return frame;
+}
+
+}  // namespace
+
+TEST(FrameWriter, SendsOnlyWhatChanged) {
+  const Pen home{1, 1, 7, 0};
+  const TerminalKind plain{};
+  const ByteCase cases[] = {
+      {"nothing changed", Blank(), home, TerminalKind{true, true, true}, ""},
+      {"one cell", With(Blank(), 5, 10, {'X', 7, 0}), home, plain, "\x1b[5;10HX"},
+      {"colour only", With(Blank(), 1, 1, {' ', 14, 0}), home, plain, "\x1b[93m "},
+      {"background only", With(Blank(), 1, 1, {' ', 7, 4}), home, plain, "\x1b[41m "},
+      {"blue is ANSI 4", With(Blank(), 1, 1, {'a', 1, 1}), home, plain, "\x1b[34;44ma"},
+      {"brown in 24 bits", With(Blank(), 1, 1, {'a', 6, 0}), home, TerminalKind{true, false, false},
+       "\x1b[38;2;170;85;0ma"},
+      {"last cell of the screen", With(Blank(), 25, 80, {'Z', 7, 0}), home, plain, "\x1b[25;80HZ"},
+      {"same row, short gap re-sent", With(With(Blank(), 3, 1, {'a', 7, 0}), 3, 4, {'b', 7, 0}), Pen{3, 1, 7, 0},
+       plain, "a  b"},
+      {"same row, long gap skipped", With(With(Blank(), 3, 1, {'a', 7, 0}), 3, 40, {'b', 7, 0}), Pen{3, 1, 7, 0},
+       plain, "a\x1b[38Cb"},
+      {"next row, same column", With(Blank(), 4, 1, {'c', 7, 0}), Pen{3, 1, 7, 0}, plain, "\x1b[Bc"},
+      {"cursor shown", WithCursor(Blank(), 2, 5), home, plain, "\x1b[2;5H\x1b[?25h"},
+      {"bracketed when the terminal can", With(Blank(), 1, 2, {'q', 7, 0}), home, TerminalKind{false, true, false},
+       "\x1b[?2026h q\x1b[?2026l"},
+  };
+  for (const ByteCase& c : cases) {
+    const FrameBytes out = WriteFrame(Blank(), c.next, c.pen, c.kind);
+    EXPECT_EQ(out.bytes, c.expected) << c.name;
+  }
+}
+
+TEST(FrameWriter, LastCellLeavesThePenUnknown) {
+  const FrameBytes out = WriteFrame(Blank(), With(Blank(), 25, 80, {'Z', 7, 0}), Pen{1, 1, 7, 0}, {});
+  EXPECT_EQ(out.pen.column, 0);
+  const FrameBytes next = WriteFrame(With(Blank(), 25, 80, {'Z', 7, 0}),
+                                     With(With(Blank(), 25, 80, {'Z', 7, 0}), 25, 79, {'Y', 7, 0}), out.pen, {});
+  EXPECT_EQ(next.bytes, "\x1b[25;79HY");
+}
+
+TEST(FrameWriter, RepaintsAllOfAFrameOfAnotherSize) {
+  Frame next = With(Blank(50), 50, 80, {0xC4, 15, 1});
+  next = WithCursor(next, 50, 1);
+  const FrameBytes out = WriteFrame(Blank(25), next, Pen{}, {});
+  EXPECT_EQ(out.bytes.rfind("\x1b[0m\x1b[2J", 0), 0u);
+  ModelTerminal terminal(50, 100);
+  terminal.Feed(out.bytes);
+  terminal.ExpectShows(next);
+}
+
+TEST(FrameWriter, BlinkingCellsChangePhaseAlone) {
+  TextScreen screen;
+  screen.SetColors(14 + 16, 1);
+  screen.Move(10, 20);
+  screen.Write("!");
+  ViewState view;
+  const Frame on = ComposeFrame(screen, 25, view);
+  view.blinkVisible = false;
+  const Frame off = ComposeFrame(screen, 25, view);
+  EXPECT_EQ(on.At(10, 20), (Glyph{'!', 14, 1}));
+  EXPECT_EQ(off.At(10, 20), (Glyph{'!', 1, 1}));
+  const FrameBytes out = WriteFrame(on, off, Pen{1, 1, 14, 1}, {});
+  EXPECT_EQ(out.bytes, "\x1b[10;20H\x1b[34m!");
+}
+
+// Random frames replayed on the model terminal: whatever the writer
+// chooses, the terminal ends up showing exactly the frame.
+TEST(FrameWriter, ReplayedFramesMatch) {
+  std::mt19937 random(7);
+  for (const bool trueColor : {false, true}) {
+    ModelTerminal terminal(25, 100);
+    Frame shown;
+    Pen pen;
+    Frame next = Blank();
+    for (int step = 0; step < 200; ++step) {
+      const int changes = static_cast<int>(random() % 40);
+      for (int k = 0; k < changes; ++k) {
+        const int row = 1 + static_cast<int>(random() % 25), column = 1 + static_cast<int>(random() % 80);
+        next.At(row, column) = Glyph{static_cast<std::uint8_t>(random() % 256),
+                                     static_cast<std::uint8_t>(random() % 16),
+                                     static_cast<std::uint8_t>(random() % 8)};
+      }
+      next.cursorVisible = random() % 3 != 0;
+      next.cursorRow = 1 + static_cast<int>(random() % 25);
+      next.cursorColumn = 1 + static_cast<int>(random() % 80);
+      const FrameBytes out = WriteFrame(shown, next, pen, TerminalKind{trueColor, true, true});
+      terminal.Feed(out.bytes);
+      ASSERT_NO_FATAL_FAILURE(terminal.ExpectShows(next)) << "step " << step;
+      shown = next;
+      pen = out.pen;
+    }
+  }
+}
