@@ -1,8 +1,9 @@
 #include <cstdio>
 #include <exception>
 
+#include "shell/shell_operations.h"
+#include "shell/start_up.h"
 #include "terminal/terminal.h"
-#include "shell/shell.h"
 
 // The session is a local of the try block, so the terminal is given back
 // before a fatal error's line is printed.

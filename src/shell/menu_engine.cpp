@@ -1,9 +1,11 @@
+#include "shell/menu_engine.h"
+
+#include "data/layouts.h"
 #include "data/text_rules.h"
 #include "pc/pc.h"
+#include "shell/main_screen.h"
 #include "shell/menus.h"
-#include "shell/shell.h"
 #include "ui/popup_window.h"
-#include "ui/screen_effects.h"
 
 namespace {
 
@@ -12,52 +14,41 @@ const Key kEscape(1, '\x1B');
 const Key kDown = ExtendedKey(scan::kDown);
 const Key kUp = ExtendedKey(scan::kUp);
 
-void WriteEntry(Pc& pc, const MenuDef& menu, int n, int row, bool highlighted) {
+void WriteEntry(Pc& pc, const MenuDef& menu, int n, bool highlighted) {
   pc.screen.SetColors(15, highlighted ? 0 : 7);
-  pc.screen.WriteAt(row, menu.entryColumn, menu.entries[n - 1].text);
+  pc.screen.WriteAt(menu.EntryRow(n), menu.entryColumn, menu.entries[n - 1].text);
 }
 
-// A left click on a title picks that menu; on an entry, starts it.
-bool TakeClick(const MenuDef& menu, ShellState& state) {
-  if (state.mouseButtons != 1) return false;
-  state.key = kEnter;
-  if (auto other = MenuAtTitle(state.mouseColumn, state.mouseRow)) {
-    state.key = Menus()[*other].hotLetter;
-    return true;
-  }
+// A left click on a title picks that menu (its hot letter); on an entry, it
+// selects and starts the entry (ENTER).
+std::optional<Key> TakeClick(const MenuDef& menu, const MouseState& mouse, int& selection) {
+  if (mouse.buttons != 1) return std::nullopt;
+  if (auto other = MenuAtTitle(mouse.column, mouse.row)) return Key(1, Menus()[*other].hotLetter);
   for (int n = 1; n <= menu.EntryCount(); ++n) {
-    if (state.mouseRow == menu.EntryRow(n) && menu.mouseColumns.Contains(state.mouseColumn)) {
-      state.selection = n;
-      return true;
+    if (mouse.row == menu.EntryRow(n) && menu.mouseColumns.Contains(mouse.column)) {
+      selection = n;
+      return kEnter;
     }
   }
-  return false;
+  return std::nullopt;
 }
 
-void MoveHighlight(Pc& pc, const MenuDef& menu, ShellState& state, int by) {
+// Moves the highlight one entry up or down, wrapping at either end.
+void MoveHighlight(Pc& pc, const MenuDef& menu, int& selection, int by) {
   const int n = menu.EntryCount();
-  state.selection += by;
-  WriteEntry(pc, menu, state.highlightRow - 6, state.highlightRow, false);
-  if (state.selection == n + 1) {
-    state.highlightRow = 6;
-    state.selection = 1;
-  } else if (state.selection == 0) {
-    state.highlightRow = 7 + n;
-    state.selection = n;
-  }
-  state.highlightRow += by;
-  WriteEntry(pc, menu, state.selection, state.highlightRow, true);
-  state.key.clear();
+  WriteEntry(pc, menu, selection, false);
+  selection = (selection - 1 + by + n) % n + 1;
+  WriteEntry(pc, menu, selection, true);
 }
 
 // An entry with an empty operation slot goes straight back, none of its steps taken.
-void RunEntry(Pc& pc, const ShellState& state, const OperationTable& operations, const MenuEntry& entry) {
+void RunEntry(Pc& pc, const ConfigRecord& config, const OperationTable& operations, const MenuEntry& entry) {
   for (const EntryStep& step : entry.steps) {
     if (step.kind == EntryStep::kRun && !Slot(operations, step.operation)) return;
   }
   for (const EntryStep& step : entry.steps) {
     switch (step.kind) {
-      case EntryStep::kNotice: ShowHelpNotice(pc, state.config, step.notice); break;
+      case EntryStep::kNotice: ShowHelpNotice(pc, config, step.notice); break;
       case EntryStep::kClearScreen: pc.screen.Clear(); break;
       case EntryStep::kBlackOnBlack: pc.screen.SetColors(0, 0); break;
       case EntryStep::kRun: Slot(operations, step.operation)(pc); break;
@@ -75,38 +66,41 @@ void ShortPause(Pc& pc, int ticks) {
   }
 }
 
-std::optional<int> OpenMenu(Pc& pc, ShellState& state, const OperationTable& operations, int index) {
+std::optional<int> OpenMenu(Pc& pc, const ConfigRecord& config, const OperationTable& operations, int index) {
   const MenuDef& menu = Menus()[index];
   ShortPause(pc, 3);
   ShowStatusBar(pc);
-  if (FlagOn(state.config.Text(ConfigRecord::UseMouse))) {
-    MouseReset(pc);
-    MouseShow(pc);
-  }
-  state.selection = 1;
+  ShowMouseWhenUsed(pc, config);
   PopUpWindow(pc, menu.top, menu.left, menu.bottom, menu.right, 0, 7, 0, 0, menu.shadow, 0, menu.title);
-  for (int n = 1; n <= menu.EntryCount(); ++n) WriteEntry(pc, menu, n, menu.EntryRow(n), n == 1);
-  state.highlightRow = 7;
-  state.key.clear();
+  for (int n = 1; n <= menu.EntryCount(); ++n) WriteEntry(pc, menu, n, n == 1);
 
-  while (state.key.empty()) {
-    MouseRead(pc, state);
-    if (TakeClick(menu, state)) break;
-    state.key = Upper(PollKey(pc));
-    if (state.key == kDown) MoveHighlight(pc, menu, state, 1);
-    else if (state.key == kUp) MoveHighlight(pc, menu, state, -1);
+  int selection = 1;  // the highlighted entry, 1..n
+  Key key;
+  while (key.empty()) {
+    if (auto clicked = TakeClick(menu, ReadMouse(pc), selection)) {
+      key = *clicked;
+      break;
+    }
+    key = Upper(PollKey(pc));
+    if (key == kDown) {
+      MoveHighlight(pc, menu, selection, 1);
+      key.clear();
+    } else if (key == kUp) {
+      MoveHighlight(pc, menu, selection, -1);
+      key.clear();
+    }
   }
 
-  if (auto other = MenuOfHotLetter(state.key)) {
-    ShowScreenImage(pc, "main.bin");
+  if (auto other = MenuOfHotLetter(key)) {
+    ShowMainPicture(pc);
     return other;
   }
-  if (state.key == kEscape) {
+  if (key == kEscape) {
     pc.screen.Clear();
     pc.screen.SetColors(15, 0);
     return std::nullopt;
   }
-  if (state.key != kEnter) return index;
-  RunEntry(pc, state, operations, menu.entries[state.selection - 1]);
+  if (key != kEnter) return index;
+  RunEntry(pc, config, operations, menu.entries[selection - 1]);
   return std::nullopt;
 }

@@ -12,7 +12,7 @@
 #include "screens/customer_search.h"
 #include "screens/subscriber_browser.h"
 #include "shell/operations.h"
-#include "shell/shell.h"
+#include "shell/shell_operations.h"
 #include "web/make_classified_pages.h"
 #include "web/make_input_form.h"
 

@@ -1,32 +1,11 @@
+#include "shell/start_up.h"
+
 #include "pc/pc.h"
-#include "shell/shell.h"
+#include "shell/main_loop.h"
 #include "ui/popup_window.h"
 #include "ui/screen_effects.h"
 
 namespace {
-
-void RunCommand(Pc& pc, const std::string& commandLine) {
-  // What the command reports stays on the screen until the next redraw.
-  pc.shell->Run(commandLine, pc.disk.CurrentDirectory().string());
-}
-
-}  // namespace
-
-void StartUp(Pc& pc) { StartUp(pc, DefaultOperations()); }
-
-void StartUp(Pc& pc, const OperationTable& operations) {
-  RunCommand(pc, "open.exe /fad /key /w5");
-  pc.screen.SetColors(15, 0);
-  WipeScreen(pc, 7, " ");
-  pc.screen.SetColors(9, 0);
-  WipeScreen(pc, 15, " ");
-  if (pc.keyboard->NumLock()) {
-    NumLockWarning(pc);
-    WaitKeySpinner(pc);
-  }
-  ShellState state;
-  MainLoop(pc, state, operations);
-}
 
 void NumLockWarning(Pc& pc) {
   pc.screen.Clear();
@@ -57,10 +36,20 @@ void WaitKeySpinner(Pc& pc) {
   }
 }
 
-void QuitProgram(Pc& pc) {
-  pc.screen.Clear();
-  MouseHide(pc);
-  throw ProgramExit{};
-}
+}  // namespace
 
-void RunOnlineManual(Pc& pc) { RunCommand(pc, "manual.com"); }
+void StartUp(Pc& pc) { StartUp(pc, DefaultOperations()); }
+
+void StartUp(Pc& pc, const OperationTable& operations) {
+  // What the command reports stays on the screen until the next redraw.
+  pc.shell->Run("open.exe /fad /key /w5", pc.disk.CurrentDirectory().string());
+  pc.screen.SetColors(15, 0);
+  WipeScreen(pc, 7, " ");
+  pc.screen.SetColors(9, 0);
+  WipeScreen(pc, 15, " ");
+  if (pc.keyboard->NumLock()) {
+    NumLockWarning(pc);
+    WaitKeySpinner(pc);
+  }
+  MainLoop(pc, operations);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "pc/dos_error.h"
+#include "shell/menu_engine.h"
 #include "shell/shell_harness.h"
 #include "ui/screen_checks.h"
 
