@@ -116,7 +116,8 @@ void AddTopValues(PageValues& values, Disk& disk, const ConfigRecord& config) {
   values.SetCondition("address", on(C::RequireAddress));
   values.SetCondition("graphics", on(C::Graphics));
   values.SetCondition("phone", on(C::RequirePhone));
-  const std::string service = Upper(config.Text(C::FreeOrCommercial));
+  // Compared as stored: "f" or "c" is neither, and the page has no payment part.
+  const std::string service = config.Text(C::FreeOrCommercial);
   values.SetCondition("free", service == "F");
   values.SetCondition("commercial", service == "C");
   values.Set("Price4", config.Text(C::Price));
