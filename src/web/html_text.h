@@ -10,3 +10,12 @@ std::string HtmlEscaped(std::string_view text);
 // backslash and double quote, and "<" as \x3C so that no "</script>" can
 // end the script early.
 std::string ScriptEscaped(std::string_view text);
+
+// Where a page line stands: in markup, or inside a script's strings.
+enum class PageText { kHtml, kScript };
+
+// A page line with every PC character of 128 and above written as its
+// Unicode character, as "&#NNN;" in markup and "\uNNNN" in a script, so
+// that the page is plain ASCII and shows right whatever character set the
+// web server declares. ASCII comes back unchanged.
+std::string AsciiPageLine(std::string line, PageText text);

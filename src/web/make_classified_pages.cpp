@@ -1,9 +1,9 @@
 #include "web/make_classified_pages.h"
 
-#include "data/line_file.h"
 #include "pc/pc.h"
 #include "web/category_page.h"
 #include "web/index_page.h"
+#include "web/page_file.h"
 #include "web/search_pages.h"
 #include "web/site_values.h"
 
@@ -14,8 +14,9 @@ constexpr const char* kMorphPage = "morph.htm";
 constexpr const char* kIndexPage = "tolvera.htm";
 
 // Each block is appended on its own: the file is opened, written and closed.
+// morph.htm's entries stand inside its script.
 void AppendBlock(Disk& disk, std::string_view page, std::span<const TemplateLine> block, const PageValues& values) {
-  AppendLines(disk, page, ExpandTemplate(block, values));
+  AppendPageLines(disk, page, ExpandTemplate(block, values), page == kMorphPage ? PageText::kScript : PageText::kHtml);
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ void MakeClassifiedPages(Pc& pc) {
 
   if (makeMorph) AppendBlock(disk, kMorphPage, MorphPageFooter(), site);
   disk.Delete(kIndexPage);
-  AppendLines(disk, kIndexPage, IndexPageLines(disk, site, slots));
+  AppendPageLines(disk, kIndexPage, IndexPageLines(disk, site, slots));
   for (int slot = 1; slot <= CategoryTable::kCategories; ++slot) {
     if (disk.Exists(PageName(slot))) AppendBlock(disk, PageName(slot), CategoryPageFooter(), site);
   }

@@ -2,6 +2,7 @@
 
 #include "data/line_file.h"
 #include "pc/pc.h"
+#include "web/page_file.h"
 #include "web/site_values.h"
 
 namespace {
@@ -162,7 +163,7 @@ void MakeInputForm(Pc& pc) {
   const ConfigRecord config = ReadPageSettings(disk);
   PageValues values = SiteValues(disk, config);
   AddTopValues(values, disk, config);
-  AppendLines(disk, kFormPage, ExpandTemplate(kFormTop, values));
+  AppendPageLines(disk, kFormPage, ExpandTemplate(kFormTop, values));
   AddBottomValues(values, config, ReadPageCategories(disk));
-  AppendLines(disk, kFormPage, ExpandTemplate(kFormBottom, values));
+  AppendPageLines(disk, kFormPage, ExpandTemplate(kFormBottom, values));
 }

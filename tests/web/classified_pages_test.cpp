@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "data/line_file.h"
 #include "pc/dos_error.h"
 #include "pc/headless.h"
 #include "support/test_support.h"
@@ -99,6 +102,54 @@ TEST(ClassifiedPages, WithoutCategoryFileNoPageIsDeletedOrWritten) {
   EXPECT_EQ(golden::FilesEndingIn(dir.Path(), ".htm").size(), pages.size());
   EXPECT_FALSE(std::filesystem::exists(dir / "class.dat"));
   EXPECT_EQ(RowText(machine.pc.screen, 12, 23, 56), "Making HTML Code and Database Code");
+}
+
+// Every byte of a page is below 128.
+void ExpectPlainAscii(const std::filesystem::path& page) {
+  const std::string bytes = ReadFileBytes(page);
+  const auto high = std::find_if(bytes.begin(), bytes.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
+  EXPECT_EQ(high, bytes.end()) << page << " at byte " << (high - bytes.begin());
+}
+
+TEST(ClassifiedPages, PcCharactersAreWrittenAsTheirUnicodeCharactersInPlainAscii) {
+  using R = CustomerRecord;
+  TempDir dir;
+  HeadlessPc machine(dir.Path());
+  Values settings = AllPageSettings();
+  settings.push_back({C::Title, "B\x81" "CHER \x8E" "CKE"});
+  settings.push_back({C::EmailAddress, "ADS@TOLVERA.EXAMPLE \xC4"});
+  WriteConfig(machine.pc.disk, settings);
+  WriteCategories(machine.pc.disk, {{1, "Caf\x82 Bar"}, {2, "GR\x99\xE1" "E"}});
+  WriteCustomers(machine.pc.disk, {
+      Ad({{R::Validated, "YES"}, {R::Email, "ake@example.se"}, {R::AdName, "\x8Eke \x99stberg <\x94>"},
+          {R::City, "M\x81nchen"}, {R::State, "BY\xFF"}, {R::Category, "Caf\x82 Bar"}, {R::Key1, "gr\x94\xE1" "e"},
+          {R::Key2, "tr\x8As \"\x82\""}, {R::AdFile, "AD1.TXT"}, {R::AutoFile, "AD1A.TXT"},
+          {R::Graphics, "http://pics.example/\x84.gif"}}),
+      Ad({{R::Validated, "YES"}, {R::AdName, "\x80\xFF"}, {R::Category, "GR\x99\xE1" "E"}, {R::AdFile, "AD2.TXT"}}),
+  });
+  WriteTextFile(dir / "AD1.TXT", {"Gr\x94\xE1" "e 5, tr\x8As bon \x82tat, 20 ?", "\xDA\xC4\xBF & <\x9C>"});
+  WriteTextFile(dir / "AD1A.TXT", {"Auto."});
+  WriteTextFile(dir / "AD2.TXT", {"\xB0\xB1\xB2"});
+  WriteFileBytes(dir / "logo.gif", "GIF89a");
+  WriteTextFile(dir / "disclaim.txt", {"Keine Gew\x84hr \xAE\xAF"});
+
+  MakeClassifiedPages(machine.pc);
+  golden::ExpectFolderMatches(dir.Path(), "web/pages_pc_characters", ".htm");
+  for (const std::string& page : golden::FilesEndingIn(dir.Path(), ".htm")) ExpectPlainAscii(dir / page);
+  // Each placeholder once, in markup and in the script.
+  const std::vector<std::string> page = ReadLines(machine.pc.disk, "1.htm");
+  EXPECT_EQ(page.at(2), "<title>Caf&#233; Bar</title>");
+  EXPECT_NE(std::find(page.begin(), page.end(), "<b>Name:</b><i> &#196;ke &#214;stberg &lt;&#246;&gt;" + std::string(15, ' ') + "</i><br>"),
+            page.end());
+  EXPECT_NE(std::find(page.begin(), page.end(), "<b>From:</b><i> M&#252;nchen, BY&#160;  </i><br>"), page.end());
+  EXPECT_NE(std::find(page.begin(), page.end(), "<tt>Gr&#246;&#223;e 5, tr&#232;s bon &#233;tat, 20 ?</tt>"), page.end());
+  EXPECT_NE(std::find(page.begin(), page.end(), "<tt>&#9484;&#9472;&#9488; &amp; &lt;&#163;&gt;</tt>"), page.end());
+  const std::vector<std::string> morph = ReadLines(machine.pc.disk, "morph.htm");
+  EXPECT_NE(std::find(morph.begin(), morph.end(), "key1array[arraycount] =\"gr\\u00F6\\u00DFe\""), morph.end());
+  EXPECT_NE(std::find(morph.begin(), morph.end(), "key2array[arraycount] =\"tr\\u00E8s \\\"\\u00E9\\\"\""), morph.end());
+  EXPECT_NE(std::find(morph.begin(), morph.end(), "adnamearray[arraycount] =\"\\u00C4ke \\u00D6stberg &lt;\\u00F6&gt;\""),
+            morph.end());
+  EXPECT_NE(std::find(morph.begin(), morph.end(), "categoryarray[arraycount] = \"GR\\u00D6\\u00DFE\""), morph.end());
 }
 
 }  // namespace

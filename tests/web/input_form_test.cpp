@@ -211,4 +211,22 @@ TEST(InputForm, APriceIsShownAsStoredWithItsBlanks) {
             lines.end());
 }
 
+TEST(InputForm, PcCharactersAreWrittenAsTheirUnicodeCharactersInPlainAscii) {
+  TempDir dir;
+  HeadlessPc machine(dir.Path());
+  WriteConfig(machine.pc.disk, FormValues({{C::FreeOrCommercial, "F"}, {C::Title, "CAF\x90 M\x9A" "NCHEN"}}));
+  WriteCategories(machine.pc.disk, {{1, "Gr\x94\xE1" "e"}, {2, "Tr\x8As"}});
+  WriteTextFile(dir / "display.txt", {"\xC9\xCD\xBB 20 ?"});
+  WriteTextFile(dir / "disclaim.txt", {"\xAB \x9D"});
+  MakeInputForm(machine.pc);
+
+  const std::string bytes = ReadFileBytes(dir / "inform.htm");
+  EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }));
+  const std::vector<std::string> lines = ReadLines(machine.pc.disk, "inform.htm");
+  for (const char* line : {"<title>CAF&#201; M&#220;NCHEN</title>", "&#9556;&#9552;&#9559; 20 ?",
+                           "  <OPTION SELECTED> Gr&#246;&#223;e", "        <OPTION> Tr&#232;s", "&#189; &#165;<br>"}) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+  }
+}
+
 }  // namespace

@@ -75,4 +75,23 @@ TEST(PageTemplate, EscapesForPagesAndScriptStrings) {
   }
 }
 
+TEST(PageTemplate, PcCharactersBecomeUnicodeReferencesInMarkupAndEscapesInScripts) {
+  struct Case {
+    std::string line, html, script;
+  };
+  const Case cases[] = {
+      {"plain <b>&amp;</b> \\u00E9 &#233;", "plain <b>&amp;</b> \\u00E9 &#233;", "plain <b>&amp;</b> \\u00E9 &#233;"},
+      {"Gr\x94\xE1" "e", "Gr&#246;&#223;e", "Gr\\u00F6\\u00DFe"},
+      {"caf\x82", "caf&#233;", "caf\\u00E9"},
+      {"\x80\xFF", "&#199;&#160;", "\\u00C7\\u00A0"},           // the first and the last
+      {"\xC4\xDB\xE3\xFB", "&#9472;&#9608;&#960;&#8730;", "\\u2500\\u2588\\u03C0\\u221A"},
+      {"", "", ""},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.line);
+    EXPECT_EQ(AsciiPageLine(test.line, PageText::kHtml), test.html);
+    EXPECT_EQ(AsciiPageLine(test.line, PageText::kScript), test.script);
+  }
+}
+
 }  // namespace
