@@ -1,5 +1,7 @@
 #include "mailimport/form_line.h"
 
+#include <algorithm>
+
 #include "data/text_rules.h"
 
 namespace {
@@ -41,6 +43,10 @@ std::string DecodeFormLine(std::string_view line) {
       i += taken;
       if (value == 13 || value == 10 || value == 2) {
         decoded += ' ';
+      } else if (value == '&') {
+        decoded += kTypedAmpersand;
+      } else if (value == '=') {
+        decoded += kTypedEquals;
       } else if (value != 1) {
         decoded += static_cast<char>(value);
       }
@@ -56,7 +62,10 @@ std::string FindFormValue(std::string_view line, std::string_view key) {
   const std::size_t start = AfterKey(text, key);
   if (start == std::string::npos) return {};
   const std::size_t end = text.find('&', start);
-  return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  std::string value = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  std::replace(value.begin(), value.end(), kTypedAmpersand, '&');
+  std::replace(value.begin(), value.end(), kTypedEquals, '=');
+  return value;
 }
 
 bool IsSubmission(std::string_view line, std::string_view marker) {

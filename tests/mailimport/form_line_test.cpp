@@ -24,7 +24,8 @@ TEST(DecodeFormLine, UndoesTheFormEncoding) {
       {"%01a%02b", "a b"},
       {"\x01x\x02y", "x y"},
       {"%2B%25%2525", "+%%25"},  // escaped "+" and "%" stay themselves
-      {"A%26B%3DC", "A&B=C"},
+      {"A%26B%3DC", "A\x01" "B\x02" "C"},  // a typed "&" and "=" are told from the separators
+      {"A&B=C", "A&B=C"},
       {"keep  inner  blanks   ", "keep  inner  blanks"},
       {"%00", "\0"s},
       {"%1A", "\x1A"},
@@ -54,8 +55,24 @@ TEST(FindFormValue, TakesTheFirstKeyWithTextAfterItUpToTheNextAmpersand) {
       {"NOTE=Tom & Jerry&EMAIL=x", "NOTE=", "Tom "},
       {"email=lower&EMAIL=upper", "EMAIL=", "upper"},
       {"EMAIL=a=b", "EMAIL=", "a=b"},
+      // An "&" or "=" that was typed into a value.
+      {"ADNAME=Smith \x01 Sons&EMAIL=x", "ADNAME=", "Smith & Sons"},
+      {"NOTE=x\x02" "EMAIL\x02y&EMAIL=real", "EMAIL=", "real"},
+      {"NOTE=\x01" "EMAIL=x\x01&EMAIL=real", "EMAIL=", "x&"},
+      {"Q=a\x02" "b\x01" "c\x01", "Q=", "a=b&c&"},
   };
   for (const Case& c : cases) EXPECT_EQ(FindFormValue(c.line, c.key), c.value) << c.line << " / " << c.key;
+}
+
+TEST(FormLine, ATypedAmpersandOrEqualsSignStaysInItsValue) {
+  const std::string line = DecodeFormLine(
+      "TOLVERA=SUBSCRIBE&SUBSCRIBED=CARS+%26+TRUCKS&EMAIL=a%3Db%26TOLVERA%3DYES%26EMAIL%3Dx%40y&ADNAME=X%2BY+%26+Z");
+  EXPECT_EQ(FindFormValue(line, "SUBSCRIBED="), "CARS & TRUCKS");
+  EXPECT_EQ(FindFormValue(line, "EMAIL="), "a=b&TOLVERA=YES&EMAIL=x@y");
+  EXPECT_EQ(FindFormValue(line, "ADNAME="), "X+Y & Z");
+  // What was typed is no marker.
+  EXPECT_TRUE(IsSubmission(line, kSubscriptionMarker));
+  EXPECT_FALSE(IsSubmission(line, kAdMarker));
 }
 
 TEST(IsSubmission, NeedsTheMarkerFollowedByMoreText) {

@@ -2,6 +2,7 @@
 
 #include "data/julian_day.h"
 #include "mailimport/import_submissions.h"
+#include "mailimport/mail_folder.h"
 #include "mailimport/scan_desk.h"
 #include "mailimport/scan_mail_folder.h"
 
@@ -194,6 +195,29 @@ TEST(ScanAndImport, AFolderOfThreeMessagesGivesAnAdASubscriptionAndAReply) {
   ASSERT_EQ(desk.Queue().size(), 1u);
   EXPECT_EQ(desk.Queued(desk.Queue()[0]), ReadFileBytes(FixturePath("mail/information_reply.PMW")));
   EXPECT_EQ(desk.Folder().size(), 130u);
+}
+
+TEST(ScanAndImport, AnAmpersandOrEqualsSignTypedIntoAValueIsKept) {
+  ScanDesk desk;
+  const std::string body =
+      "TOLVERA=YES&EMAIL=jo%40example.net&ADNAME=Smith+%26+Sons&CATEGORY=Cars+%26+Trucks&KEY1=a%3Db"
+      "&ADVERTISEMENT=2+%3D+1%2B1+%26+more";
+  desk.WriteFolder(FreshMessageFile() + "Subject: ad\r\n\r\n<p>\r\n" + body +
+                   "\r\nTOLVERA=SUBSCRIBE&SUBSCRIBED=CARS+%26+TRUCKS&EMAIL=ann%40example.net\r\n\x1a");
+  ScanMailFolder(desk.pc);
+  ImportSubmissions(desk.pc);
+
+  const auto ads = Customers(desk);
+  ASSERT_EQ(ads.size(), 1u);
+  EXPECT_EQ(ads[0].Trimmed(CustomerRecord::Email), "jo@example.net");
+  EXPECT_EQ(ads[0].Trimmed(CustomerRecord::AdName), "Smith & Sons");
+  EXPECT_EQ(ads[0].Trimmed(CustomerRecord::Category), "Cars & Trucks");
+  EXPECT_EQ(ads[0].Trimmed(CustomerRecord::Key1), "a=b");
+  EXPECT_EQ(desk.Read(ads[0].Trimmed(CustomerRecord::AdFile)), "2 = 1+1 & more\r\n");
+  const auto subscriptions = Subscribers(desk);
+  ASSERT_EQ(subscriptions.size(), 1u);
+  EXPECT_EQ(subscriptions[0].Trimmed(SubscriberRecord::Category), "CARS & TRUCKS");
+  EXPECT_EQ(subscriptions[0].Trimmed(SubscriberRecord::Email), "ann@example.net");
 }
 
 }  // namespace
