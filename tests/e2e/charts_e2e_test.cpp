@@ -122,4 +122,4 @@ INSTANTIATE_TEST_SUITE_P(
     AccountingCharts, ChartsEndToEnd,
     ::testing::Values(ChartCase{"BarGraph", " Bar Graph Total Ads and Type    ", 1, "barchart.png"},
                       ChartCase{"PieChart", " Monthly Summaries (Pie Chart)   ", 2, "piechart.png"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });

@@ -69,7 +69,7 @@ TEST_P(MainMenuEndToEnd, OpenMoveEscapeAndQuit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, MainMenuEndToEnd, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "TrueColour" : "SixteenColours"; });
+                         [](const auto& test) { return test.param ? "TrueColour" : "SixteenColours"; });
 
 TEST(MainMenuEndToEndMouse, ClickOnATitleThenOnQuit) {
   TempDir dir;
@@ -113,5 +113,6 @@ TEST_P(MainMenuEndToEndErrors, EndsWithOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(Pictures, MainMenuEndToEndErrors,
                          ::testing::Values(BadPicture{"Missing", nullptr, "File not found"},
-                                           BadPicture{"NoMemoryImageMark", "plain text, not a picture", "Bad file mode"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           BadPicture{"NoMemoryImageMark", "plain text, not a picture",
+                                                      "Bad file mode"}),
+                         [](const auto& test) { return std::string(test.param.name); });

@@ -70,14 +70,14 @@ class ShellRun {
     WriteFileBytes(dir / "main.bin", EncodeScreenImage(ShippedPicture("main")));
     operations = DefaultOperations();
     for (int i = 0; i < static_cast<int>(Operation::kOnlineManual); ++i) {
-      operations[i] = [this, i](Pc& pc) {
+      operations[i] = [this, i](Pc& running) {
         bool blank = true;
-        for (int r = 1; r <= 25; ++r) blank = blank && pc.screen.RowText(r) == std::string(80, ' ');
-        calls.push_back({kOperationNames[i], pc.screen.Foreground(), pc.screen.Background(), blank});
+        for (int r = 1; r <= 25; ++r) blank = blank && running.screen.RowText(r) == std::string(80, ' ');
+        calls.push_back({kOperationNames[i], running.screen.Foreground(), running.screen.Background(), blank});
         // Operations leave any screen behind.
-        pc.screen.SetColors(14, 2);
-        pc.screen.Move(12, 30);
-        pc.screen.Write("left behind");
+        running.screen.SetColors(14, 2);
+        running.screen.Move(12, 30);
+        running.screen.Write("left behind");
       };
     }
   }

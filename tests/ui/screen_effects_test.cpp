@@ -73,7 +73,7 @@ TEST_P(WipeTest, FillsTheWholeScreenInTheCurrentColoursAndHidesTheCursorAtHome) 
 }
 
 INSTANTIATE_TEST_SUITE_P(AllEffects, WipeTest, ::testing::ValuesIn(kWipes),
-                         [](const auto& info) { return "Effect" + std::to_string(info.param.effect); });
+                         [](const auto& test) { return "Effect" + std::to_string(test.param.effect); });
 
 // The blocks of effect 15 in the order they were filled, one per frame.
 std::vector<int> BlockOrder(const std::vector<TextScreen>& frames) {
