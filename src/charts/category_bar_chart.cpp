@@ -25,7 +25,7 @@ std::array<int, CategoryTable::kCategories> CountAds(Disk& disk, const CategoryT
     names[k - 1] = categories.UpperTrimmedText(CategoryTable::CategoryName(k));
   }
   std::array<int, CategoryTable::kCategories> counts{};
-  RecordFile customers(disk, kCustomerFile, CustomerRecord::kLength);
+  RecordFile customers(disk, kCustomerFile, CustomerRecord::kLength, OpenFor::Reading);
   const long records = customers.Count();
   for (long n = 1; n <= records; ++n) {
     const std::string category = customers.ReadAs<CustomerRecord>(n).UpperTrimmedText(CustomerRecord::Category);

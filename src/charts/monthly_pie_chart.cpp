@@ -41,7 +41,7 @@ int ExpiryMonth(const CustomerRecord& ad, double adDays) {
 // Every record of customer.dat, whatever its state.
 MonthTotals CountMonths(Disk& disk, double adDays, float price) {
   MonthTotals totals;
-  RecordFile customers(disk, kCustomerFile, CustomerRecord::kLength);
+  RecordFile customers(disk, kCustomerFile, CustomerRecord::kLength, OpenFor::Reading);
   const long records = customers.Count();
   for (long n = 1; n <= records; ++n) {
     const int month = ExpiryMonth(customers.ReadAs<CustomerRecord>(n), adDays);

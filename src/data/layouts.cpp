@@ -5,7 +5,7 @@ namespace {
 // readers then see empty texts and flags that are off.
 template <typename Record>
 Record ReadFirstRecord(Disk& disk, const char* name) {
-  RecordFile file(disk, name, Record::kLength);
+  RecordFile file(disk, name, Record::kLength, OpenFor::Reading);
   if (file.Count() < 1) {
     Record blank;
     blank.bytes.fill(' ');

@@ -12,8 +12,9 @@ long RecordCountOf(std::int64_t bytes, std::size_t recordLength) {
   return static_cast<long>(count);
 }
 
-RecordFile::RecordFile(Disk& disk, std::string_view name, std::size_t recordLength)
-    : file_(disk.OpenReadWrite(name)), length_(recordLength) {}
+RecordFile::RecordFile(Disk& disk, std::string_view name, std::size_t recordLength, OpenFor use)
+    : file_(use == OpenFor::Reading && disk.Exists(name) ? disk.OpenRead(name) : disk.OpenReadWrite(name)),
+      length_(recordLength) {}
 
 long RecordFile::Count() { return RecordCountOf(file_->Size(), length_); }
 

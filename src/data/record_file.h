@@ -57,11 +57,15 @@ constexpr bool CoversExactly(const std::array<Field, N>& fields, std::size_t len
   return next == length;
 }
 
+// What a record file is opened for. A file that is only read is opened for
+// reading, so that a read-only settings or data file can still be read.
+enum class OpenFor { Writing, Reading };
+
 // Records laid end to end, numbered from 1. Opening a missing file creates
-// it empty.
+// it empty, whatever it is opened for.
 class RecordFile {
  public:
-  RecordFile(Disk& disk, std::string_view name, std::size_t recordLength);
+  RecordFile(Disk& disk, std::string_view name, std::size_t recordLength, OpenFor use = OpenFor::Writing);
 
   // length / L rounded to the nearest whole number, an exact half to even.
   long Count();

@@ -14,7 +14,7 @@ namespace {
 // one of these, never any other file of the disk.
 std::set<std::string> AutoResponderFiles(Disk& disk) {
   std::set<std::string> names;
-  RecordFile customers(disk, kCustomerFile, CustomerRecord::kLength);
+  RecordFile customers(disk, kCustomerFile, CustomerRecord::kLength, OpenFor::Reading);
   const long count = customers.Count();
   for (long n = 1; n <= count; ++n) {
     const std::string name = customers.ReadAs<CustomerRecord>(n).UpperTrimmedText(CustomerRecord::AutoFile);

@@ -39,8 +39,8 @@ void SendNewAds(Pc& pc) {
   const ConfigRecord config = ReadConfig(pc.disk);
   const std::string mailDirectory = config.Text(ConfigRecord::PegasusPath);
   {
-    RecordFile customers(pc.disk, kCustomerFile, CustomerRecord::kLength);
-    RecordFile subscribers(pc.disk, kSubscriberFile, SubscriberRecord::kLength);
+    RecordFile customers(pc.disk, kCustomerFile, CustomerRecord::kLength, OpenFor::Reading);
+    RecordFile subscribers(pc.disk, kSubscriberFile, SubscriberRecord::kLength, OpenFor::Reading);
     LineReader list(pc.disk, kNewAdsList);
     std::string line;
     while (list.Next(line)) {

@@ -3,7 +3,7 @@
 #include "pc/pc.h"
 
 CustomerRecord ReadCustomer(Pc& pc, int recordNumber) {
-  RecordFile file(pc.disk, kCustomerFile, CustomerRecord::kLength);
+  RecordFile file(pc.disk, kCustomerFile, CustomerRecord::kLength, OpenFor::Reading);
   auto record = file.ReadAs<CustomerRecord>(recordNumber);
   file.Close();
   return record;

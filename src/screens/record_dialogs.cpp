@@ -21,7 +21,7 @@ std::string ReadDialogLine(Pc& pc, std::string_view prompt) {
 }  // namespace
 
 int CountRecords(Pc& pc, std::string_view fileName, std::size_t recordLength) {
-  RecordFile file(pc.disk, fileName, recordLength);
+  RecordFile file(pc.disk, fileName, recordLength, OpenFor::Reading);
   const long count = file.Count();
   file.Close();
   return static_cast<int>(count);

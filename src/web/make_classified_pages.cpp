@@ -41,7 +41,7 @@ void MakeClassifiedPages(Pc& pc) {
   if (makeMorph) AppendBlock(disk, kMorphPage, MorphPageHeader(), site);
   for (int slot = 1; slot <= CategoryTable::kCategories; ++slot) disk.Delete(PageName(slot));
 
-  RecordFile customers(disk, kCustomerFile, CustomerRecord::kLength);
+  RecordFile customers(disk, kCustomerFile, CustomerRecord::kLength, OpenFor::Reading);
   const long count = customers.Count();
   for (long number = 1; number <= count; ++number) {
     const auto ad = customers.ReadAs<CustomerRecord>(number);

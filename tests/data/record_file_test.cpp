@@ -116,16 +116,31 @@ TEST(RecordFile, AppendingAfterAPartialRecordOverwritesItsTail) {
   EXPECT_EQ(ReadFileBytes(dir / "customer.dat"), bytes.substr(0, 902) + Pattern(451, 8));
 }
 
-TEST(RecordFile, AMissingFileIsCreatedEmpty) {
-  TempDir dir;
-  Disk disk(dir.Path());
-  {
-    RecordFile file(disk, "customer.dat", 451);
-    EXPECT_EQ(file.Count(), 0);
-    EXPECT_EQ(file.ReadBytes(1), std::string(451, '\0'));
+TEST(RecordFile, AMissingFileIsCreatedEmptyWhateverItIsOpenedFor) {
+  for (const OpenFor use : {OpenFor::Writing, OpenFor::Reading}) {
+    TempDir dir;
+    Disk disk(dir.Path());
+    {
+      RecordFile file(disk, "customer.dat", 451, use);
+      EXPECT_EQ(file.Count(), 0);
+      EXPECT_EQ(file.ReadBytes(1), std::string(451, '\0'));
+    }
+    ASSERT_TRUE(std::filesystem::exists(dir / "customer.dat"));
+    EXPECT_EQ(std::filesystem::file_size(dir / "customer.dat"), 0u);
   }
-  ASSERT_TRUE(std::filesystem::exists(dir / "customer.dat"));
-  EXPECT_EQ(std::filesystem::file_size(dir / "customer.dat"), 0u);
+}
+
+TEST(RecordFile, AReadOnlyFileIsReadWhenOpenedForReading) {
+  TempDir dir;
+  const std::string bytes = Pattern(902, 3);
+  WriteFileBytes(dir / "customer.dat", bytes);
+  ReadOnlyFile readOnly(dir / "customer.dat");
+  if (!readOnly.Held()) GTEST_SKIP() << "this file system cannot make a file read-only";
+  Disk disk(dir.Path());
+  EXPECT_THROW(RecordFile(disk, "customer.dat", 451), DosError);
+  RecordFile file(disk, "customer.dat", 451, OpenFor::Reading);
+  EXPECT_EQ(file.Count(), 2);
+  EXPECT_EQ(file.ReadBytes(2), bytes.substr(451));
 }
 
 TEST(RecordFile, ReadsAndWritesInterleavedOverManyRecordsStayCoherent) {

@@ -18,6 +18,22 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Holds a file read-only for the program while it lives, root included: root
+// writes through file modes, so the immutable attribute is set as well.
+class ReadOnlyFile {
+ public:
+  explicit ReadOnlyFile(std::filesystem::path path);
+  ~ReadOnlyFile();
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+  // False where the file system cannot keep the file from this process.
+  bool Held() const;
+
+ private:
+  std::filesystem::path path_;
+  bool immutable_ = false;
+};
+
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 // Copies a file or folder of tests/fixtures into a directory.
