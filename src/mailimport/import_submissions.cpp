@@ -11,6 +11,7 @@
 #include "mailimport/information_replies.h"
 #include "mailimport/progress_screen.h"
 #include "mailimport/scan_passes.h"
+#include "mailing/mail_directory.h"
 
 namespace {
 using C = CustomerRecord;
@@ -63,6 +64,9 @@ SubscriberRecord NewSubscriberRecord(std::string_view line) {
 }
 
 void ImportSubmissions(Pc& pc) {
+  // The scan before it has said so: the work files are an earlier run's.
+  const std::string mailDirectory = MailDirectory(ReadConfig(pc.disk));
+  if (mailDirectory.empty()) return;
   MarkStepRunning(pc, ImportStep::Import);
   if (pc.disk.Exists(kPass3)) {
     ForEachSubmission(pc.disk, kAdMarker,
@@ -79,7 +83,7 @@ void ImportSubmissions(Pc& pc) {
       });
       if (requests) requests->Close();
     }
-    AnswerInformationRequests(pc, ReadConfig(pc.disk).Text(ConfigRecord::PegasusPath));
+    AnswerInformationRequests(pc, mailDirectory);
   }
   MarkStepFinished(pc, ImportStep::Import);
   MarkStepFinished(pc, ImportStep::Finished);

@@ -4,6 +4,7 @@
 #include "mailimport/mail_folder.h"
 #include "mailimport/progress_screen.h"
 #include "mailimport/scan_passes.h"
+#include "mailing/mail_directory.h"
 
 namespace {
 // The folder's directory, locked rather than its message file: the scan
@@ -15,8 +16,13 @@ std::string FolderDirectory(const MailFolder& folder) {
 
 void ScanMailFolder(Pc& pc) {
   pc.screen.Clear();
+  const ConfigRecord config = ReadConfig(pc.disk);
+  if (MailDirectory(config).empty()) {
+    ShowMailDirectoryMissing(pc, 12);
+    return;
+  }
   for (const char* work : {kPass1, kPass2, kPass3, kPass4}) pc.disk.Delete(work);
-  const MailFolder folder = MailFolderOf(ReadConfig(pc.disk));
+  const MailFolder folder = MailFolderOf(config);
 
   auto messages = pc.disk.OpenReadWrite(folder.messageFile);
   // Mail filed meanwhile waits until the folder is fresh again, so none is

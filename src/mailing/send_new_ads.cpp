@@ -3,6 +3,7 @@
 #include "data/layouts.h"
 #include "data/line_file.h"
 #include "data/numbers.h"
+#include "mailing/mail_directory.h"
 #include "mailing/new_ad_message.h"
 #include "mailing/queued_message.h"
 
@@ -36,8 +37,11 @@ void SendNewAds(Pc& pc) {
   pc.screen.SetColors(13, 0);
   pc.screen.WriteAt(12, 20, "Sending New Advertisements to Subscribers");
   if (!pc.disk.Exists(kNewAdsList) || !pc.disk.Exists(kConfigFile)) return;
-  const ConfigRecord config = ReadConfig(pc.disk);
-  const std::string mailDirectory = config.Text(ConfigRecord::PegasusPath);
+  const std::string mailDirectory = MailDirectory(ReadConfig(pc.disk));
+  if (mailDirectory.empty()) {
+    ShowMailDirectoryMissing(pc, 14);
+    return;
+  }
   {
     RecordFile customers(pc.disk, kCustomerFile, CustomerRecord::kLength, OpenFor::Reading);
     RecordFile subscribers(pc.disk, kSubscriberFile, SubscriberRecord::kLength, OpenFor::Reading);

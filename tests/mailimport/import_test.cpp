@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "data/julian_day.h"
 #include "mailimport/import_submissions.h"
 #include "mailimport/mail_folder.h"
@@ -218,6 +220,45 @@ TEST(ScanAndImport, AnAmpersandOrEqualsSignTypedIntoAValueIsKept) {
   ASSERT_EQ(subscriptions.size(), 1u);
   EXPECT_EQ(subscriptions[0].Trimmed(SubscriberRecord::Category), "CARS & TRUCKS");
   EXPECT_EQ(subscriptions[0].Trimmed(SubscriberRecord::Email), "ann@example.net");
+}
+
+// Without a mail directory the folder and the queue would be looked for in
+// the root directory: the scan and the import refuse, and say where to set it.
+TEST(ScanAndImport, ABlankMailDirectoryIsRefusedAndNothingChanges) {
+  const struct {
+    const char* name;
+    std::optional<std::string> config;
+  } cases[] = {
+      {"blank path", std::string(50, ' ') + std::string(209, 'Y')},
+      {"zero bytes", std::string(259, '\0')},
+      {"short file", std::string("C")},
+      {"no file", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    ReplyDesk desk;
+    desk.WriteFolder(ReadFileBytes(FixturePath("mail/folder_mixed.pmm")));
+    if (c.config) {
+      desk.WriteText("config.dat", *c.config);
+    } else {
+      std::filesystem::remove(desk.dir / "config.dat");
+    }
+    // An earlier run's work files, which a second import would repeat.
+    desk.WriteText("pass.3", "TOLVERA=YES&EMAIL=old&ADNAME=OLD\r\nTOLVERA=SENDINFO&AUTOFILE=AD123.TXT&EMAIL=v@x.example\r\n");
+    const std::string customers = desk.Read("customer.dat");
+    ASSERT_FALSE(std::filesystem::exists("/tolvera.pmm"));
+
+    ScanMailFolder(desk.pc);
+    ImportSubmissions(desk.pc);
+
+    EXPECT_EQ(desk.Read("customer.dat"), customers) << c.name;
+    EXPECT_FALSE(desk.Has("sub.dat")) << c.name;
+    EXPECT_FALSE(desk.Has("pass.4")) << c.name;
+    EXPECT_EQ(desk.Folder(), ReadFileBytes(FixturePath("mail/folder_mixed.pmm"))) << c.name;
+    EXPECT_TRUE(desk.Queue().empty()) << c.name;
+    EXPECT_FALSE(std::filesystem::exists("/tolvera.pmm")) << c.name;
+    EXPECT_NE(RowText(desk.pc.screen, 12).find("No Pegasus Mail Path is set"), std::string::npos) << c.name;
+    EXPECT_NE(RowText(desk.pc.screen, 13).find("Configure > General Settings"), std::string::npos) << c.name;
+  }
 }
 
 }  // namespace

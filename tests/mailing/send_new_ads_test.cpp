@@ -104,4 +104,19 @@ TEST(SendNewAds, WithoutListOrSettingsNothingIsMailed) {
   }
 }
 
+TEST(SendNewAds, ABlankMailDirectoryIsRefusedAndTheListKept) {
+  for (const std::string& config : {std::string(259, ' '), std::string(259, '\0'), std::string("C")}) {
+    MailingDesk desk;
+    desk.WriteText("config.dat", config);
+    desk.WriteText("update.dat", " 3\r\n");
+    const auto before = desk.pc.disk.List(".");
+    SendNewAds(desk.pc);
+    EXPECT_EQ(desk.Read("update.dat"), " 3\r\n");
+    EXPECT_EQ(desk.pc.disk.List("."), before);
+    EXPECT_FALSE(std::filesystem::exists("/05090703.PMW"));
+    EXPECT_EQ(RowText(desk.pc.screen, 14, 16, 64), "No Pegasus Mail Path is set, so nothing was done.");
+    EXPECT_EQ(RowText(desk.pc.screen, 15, 16, 54), "Set it in Configure > General Settings.");
+  }
+}
+
 }  // namespace
