@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <system_error>
@@ -171,6 +172,15 @@ void DiskFile::Sync() {
   FlushWrites();
   if (!disk_.CountOperation(name_)) return;
   if (fsync(fd_) != 0) ThrowDosError(errno, name_);
+  if (disk_.unsynced_) disk_.unsynced_->ContentSynced(fd_);
+}
+
+void DiskFile::Truncate(std::int64_t size) {
+  FlushWrites();
+  if (!disk_.CountOperation(name_)) return;
+  if (::ftruncate(fd_, size) != 0) ThrowDosError(errno, name_);
+  size_ = size;
+  readBuffer_.clear();
 }
 
 void DiskFile::Close() {
@@ -258,13 +268,31 @@ std::unique_ptr<DiskFile> Disk::Open(std::string_view dosName, int flags) {
   const std::string name(dosName);
   const fs::path path = Resolve(dosName);
   if (!CountOperation(name)) return std::make_unique<DiskFile>(*this, -1, name);
+  const bool changes = (flags & O_ACCMODE) != O_RDONLY;
+  std::error_code error;
+  const bool existed = unsynced_ && changes && fs::exists(path, error);
+  if (changes) Touch(path);
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
   if (fd < 0) {
     if ((flags & O_EXCL) && errno == EEXIST) return nullptr;
-    std::error_code error;
     ThrowDosError(errno, name, !fs::is_directory(path.parent_path(), error));
   }
+  if (unsynced_ && changes && !existed) unsynced_->Created(fd);
   return std::make_unique<DiskFile>(*this, fd, name);
+}
+
+void Disk::Touch(const fs::path& path) {
+  if (unsynced_) unsynced_->Touch(path);
+}
+
+// A file system that cannot sync a directory has nothing to lose.
+void Disk::SyncDirectory(const fs::path& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  if (unsynced_) unsynced_->DirectorySynced(directory);
 }
 
 std::unique_ptr<DiskFile> Disk::OpenRead(std::string_view dosName) { return Open(dosName, O_RDONLY); }
@@ -276,6 +304,7 @@ std::unique_ptr<DiskFile> Disk::CreateNew(std::string_view dosName) { return Ope
 void Disk::Delete(std::string_view dosName) {
   const fs::path path = Resolve(dosName);
   if (!CountOperation(std::string(dosName))) return;
+  Touch(path);
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowDosError(errno, std::string(dosName));
 }
 
@@ -283,14 +312,36 @@ void Disk::Rename(std::string_view from, std::string_view to) {
   const fs::path source = Resolve(from);
   const fs::path target = Resolve(to);
   if (!CountOperation(std::string(from))) return;
+  Touch(source);
+  Touch(target);
   if (::rename(source.c_str(), target.c_str()) != 0) ThrowDosError(errno, std::string(from));
   // The new name is only safe from a power cut once the directory is on the
-  // disk too. A file system that cannot sync a directory has nothing to lose.
-  const int directory = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (directory >= 0) {
-    ::fsync(directory);
-    ::close(directory);
+  // disk too.
+  SyncDirectory(target.parent_path());
+}
+
+bool Disk::RenameNew(std::string_view from, std::string_view to) {
+  const fs::path source = Resolve(from);
+  const fs::path target = Resolve(to);
+  if (!CountOperation(std::string(from))) return true;
+  Touch(source);
+  Touch(target);
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno == EEXIST) return false;
+    // A file system without the flag: no one else names files here.
+    if (errno != EINVAL && errno != ENOSYS) ThrowDosError(errno, std::string(from));
+    std::error_code error;
+    if (fs::exists(target, error)) return false;
+    if (::rename(source.c_str(), target.c_str()) != 0) ThrowDosError(errno, std::string(from));
   }
+  SyncDirectory(target.parent_path());
+  return true;
+}
+
+void Disk::SyncDirectoryOf(std::string_view dosName) {
+  const fs::path path = Resolve(dosName);
+  if (!CountOperation(std::string(dosName))) return;
+  SyncDirectory(path.parent_path());
 }
 
 FileLock Disk::LockExclusive(std::string_view dosName) {
@@ -312,9 +363,18 @@ std::vector<std::string> Disk::List(std::string_view dosDirectory) const {
   return names;
 }
 
-void Disk::FailOperation(std::int64_t n) {
+void Disk::FailOperation(std::int64_t n, Cut cut) {
   failAt_ = operations_ + n;
   dead_ = false;
+  unsynced_.reset();
+  if (cut == Cut::kPowerLoss) unsynced_.emplace();
+}
+
+void Disk::Revive() {
+  dead_ = false;
+  failAt_ = 0;
+  deferred_ = nullptr;
+  unsynced_.reset();
 }
 
 bool Disk::CountOperation(const std::string& name) {
@@ -324,6 +384,7 @@ bool Disk::CountOperation(const std::string& name) {
   if (failAt_ != 0 && operations_ == failAt_) {
     dead_ = true;
     failAt_ = 0;
+    if (unsynced_) unsynced_->Restore();
     throw DosError("Device I/O error", name);
   }
   return true;

@@ -3,9 +3,12 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "pc/unsynced_changes.h"
 
 class Disk;
 
@@ -50,6 +53,8 @@ class DiskFile {
   void Append(std::string_view bytes);
   // Flushes and waits until the data is on the disk itself.
   void Sync();
+  // Cuts the file to its first `size` bytes.
+  void Truncate(std::int64_t size);
   void Close();
   const std::string& Name() const { return name_; }
 
@@ -93,18 +98,28 @@ class Disk {
   void Delete(std::string_view dosName);  // a missing file is not an error
   // Replaces `to` with `from` in one step, lasting once it returns.
   void Rename(std::string_view from, std::string_view to);
+  // The same unless `to` exists: then nothing changes and the answer is false.
+  bool RenameNew(std::string_view from, std::string_view to);
+  // Waits until the names in the directory of `dosName` (files created,
+  // deleted or renamed there) are on the disk itself.
+  void SyncDirectoryOf(std::string_view dosName);
   // Waits for the exclusive lock on a file or directory (see FileLock). Not
   // a file operation of its own: it is never counted nor made to fail.
   FileLock LockExclusive(std::string_view dosName);
   // Names of the entries of a directory.
   std::vector<std::string> List(std::string_view dosDirectory) const;
 
+  // What an injected failure leaves of the writes before it.
+  enum class Cut {
+    kKill,       // as when the program is killed: every write so far stays
+    kPowerLoss,  // as when the power goes: only what was synced stays
+  };
   // Fault injection for tests: operation number `n` (counted from 1 from now
-  // on) fails with a device error, and the machine then behaves as if the
-  // power went: nothing more reaches the disk.
-  void FailOperation(std::int64_t n);
+  // on) fails with a device error, and the machine then stops: nothing more
+  // reaches the disk.
+  void FailOperation(std::int64_t n, Cut cut = Cut::kKill);
   // Brings the disk back after a failure, as after a restart.
-  void Revive() { dead_ = false; failAt_ = 0; deferred_ = nullptr; }
+  void Revive();
   std::int64_t OperationCount() const { return operations_; }
   bool Dead() const { return dead_; }
   // Counts one file operation; throws when it is the one told to fail.
@@ -113,6 +128,9 @@ class Disk {
 
  private:
   std::unique_ptr<DiskFile> Open(std::string_view dosName, int flags);
+  // Tells an armed power cut what is about to change.
+  void Touch(const std::filesystem::path& path);
+  void SyncDirectory(const std::filesystem::path& directory);
 
   friend class DiskFile;
   std::filesystem::path current_;
@@ -120,4 +138,6 @@ class Disk {
   std::int64_t operations_ = 0;
   std::int64_t failAt_ = 0;
   bool dead_ = false;
+  // Set while a power cut is armed.
+  std::optional<UnsyncedChanges> unsynced_;
 };

@@ -179,3 +179,108 @@ TEST(Disk, AnInjectedFaultStopsEverythingAfterIt) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string BytesOrMissing(const fs::path& path) { return fs::exists(path) ? ReadFileBytes(path) : "(missing)"; }
+
+void WriteFile(Disk& disk, const std::string& name, const std::string& bytes, bool sync) {
+  auto file = disk.Create(name);
+  file->Append(bytes);
+  if (sync) file->Sync();
+  file->Close();
+}
+
+// Writes, syncs and renames of every kind; then the next operation is cut.
+void ChangeEverything(Disk& disk) {
+  WriteFile(disk, "kept.dat", "kept", true);
+  WriteFile(disk, "unsynced.dat", "lost", false);
+  auto grown = disk.OpenAppend("grown.dat");
+  grown->Append(" more");
+  grown->Close();
+  // The rename syncs the directory: every name above lasts from here on.
+  WriteFile(disk, "new.tmp", "new", true);
+  disk.Rename("new.tmp", "old.dat");
+  // A file renamed into place before its bytes were synced lasts empty.
+  WriteFile(disk, "q\\staged.tmp", "staged", false);
+  disk.Rename("q\\staged.tmp", "q\\final.dat");
+  // Names that no directory sync followed.
+  disk.Delete("gone.dat");
+  WriteFile(disk, "late.dat", "late", true);
+}
+
+TEST(Disk, APowerCutKeepsOnlySyncedBytesUnderSyncedNames) {
+  const auto prepare = [](const TempDir& dir) {
+    fs::create_directory(dir / "q");
+    WriteFileBytes(dir / "old.dat", "old");
+    WriteFileBytes(dir / "gone.dat", "gone");
+    WriteFileBytes(dir / "grown.dat", "grown");
+  };
+  std::int64_t operations = 0;
+  {
+    TempDir dir;
+    prepare(dir);
+    Disk disk(dir.Path());
+    ChangeEverything(disk);
+    operations = disk.OperationCount();
+  }
+  const struct {
+    Disk::Cut cut;
+    std::vector<std::pair<std::string, std::string>> files;
+  } cases[] = {
+      {Disk::Cut::kKill,
+       {{"kept.dat", "kept"}, {"unsynced.dat", "lost"}, {"grown.dat", "grown more"}, {"old.dat", "new"},
+        {"new.tmp", "(missing)"}, {"q/staged.tmp", "(missing)"}, {"q/final.dat", "staged"},
+        {"gone.dat", "(missing)"}, {"late.dat", "late"}}},
+      {Disk::Cut::kPowerLoss,
+       {{"kept.dat", "kept"}, {"unsynced.dat", ""}, {"grown.dat", "grown"}, {"old.dat", "new"},
+        {"new.tmp", "(missing)"}, {"q/staged.tmp", "(missing)"}, {"q/final.dat", ""},
+        {"gone.dat", "gone"}, {"late.dat", "(missing)"}}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    prepare(dir);
+    Disk disk(dir.Path());
+    disk.FailOperation(operations + 1, c.cut);
+    ChangeEverything(disk);
+    EXPECT_THROW(disk.Create("never.dat"), DosError);
+    EXPECT_TRUE(disk.Dead());
+    for (const auto& [name, bytes] : c.files) {
+      EXPECT_EQ(BytesOrMissing(dir / name), bytes) << name << (c.cut == Disk::Cut::kKill ? " (kill)" : " (power)");
+    }
+    EXPECT_FALSE(fs::exists(dir / "never.dat"));
+    disk.Revive();
+    WriteFile(disk, "after.dat", "after", false);
+    EXPECT_EQ(BytesOrMissing(dir / "after.dat"), "after");
+  }
+}
+
+TEST(Disk, RenameNewNeverReplacesAFile) {
+  TempDir dir;
+  WriteFileBytes(dir / "a.tmp", "a");
+  WriteFileBytes(dir / "taken.pmw", "taken");
+  Disk disk(dir.Path());
+  EXPECT_FALSE(disk.RenameNew("a.tmp", "TAKEN.PMW"));
+  EXPECT_EQ(ReadFileBytes(dir / "taken.pmw"), "taken");
+  EXPECT_EQ(ReadFileBytes(dir / "a.tmp"), "a");
+  EXPECT_TRUE(disk.RenameNew("a.tmp", "free.pmw"));
+  EXPECT_EQ(ReadFileBytes(dir / "free.pmw"), "a");
+  EXPECT_FALSE(fs::exists(dir / "a.tmp"));
+}
+
+TEST(Disk, TruncateCutsPendingAndWrittenBytes) {
+  TempDir dir;
+  Disk disk(dir.Path());
+  auto file = disk.Create("log.dat");
+  file->Append("one\r\ntwo");
+  file->Truncate(4);
+  file->Append("\ntwo\r\n");
+  EXPECT_EQ(file->Size(), 10);
+  char first = 0;
+  file->ReadAt(0, &first, 1);
+  file->Close();
+  EXPECT_EQ(first, 'o');
+  EXPECT_EQ(ReadFileBytes(dir / "log.dat"), "one\r\ntwo\r\n");
+}
+
+}  // namespace
