@@ -86,8 +86,8 @@ TEST_P(ReadOnlyData, AnOperationThatOnlyReadsRunsAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, ReadOnlyData, ::testing::ValuesIn(kReaders),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
+                         [](const auto& test) {
+                           std::string name = test.param.name;
                            for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;
                          });
