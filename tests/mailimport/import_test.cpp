@@ -243,7 +243,8 @@ TEST(ScanAndImport, ABlankMailDirectoryIsRefusedAndNothingChanges) {
       std::filesystem::remove(desk.dir / "config.dat");
     }
     // An earlier run's work files, which a second import would repeat.
-    desk.WriteText("pass.3", "TOLVERA=YES&EMAIL=old&ADNAME=OLD\r\nTOLVERA=SENDINFO&AUTOFILE=AD123.TXT&EMAIL=v@x.example\r\n");
+    desk.WriteText("pass.3",
+                   "TOLVERA=YES&EMAIL=old&ADNAME=OLD\r\nTOLVERA=SENDINFO&AUTOFILE=AD123.TXT&EMAIL=v@x.example\r\n");
     const std::string customers = desk.Read("customer.dat");
     ASSERT_FALSE(std::filesystem::exists("/tolvera.pmm"));
 

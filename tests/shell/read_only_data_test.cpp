@@ -25,7 +25,9 @@ const ReadingOperation kReaders[] = {
     {"customer by number", Operation::kEditCustomerByNumber, "1\r"},
 };
 
-void PrintTo(const ReadingOperation& reader, std::ostream* out) { *out << reader.name; }
+void PrintTo(const ReadingOperation& reader, std::ostream* out) {
+  *out << reader.name;
+}
 
 class ReadOnlyData : public ::testing::TestWithParam<ReadingOperation> {};
 
@@ -58,7 +60,8 @@ TEST_P(ReadOnlyData, AnOperationThatOnlyReadsRunsAndChangesNothing) {
   ad.SetText(CustomerRecord::Category, "BOATS");
   WriteFileBytes(dir / "customer.dat", Concatenated(std::vector<CustomerRecord>{ad}));
   CreateAdFiles(dir.Path(), ad);
-  WriteFileBytes(dir / "sub.dat", Concatenated(std::vector<SubscriberRecord>{MakeSubscription("a@b.example", "BOATS")}));
+  WriteFileBytes(dir / "sub.dat",
+                 Concatenated(std::vector<SubscriberRecord>{MakeSubscription("a@b.example", "BOATS")}));
   WriteFileBytes(dir / "update.dat", " 1\r\n");
 
   std::vector<std::unique_ptr<ReadOnlyFile>> held;
@@ -85,11 +88,10 @@ TEST_P(ReadOnlyData, AnOperationThatOnlyReadsRunsAndChangesNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, ReadOnlyData, ::testing::ValuesIn(kReaders),
-                         [](const auto& test) {
-                           std::string name = test.param.name;
-                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Readers, ReadOnlyData, ::testing::ValuesIn(kReaders), [](const auto& test) {
+  std::string name = test.param.name;
+  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+});
 
 }  // namespace
