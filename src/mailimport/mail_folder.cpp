@@ -14,10 +14,18 @@ std::string FreshMessageFile() {
 }
 
 void RecreateMailFolder(Disk& disk, const MailFolder& folder) {
+  // The mail server delivers into the folder as its own user: the fresh
+  // files stay its files, whoever scans (either file stands in for the other
+  // when only one is there).
+  const std::optional<FileOwnership> messageOwnership = disk.OwnershipOf(folder.messageFile);
+  const std::optional<FileOwnership> indexOwnership = disk.OwnershipOf(folder.indexFile);
   disk.Delete(folder.messageFile);
   disk.Delete(folder.indexFile);
-  disk.Create(folder.indexFile)->Close();
+  auto index = disk.Create(folder.indexFile);
+  if (const auto ownership = indexOwnership ? indexOwnership : messageOwnership) index->TakeOwnership(*ownership);
+  index->Close();
   auto messages = disk.Create(folder.messageFile);
+  if (const auto ownership = messageOwnership ? messageOwnership : indexOwnership) messages->TakeOwnership(*ownership);
   messages->Append(FreshMessageFile());
   messages->Close();
 }

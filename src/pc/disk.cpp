@@ -198,6 +198,13 @@ void DiskFile::Close() {
   if (::close(fd) != 0 && counted) ThrowDosError(errno, name_);
 }
 
+void DiskFile::TakeOwnership(const FileOwnership& ownership) {
+  if (fd_ < 0) return;
+  // Each part that is refused is left as the process made it.
+  if (::fchown(fd_, ownership.owner, ownership.group) != 0) ::fchown(fd_, static_cast<uid_t>(-1), ownership.group);
+  ::fchmod(fd_, ownership.mode & 0777);
+}
+
 // --- Disk -------------------------------------------------------------------
 
 Disk::Disk(fs::path currentDirectory) : current_(std::move(currentDirectory)) {}
@@ -262,6 +269,12 @@ std::int64_t Disk::Length(std::string_view dosName) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) ThrowDosError(errno, std::string(dosName), !fs::exists(path.parent_path()));
   return info.st_size;
+}
+
+std::optional<FileOwnership> Disk::OwnershipOf(std::string_view dosName) const {
+  struct stat info {};
+  if (::stat(Resolve(dosName).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return FileOwnership{info.st_uid, info.st_gid, info.st_mode & 07777};
 }
 
 std::unique_ptr<DiskFile> Disk::Open(std::string_view dosName, int flags) {

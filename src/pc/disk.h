@@ -37,6 +37,16 @@ class FileLock {
 // path cannot be opened.
 FileLock LockExclusive(const std::filesystem::path& path);
 
+// Who owns a file and who may use it: what a file that replaces it must keep
+// for the programs that write it, such as a mail server delivering as its own
+// user.
+struct FileOwnership {
+  unsigned owner = 0;
+  unsigned group = 0;
+  unsigned mode = 0;  // the permission bits
+  bool operator==(const FileOwnership&) const = default;
+};
+
 // An open file: buffered random access. Reads and writes are by byte offset;
 // whole records and lines are built on top (data/).
 class DiskFile {
@@ -56,6 +66,9 @@ class DiskFile {
   // Cuts the file to its first `size` bytes.
   void Truncate(std::int64_t size);
   void Close();
+  // Gives the file that owner, group and mode as far as the process may set
+  // them: the owner only as root, the group only one the process is in.
+  void TakeOwnership(const FileOwnership& ownership);
   const std::string& Name() const { return name_; }
 
  private:
@@ -87,6 +100,8 @@ class Disk {
   bool Exists(std::string_view dosName) const;
   bool DirectoryExists(std::string_view dosName) const;
   std::int64_t Length(std::string_view dosName);
+  // The owner, group and mode of a file; nothing when it does not exist.
+  std::optional<FileOwnership> OwnershipOf(std::string_view dosName) const;
 
   std::unique_ptr<DiskFile> OpenRead(std::string_view dosName);       // must exist
   std::unique_ptr<DiskFile> OpenReadWrite(std::string_view dosName);  // created when missing

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "mailimport/mail_folder.h"
 #include "mailimport/progress_screen.h"
@@ -19,6 +23,71 @@ TEST(RecreateMailFolder, LeavesTheFreshMessageFileAndAnEmptyIndex) {
   EXPECT_EQ(desk.Folder(), kFresh);
   EXPECT_EQ(desk.Folder().size(), 130u);
   EXPECT_EQ(desk.Index(), "");
+}
+
+// An owner and group that the test process may give a file: another user's
+// as root, else its own user and a group it is in besides its own.
+FileOwnership OtherOwnership(unsigned mode) {
+  if (geteuid() == 0) return {65534, 65534, mode};
+  std::vector<gid_t> groups(static_cast<std::size_t>(std::max(getgroups(0, nullptr), 0)));
+  groups.resize(static_cast<std::size_t>(std::max(getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+  const auto other = std::find_if(groups.begin(), groups.end(), [](gid_t group) { return group != getegid(); });
+  return {geteuid(), other == groups.end() ? getegid() : *other, mode};
+}
+
+FileOwnership OwnershipOf(const std::filesystem::path& file) {
+  struct stat info {};
+  EXPECT_EQ(stat(file.c_str(), &info), 0) << file;
+  return {info.st_uid, info.st_gid, info.st_mode & 07777};
+}
+
+void GiveOwnership(const std::filesystem::path& file, const FileOwnership& ownership) {
+  ASSERT_EQ(chown(file.c_str(), ownership.owner, ownership.group), 0) << file;
+  ASSERT_EQ(chmod(file.c_str(), ownership.mode), 0) << file;
+}
+
+TEST(RecreateMailFolder, TheFreshFilesKeepTheOwnerGroupAndModeOfTheOldOnes) {
+  const FileOwnership message = OtherOwnership(0660);
+  const FileOwnership index = OtherOwnership(0640);
+  const struct {
+    const char* name;
+    bool messageThere, indexThere;
+    FileOwnership messageAfter, indexAfter;
+  } cases[] = {
+      {"both files", true, true, message, index},
+      {"no index", true, false, message, message},
+      {"no message file", false, true, index, index},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    ScanDesk desk;
+    const auto messageFile = desk.mailDirectory / "tolvera.pmm";
+    const auto indexFile = desk.mailDirectory / "tolvera.pmi";
+    if (test.messageThere) {
+      desk.WriteFolder("old messages");
+      GiveOwnership(messageFile, message);
+    }
+    if (test.indexThere) {
+      WriteFileBytes(indexFile, "old index");
+      GiveOwnership(indexFile, index);
+    }
+    RecreateMailFolder(desk.pc.disk, MailFolderOf(ReadConfig(desk.pc.disk)));
+    EXPECT_EQ(desk.Folder(), kFresh);
+    EXPECT_EQ(desk.Index(), "");
+    EXPECT_EQ(OwnershipOf(messageFile), test.messageAfter);
+    EXPECT_EQ(OwnershipOf(indexFile), test.indexAfter);
+  }
+}
+
+TEST(ScanMailFolder, LeavesTheFolderToItsOwner) {
+  ScanDesk desk;
+  const FileOwnership owner = OtherOwnership(0620);
+  desk.WriteFolder(ReadFileBytes(FixturePath("mail/folder_mixed.pmm")));
+  GiveOwnership(desk.mailDirectory / "tolvera.pmm", owner);
+  ScanMailFolder(desk.pc);
+  EXPECT_EQ(desk.Folder(), kFresh);
+  EXPECT_EQ(OwnershipOf(desk.mailDirectory / "tolvera.pmm"), owner);
+  EXPECT_EQ(OwnershipOf(desk.mailDirectory / "tolvera.pmi"), owner);
 }
 
 TEST(CopyFolderToPass1, CopiesFromTheFirstOpeningBracketWithLineBreaksAsCr) {
