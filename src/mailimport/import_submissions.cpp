@@ -9,6 +9,7 @@
 #include "mailimport/ad_text_file.h"
 #include "mailimport/form_line.h"
 #include "mailimport/information_replies.h"
+#include "mailimport/mail_folder.h"
 #include "mailimport/progress_screen.h"
 #include "mailimport/scan_passes.h"
 #include "mailing/mail_directory.h"
@@ -65,8 +66,9 @@ SubscriberRecord NewSubscriberRecord(std::string_view line) {
 
 void ImportSubmissions(Pc& pc) {
   // The scan before it has said so: the work files are an earlier run's.
-  const std::string mailDirectory = MailDirectory(ReadConfig(pc.disk));
-  if (mailDirectory.empty()) return;
+  const ConfigRecord config = ReadConfig(pc.disk);
+  const std::string mailDirectory = MailDirectory(config);
+  if (mailDirectory.empty() || !pc.disk.DirectoryExists(FolderDirectory(MailFolderOf(config)))) return;
   MarkStepRunning(pc, ImportStep::Import);
   if (pc.disk.Exists(kPass3)) {
     ForEachSubmission(pc.disk, kAdMarker,

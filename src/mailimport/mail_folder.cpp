@@ -7,6 +7,10 @@ MailFolder MailFolderOf(const ConfigRecord& config) {
   return MailFolder{directory + "\\tolvera.pmm", directory + "\\tolvera.pmi"};
 }
 
+std::string FolderDirectory(const MailFolder& folder) {
+  return folder.messageFile.substr(0, folder.messageFile.rfind('\\') + 1);
+}
+
 std::string FreshMessageFile() {
   std::string bytes = "tolvera";
   bytes.resize(128, '\0');

@@ -13,6 +13,8 @@ struct MailFolder {
 
 // The folder in the settings' mail directory (blanks on both sides dropped).
 MailFolder MailFolderOf(const ConfigRecord& config);
+// The directory the folder lies in, ending in "\" ("\" alone for the root).
+std::string FolderDirectory(const MailFolder& folder);
 
 // Leaves the folder empty the way the mail client expects it: a message file
 // of "tolvera", NUL bytes up to 128 and CR LF, and an empty index.

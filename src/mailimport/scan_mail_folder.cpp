@@ -1,16 +1,30 @@
 #include "mailimport/scan_mail_folder.h"
 
 #include "data/layouts.h"
+#include "data/text_rules.h"
 #include "mailimport/mail_folder.h"
 #include "mailimport/progress_screen.h"
 #include "mailimport/scan_passes.h"
 #include "mailing/mail_directory.h"
+#include "ui/popup_window.h"
 
 namespace {
-// The folder's directory, locked rather than its message file: the scan
-// replaces that file, and a lock on it would go with the old one.
-std::string FolderDirectory(const MailFolder& folder) {
-  return folder.messageFile.substr(0, folder.messageFile.rfind('\\') + 1);
+// Without its directory there is no folder to scan: the operator is told so,
+// and neither the work files nor the folder are touched.
+void ShowMailDirectoryNotFound(Pc& pc, std::string_view directory) {
+  constexpr int kLeft = 5, kRight = 75;
+  pc.screen.Clear();
+  PopUpWindow(pc, 8, kLeft, 16, kRight, 14, 4, 0, 0, 16, 2, "Path not found");
+  pc.screen.SetColors(14, 4);
+  CenterText(pc, "The mail directory does not exist:", 10, kLeft, kRight);
+  pc.screen.SetColors(15, 4);
+  CenterText(pc, directory.substr(0, kRight - kLeft - 3), 11, kLeft, kRight);
+  pc.screen.SetColors(14, 4);
+  CenterText(pc, "Nothing was scanned or imported. Set the directory", 13, kLeft, kRight);
+  CenterText(pc, "under Configure, General Settings.", 14, kLeft, kRight);
+  CenterText(pc, "Press any key to return to the menu", 15, kLeft, kRight);
+  WaitKey(pc);
+  pc.screen.SetColors(15, 0);
 }
 }  // namespace
 
@@ -21,8 +35,12 @@ void ScanMailFolder(Pc& pc) {
     ShowMailDirectoryMissing(pc, 12);
     return;
   }
-  for (const char* work : {kPass1, kPass2, kPass3, kPass4}) pc.disk.Delete(work);
   const MailFolder folder = MailFolderOf(config);
+  if (!pc.disk.DirectoryExists(FolderDirectory(folder))) {
+    ShowMailDirectoryNotFound(pc, Trim(config.Text(ConfigRecord::PegasusPath)));
+    return;
+  }
+  for (const char* work : {kPass1, kPass2, kPass3, kPass4}) pc.disk.Delete(work);
 
   auto messages = pc.disk.OpenReadWrite(folder.messageFile);
   // Mail filed meanwhile waits until the folder is fresh again, so none is

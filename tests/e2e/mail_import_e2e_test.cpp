@@ -5,6 +5,7 @@
 
 #include "data/layouts.h"
 #include "data/text_rules.h"
+#include "e2e/menu_steps.h"
 #include "e2e/terminal_session.h"
 #include "support/test_support.h"
 
@@ -82,6 +83,30 @@ TEST(MailImportEndToEnd, ScanAndImportFromTheImportExportMenu) {
   ASSERT_EQ(queue.size(), 1u);
   EXPECT_EQ(queue[0].size(), 12u);
   EXPECT_EQ(ReadFileBytes(mail / queue[0]), ReadFileBytes(FixturePath("mail/information_reply.PMW")));
+}
+
+TEST(MailImportEndToEnd, AMissingMailDirectoryIsShownAndTheMenuComesBack) {
+  TempDir dir;
+  ConfigRecord config;
+  DemoConfig(false, false).copy(config.bytes.data(), ConfigRecord::kLength);
+  config.SetText(ConfigRecord::PegasusPath, Upper((dir / "gone").string()));
+  PrepareDemoDirectory(dir.Path(), {.config = std::string(config.View())});
+  WriteFileBytes(dir / "pass.3", "TOLVERA=YES&ADNAME=LAST RUN\r\n");
+
+  PtyTerminal terminal({.directory = dir.Path()});
+  ASSERT_TRUE(terminal.WaitForText("Import")) << terminal.ScreenText();
+  terminal.Type("I");
+  ASSERT_TRUE(terminal.WaitForText(" Scan MSG Base & Import Data ")) << terminal.ScreenText();
+  terminal.Type(term_keys::kEnter);
+  ASSERT_TRUE(terminal.WaitForText("The mail directory does not exist:")) << terminal.ScreenText();
+  EXPECT_TRUE(terminal.WaitForText("Path not found")) << terminal.ScreenText();
+  EXPECT_TRUE(terminal.WaitForText(Upper((dir / "gone").string()))) << terminal.ScreenText();
+  terminal.Type(" ");
+  QuitFromHelpMenu(terminal);
+
+  EXPECT_EQ(ReadFileBytes(dir / "pass.3"), "TOLVERA=YES&ADNAME=LAST RUN\r\n");
+  EXPECT_FALSE(fs::exists(dir / kCustomerFile));
+  EXPECT_FALSE(fs::exists(dir / "gone"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "data/julian_day.h"
+#include "data/text_rules.h"
 #include "mailimport/import_submissions.h"
 #include "mailimport/mail_folder.h"
 #include "mailimport/scan_desk.h"
@@ -260,6 +261,35 @@ TEST(ScanAndImport, ABlankMailDirectoryIsRefusedAndNothingChanges) {
     EXPECT_NE(RowText(desk.pc.screen, 12).find("No Pegasus Mail Path is set"), std::string::npos) << c.name;
     EXPECT_NE(RowText(desk.pc.screen, 13).find("Configure > General Settings"), std::string::npos) << c.name;
   }
+}
+
+TEST(ScanAndImport, AMissingMailDirectoryIsShownInAWindowAndNothingChanges) {
+  ScanDesk desk;
+  desk.AddAd("BOATS", "AD1.TXT", "AD2.TXT");
+  desk.WriteText("pass.3", "TOLVERA=YES&ADNAME=LAST RUN\r\n");
+  desk.WriteText("pass.4", "a@example.net\r\nAD2.TXT\r\n");
+  const std::filesystem::path gone = desk.dir / "no such pmail";
+  desk.WriteConfig(gone.string());
+  const std::string customers = desk.Read("customer.dat");
+  desk.machine.Type("x");
+  const DateTime before = desk.machine.clock.Now();
+
+  ScanMailFolder(desk.pc);
+  EXPECT_EQ(desk.machine.keyboard.Pending(), 0u);  // the window waited for the key
+  EXPECT_NE(RowText(desk.pc.screen, 8).find("Path not found"), std::string::npos) << ScreenText(desk.pc.screen);
+  EXPECT_EQ(Trim(RowText(desk.pc.screen, 10, 6, 74)), "The mail directory does not exist:");
+  EXPECT_EQ(Trim(RowText(desk.pc.screen, 11, 6, 74)), gone.string());
+  EXPECT_EQ(Trim(RowText(desk.pc.screen, 15, 6, 74)), "Press any key to return to the menu");
+  const std::string window = ScreenText(desk.pc.screen);
+  ImportSubmissions(desk.pc);
+
+  EXPECT_EQ(ScreenText(desk.pc.screen), window);  // no progress screen, no pause
+  EXPECT_LT(SecondsSinceMidnight(desk.machine.clock.Now()) - SecondsSinceMidnight(before), 1.0);
+  EXPECT_EQ(desk.Read("pass.3"), "TOLVERA=YES&ADNAME=LAST RUN\r\n");
+  EXPECT_EQ(desk.Read("pass.4"), "a@example.net\r\nAD2.TXT\r\n");
+  EXPECT_EQ(desk.Read("customer.dat"), customers);
+  EXPECT_FALSE(desk.Has("sub.dat"));
+  EXPECT_FALSE(std::filesystem::exists(gone));
 }
 
 }  // namespace
