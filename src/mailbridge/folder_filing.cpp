@@ -6,36 +6,18 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "mailbridge/folder_entry.h"
+#include "mailbridge/part_text.h"
+#include "mailbridge/spool_file.h"
 #include "pc/disk.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 [[noreturn]] void Fail(const fs::path& path) { throw std::system_error(errno, std::generic_category(), path.string()); }
-
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) Fail(path);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteAll(int fd, std::string_view bytes, const fs::path& path) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(path);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
 
 void TouchFile(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
@@ -47,9 +29,23 @@ bool Seen(const std::string& name) {
   const auto info = name.find(":2,");
   return info != std::string::npos && name.find('S', info + 3) != std::string::npos;
 }
-}  // namespace
 
-void FileIntoFolder(const fs::path& mailDirectory, std::string_view entries) {
+// Reads `fd` to its end in pieces; throws naming `what`.
+void ReadAll(int fd, const fs::path& what, const std::function<void(std::string_view)>& piece) {
+  std::vector<char> buffer(65536);
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n == 0) return;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(what);
+    }
+    piece(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+  }
+}
+
+// Appends what `write` produces to the folder, all or nothing.
+void AppendToFolder(const fs::path& mailDirectory, const std::function<void(int fd, const fs::path& file)>& write) {
   const FileLock lock = LockExclusive(mailDirectory);
   TouchFile(mailDirectory / "tolvera.pmi");
   const fs::path messages = mailDirectory / "tolvera.pmm";
@@ -58,7 +54,7 @@ void FileIntoFolder(const fs::path& mailDirectory, std::string_view entries) {
   struct stat before {};
   try {
     if (::fstat(fd, &before) != 0) Fail(messages);
-    WriteAll(fd, entries, messages);
+    write(fd, messages);
     if (::fsync(fd) != 0) Fail(messages);
   } catch (...) {
     if (::ftruncate(fd, before.st_size) == 0) ::fsync(fd);
@@ -66,6 +62,36 @@ void FileIntoFolder(const fs::path& mailDirectory, std::string_view entries) {
     throw;
   }
   ::close(fd);
+}
+
+void FileSpooled(const fs::path& mailDirectory, SpoolFile& entries) {
+  const int source = entries.Rewind();
+  AppendToFolder(mailDirectory, [&](int fd, const fs::path& file) {
+    ReadAll(source, mailDirectory, [&](std::string_view piece) { WriteAll(fd, piece, file); });
+  });
+}
+
+// Adds the message's entry to `entries`; false when it carries no submission.
+bool AddEntry(int messageFd, SpoolFile& entries) {
+  return WriteFolderEntry(MimeMessage::OfFile(messageFd), [&](std::string_view bytes) { entries.Write(bytes); });
+}
+}  // namespace
+
+void FileIntoFolder(const fs::path& mailDirectory, std::string_view entries) {
+  AppendToFolder(mailDirectory, [&](int fd, const fs::path& file) { WriteAll(fd, entries, file); });
+}
+
+bool FileMessageFile(int fd, const fs::path& mailDirectory) {
+  SpoolFile entries(mailDirectory);
+  if (!AddEntry(fd, entries)) return false;
+  FileSpooled(mailDirectory, entries);
+  return true;
+}
+
+bool FileMessageStream(int fd, const fs::path& mailDirectory) {
+  SpoolFile message(mailDirectory);
+  ReadAll(fd, "standard input", [&](std::string_view piece) { message.Write(piece); });
+  return FileMessageFile(message.Rewind(), mailDirectory);
 }
 
 std::string SeenName(const std::string& name) {
@@ -76,55 +102,104 @@ std::string SeenName(const std::string& name) {
   return name.substr(0, info) + ":2," + flags;
 }
 
-int FileMaildir(const fs::path& maildir, const fs::path& mailDirectory) {
+FilingCount FileMaildir(const fs::path& maildir, const fs::path& mailDirectory) {
+  FilingCount count;
   std::vector<fs::path> waiting;
   for (const char* sub : {"new", "cur"}) {
     for (const auto& entry : fs::directory_iterator(maildir / sub)) {
       const std::string name = entry.path().filename().string();
-      if (name.starts_with('.') || !entry.is_regular_file() || Seen(name)) continue;
-      waiting.push_back(entry.path());
+      if (name.starts_with('.') || !entry.is_regular_file()) continue;
+      if (Seen(name)) {
+        ++count.seen;
+      } else {
+        waiting.push_back(entry.path());
+      }
     }
   }
   std::sort(waiting.begin(), waiting.end(), [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
   for (const fs::path& message : waiting) {
-    FileIntoFolder(mailDirectory, FolderEntry(ReadWhole(message)));
+    const int fd = ::open(message.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Fail(message);
+    bool filed = false;
+    try {
+      filed = FileMessageFile(fd, mailDirectory);
+    } catch (...) {
+      ::close(fd);
+      throw;
+    }
+    ::close(fd);
+    ++(filed ? count.filed : count.withoutSubmission);
     fs::rename(message, maildir / "cur" / SeenName(message.filename().string()));
   }
-  return static_cast<int>(waiting.size());
+  return count;
 }
 
-std::vector<std::string> SplitMbox(std::string_view bytes) {
-  std::vector<std::string> messages;
-  bool afterEmpty = true;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    std::size_t next = bytes.find('\n', i);
-    next = next == std::string_view::npos ? bytes.size() : next + 1;
-    std::string_view line = bytes.substr(i, next - i);
-    i = next;
-    const bool empty = line == "\n" || line == "\r\n";
-    if (afterEmpty && line.starts_with("From ")) {
-      // The empty line before the envelope separates; it is not the message's.
-      if (!messages.empty()) {
-        std::string& last = messages.back();
-        if (last.ends_with("\r\n")) last.resize(last.size() - 2);
-        else if (last.ends_with('\n')) last.pop_back();
-      }
-      messages.emplace_back();
-    } else if (!messages.empty()) {
-      const std::size_t quotes = line.find_first_not_of('>');
-      if (quotes != 0 && quotes != std::string_view::npos && line.substr(quotes).starts_with("From ")) line.remove_prefix(1);
-      messages.back() += line;
+void MboxSplitter::Feed(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    const std::size_t taken = end == std::string_view::npos ? bytes.size() : end + 1;
+    line_.append(bytes.substr(0, taken));
+    bytes.remove_prefix(taken);
+    // A line without its end yet waits, unless it grew too long to be an
+    // envelope or an empty line.
+    if (end != std::string_view::npos || line_.size() >= kLongestLine) {
+      Line(line_);
+      line_.clear();
     }
-    afterEmpty = empty;
   }
-  return messages;
 }
 
-int FileMbox(const fs::path& mbox, const fs::path& mailDirectory) {
-  const std::vector<std::string> messages = SplitMbox(ReadWhole(mbox));
-  std::string entries;
-  for (const std::string& message : messages) entries += FolderEntry(message);
-  if (!entries.empty()) FileIntoFolder(mailDirectory, entries);
-  return static_cast<int>(messages.size());
+void MboxSplitter::Finish() {
+  if (!line_.empty()) Line(line_);
+  line_.clear();
+  if (inMessage_) messageEnd_();
+  inMessage_ = false;
+}
+
+void MboxSplitter::Line(std::string_view line) {
+  const bool empty = line == "\n" || line == "\r\n";
+  const bool envelope = afterEmpty_ && line.starts_with("From ");
+  afterEmpty_ = empty;
+  if (envelope) {
+    // The empty line before the envelope separates; it is not the message's.
+    heldEmptyLine_.clear();
+    if (inMessage_) messageEnd_();
+    inMessage_ = true;
+    return;
+  }
+  if (!inMessage_) return;
+  if (!heldEmptyLine_.empty()) {
+    bytes_(heldEmptyLine_);
+    heldEmptyLine_.clear();
+  }
+  if (empty) {
+    heldEmptyLine_ = line;
+    return;
+  }
+  const std::size_t quotes = line.find_first_not_of('>');
+  if (quotes != 0 && quotes != std::string_view::npos && line.substr(quotes).starts_with("From ")) line.remove_prefix(1);
+  bytes_(line);
+}
+
+FilingCount FileMbox(const fs::path& mbox, const fs::path& mailDirectory) {
+  const int fd = ::open(mbox.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) Fail(mbox);
+  FilingCount count;
+  try {
+    SpoolFile message(mailDirectory);
+    SpoolFile entries(mailDirectory);
+    MboxSplitter splitter([&](std::string_view bytes) { message.Write(bytes); },
+                          [&] {
+                            ++(AddEntry(message.Rewind(), entries) ? count.filed : count.withoutSubmission);
+                            message.Clear();
+                          });
+    ReadAll(fd, mbox, [&](std::string_view piece) { splitter.Feed(piece); });
+    splitter.Finish();
+    if (!entries.Empty()) FileSpooled(mailDirectory, entries);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+  return count;
 }

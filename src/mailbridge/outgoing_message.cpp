@@ -32,7 +32,12 @@ std::string RecipientRefusal(std::string_view address) {
     }
   }
   const auto at = address.find('@');
-  if (at == std::string_view::npos || at == 0 || at + 1 == address.size() || address.find('@', at + 1) != std::string_view::npos) {
+  if (at == std::string_view::npos || at == 0 || address.find('@', at + 1) != std::string_view::npos) {
+    return "is not of the form name@domain";
+  }
+  // A domain of empty labels ("example." cut short by a field) reaches no one.
+  const std::string_view domain = address.substr(at + 1);
+  if (domain.empty() || domain.front() == '.' || domain.back() == '.' || domain.find("..") != std::string_view::npos) {
     return "is not of the form name@domain";
   }
   return "";

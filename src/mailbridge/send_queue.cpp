@@ -9,6 +9,7 @@
 #include "mailbridge/outgoing_message.h"
 #include "mailbridge/queued_mail.h"
 #include "mailbridge/sendmail.h"
+#include "pc/disk.h"
 
 namespace fs = std::filesystem;
 
@@ -44,11 +45,107 @@ std::vector<std::string> Recipients(const QueuedMail& mail) {
 // The first refused address with its reason, or "".
 std::string Refusal(const std::vector<std::string>& recipients) {
   for (const std::string& address : recipients) {
-    if (std::string why = RecipientRefusal(address); !why.empty()) return "\"" + address + "\" " + why;
+    if (std::string why = RecipientRefusal(address); !why.empty()) return "\"" + Printable(address) + "\" " + why;
   }
   return "";
 }
+
+// Moves a file that can never be sent out of the queue, under a name not yet
+// taken there; "" or why it could not be moved.
+std::string Hold(const fs::path& file, std::string& heldAs) {
+  std::error_code error;
+  const fs::path held = file.parent_path() / kHeldFolder;
+  fs::create_directory(held, error);
+  if (error) return error.message();
+  const std::string name = file.filename().string();
+  fs::path target = held / name;
+  for (int n = 1; fs::exists(target, error); ++n) target = held / (name + "." + std::to_string(n));
+  fs::rename(file, target, error);
+  if (error) return error.message();
+  heldAs = fs::path(kHeldFolder) / target.filename();
+  return "";
+}
+
+enum class Outcome { kSent, kKept, kHeld, kDropped, kWaiting, kGone, kHung };
+
+struct QueueRun {
+  const SendOptions& options;
+  std::ostream& log;
+  int attempt = 0;
+
+  void HoldFile(const fs::path& file, const std::string& name, const std::string& why, Outcome& outcome) {
+    std::string heldAs;
+    const std::string error = Hold(file, heldAs);
+    if (error.empty()) {
+      log << name << ": " << why << "; not sent, moved to " << Printable(heldAs) << "\n";
+      outcome = Outcome::kHeld;
+    } else {
+      log << name << ": " << why << "; not sent, and cannot be moved to " << kHeldFolder << " (" << error << ")\n";
+      outcome = Outcome::kKept;
+    }
+  }
+
+  Outcome Send(const fs::path& file) {
+    const std::string name = Printable(file.filename().string());
+    std::error_code error;
+    if (!fs::exists(file, error)) return Outcome::kGone;  // another run took it
+    if (Fresh(file, options)) return Outcome::kWaiting;
+    const auto mail = ParseQueuedMail(ReadWhole(file));
+    Outcome outcome = Outcome::kHeld;
+    if (!mail) {
+      HoldFile(file, name, "not a complete queued message", outcome);
+      return outcome;
+    }
+    if (Upper(mail->to) == "DEL") {
+      std::error_code removeError;
+      fs::remove(file, removeError);
+      log << name << ": addressed to a deleted subscription (DEL); not sent, "
+          << (removeError ? "cannot be removed (" + removeError.message() + ")" : std::string("removed")) << "\n";
+      return Outcome::kDropped;
+    }
+    const std::vector<std::string> recipients = Recipients(*mail);
+    if (const std::string why = Refusal(recipients); !why.empty()) {
+      HoldFile(file, name, "recipient " + why, outcome);
+      return outcome;
+    }
+    const MessageStamp stamp{options.from, options.now, MessageId(options, ++attempt)};
+    const SendmailRun run = RunSendmail(options.sendmail, recipients, OutgoingMessage(*mail, stamp), options.timeoutSeconds);
+    if (run.status != 0) {
+      log << name << ": "
+          << (run.status < 0 ? run.error : options.sendmail + " failed with exit status " + std::to_string(run.status))
+          << "; left for the next run\n";
+      return run.timedOut ? Outcome::kHung : Outcome::kKept;
+    }
+    std::error_code removeError;
+    if (!fs::remove(file, removeError)) {
+      log << name << ": sent, but cannot be removed (" << removeError.message() << "); it would be sent again\n";
+    }
+    return Outcome::kSent;
+  }
+};
 }  // namespace
+
+std::string Printable(std::string_view text) {
+  static constexpr std::string_view kHex = "0123456789abcdef";
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\' || c == '"') {
+      out += {'\\', c};
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (byte < 0x20 || byte >= 0x7F) {
+      out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 std::string MessageId(const SendOptions& options, int n) {
   std::tm utc{};
@@ -62,47 +159,28 @@ std::string MessageId(const SendOptions& options, int n) {
 
 SendResult SendQueue(const fs::path& queueDirectory, const SendOptions& options, std::ostream& log) {
   SendResult result;
-  int attempt = 0;
-  for (const fs::path& file : QueuedFiles(queueDirectory)) {
-    const std::string name = file.filename().string();
-    if (Fresh(file, options)) {
-      ++result.waiting;
-      continue;
+  QueueRun run{options, log};
+  const std::vector<fs::path> files = QueuedFiles(queueDirectory);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    Outcome outcome;
+    {
+      // One file at a time, so that a scan need not wait for the whole queue.
+      const FileLock lock = LockExclusive(queueDirectory);
+      outcome = run.Send(files[i]);
     }
-    const auto mail = ParseQueuedMail(ReadWhole(file));
-    if (!mail) {
-      log << name << ": not a complete queued message; left in the queue\n";
-      ++result.kept;
-      continue;
+    switch (outcome) {
+      case Outcome::kSent: ++result.sent; break;
+      case Outcome::kKept: ++result.kept; break;
+      case Outcome::kHeld: ++result.held; break;
+      case Outcome::kDropped: ++result.dropped; break;
+      case Outcome::kWaiting: ++result.waiting; break;
+      case Outcome::kGone: break;
+      case Outcome::kHung:
+        ++result.kept;
+        result.waiting += static_cast<int>(files.size() - i - 1);
+        if (i + 1 < files.size()) log << "the other " << files.size() - i - 1 << " queued messages wait for the next run\n";
+        return result;
     }
-    if (Upper(mail->to) == "DEL") {
-      std::error_code removeError;
-      fs::remove(file, removeError);
-      log << name << ": addressed to a deleted subscription (DEL); not sent, "
-          << (removeError ? "cannot be removed (" + removeError.message() + ")" : std::string("removed")) << "\n";
-      ++result.dropped;
-      continue;
-    }
-    const std::vector<std::string> recipients = Recipients(*mail);
-    if (const std::string why = Refusal(recipients); !why.empty()) {
-      log << name << ": recipient " << why << "; not sent, left in the queue\n";
-      ++result.kept;
-      continue;
-    }
-    const MessageStamp stamp{options.from, options.now, MessageId(options, ++attempt)};
-    std::string error;
-    const int status = RunSendmail(options.sendmail, recipients, OutgoingMessage(*mail, stamp), error);
-    if (status != 0) {
-      log << name << ": " << (status < 0 ? error : options.sendmail + " failed with exit status " + std::to_string(status))
-          << "; left for the next run\n";
-      ++result.kept;
-      continue;
-    }
-    std::error_code removeError;
-    if (!fs::remove(file, removeError)) {
-      log << name << ": sent, but cannot be removed (" << removeError.message() << "); it would be sent again\n";
-    }
-    ++result.sent;
   }
   return result;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 struct SendOptions {
   std::string sendmail = "/usr/sbin/sendmail";
@@ -12,19 +13,32 @@ struct SendOptions {
   // A file changed more recently may still be being written by the program;
   // it waits for the next run.
   int settleSeconds = 5;
+  // A sendmail that takes longer is stopped, and the rest of the queue waits
+  // for the next run, so that a hung one cannot hold up the runs after it.
+  int timeoutSeconds = 60;
 };
 
 struct SendResult {
   int sent = 0;
-  int kept = 0;      // failed or refused: still in the queue
+  int kept = 0;      // failed: still in the queue, for the next run
+  int held = 0;      // no address to send to, or no message: moved to held/
   int dropped = 0;   // to a deleted subscription: removed unsent
-  int waiting = 0;   // too fresh to take
+  int waiting = 0;   // too fresh to take, or after a sendmail that hung
 };
 
+// The folder beside the queue where messages that can never be sent go.
+inline constexpr const char* kHeldFolder = "held";
+
 // Sends every queued message (*.PMW, any case) of the directory in name
-// order. A file goes only after sendmail took its message; whatever is not
-// sent is reported on `log`, one line per file.
+// order. A file goes only after sendmail took its message, under the lock on
+// the directory that filing and the scan take, so that two runs at once
+// never send a message twice. Whatever is not sent is reported on `log`,
+// one line per file.
 SendResult SendQueue(const std::filesystem::path& queueDirectory, const SendOptions& options, std::ostream& log);
 
 // The Message-ID of the n-th message of a run.
 std::string MessageId(const SendOptions& options, int n);
+
+// Text from outside for a log line: control characters, backslashes, quotes
+// and bytes beyond ASCII escaped (\r, \n, \t, \\, \", \xNN).
+std::string Printable(std::string_view text);

@@ -2,11 +2,9 @@
 #include <string>
 #include <string_view>
 
-// One submitted form as the browser mails it: "NAME=value&NAME=value...".
+#include "data/submission_markers.h"
 
-inline constexpr std::string_view kAdMarker = "TOLVERA=YES";
-inline constexpr std::string_view kSubscriptionMarker = "TOLVERA=SUBSCRIBE";
-inline constexpr std::string_view kInformationMarker = "TOLVERA=SENDINFO";
+// One submitted form as the browser mails it: "NAME=value&NAME=value...".
 
 // Undoes the form encoding ("+" and "%XX"), after dropping trailing blanks.
 // Line breaks typed into a field come out as blanks, so a decoded submission

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include "data/julian_day.h"
+#include "data/text_rules.h"
 #include "mailbridge/folder_entry.h"
 #include "mailbridge/mail_samples.h"
 #include "mailimport/import_submissions.h"
@@ -56,7 +57,7 @@ void ExpectImported(ScanDesk& desk) {
 
 TEST(FileIntoFolder, CreatesTheFolderAndAppendsBehindWhatIsThere) {
   ScanDesk desk;
-  for (const MailSample* sample : kSamples) FileIntoFolder(desk.mailDirectory, FolderEntry(sample->raw));
+  for (const MailSample* sample : kSamples) FileIntoFolder(desk.mailDirectory, *FolderEntry(sample->raw));
   EXPECT_EQ(desk.Folder(), AllEntries());
   EXPECT_EQ(desk.Index(), "");
   ExpectImported(desk);
@@ -70,7 +71,7 @@ TEST(FileIntoFolder, CreatesTheFolderAndAppendsBehindWhatIsThere) {
   // A message whose header holds no "<" still reaches the scan from a fresh folder.
   ScanDesk alone;
   RecreateMailFolder(alone.pc.disk, MailFolderOf(ReadConfig(alone.pc.disk)));
-  FileIntoFolder(alone.mailDirectory, FolderEntry(kMultipartAd.raw));
+  FileIntoFolder(alone.mailDirectory, *FolderEntry(kMultipartAd.raw));
   ScanMailFolder(alone.pc);
   EXPECT_EQ(alone.Read("pass.3"), "TOLVERA=YES&EMAIL=ann&ADNAME=ANN LEE&CATEGORY=CARS&ADVERTISEMENT=Red car\r\n");
 }
@@ -83,16 +84,19 @@ TEST(FileIntoFolder, FailsWithoutTheMailDirectoryAndFilesNothing) {
 
 TEST(MailBridgeProgram, FilesAMessageFromStandardInput) {
   ScanDesk desk;
+  // The mail directory as the settings store it: in capitals.
+  const std::string stored = Upper(desk.mailDirectory.string());
   struct Case {
     std::string directory;
     std::string input;
     int status;
   } cases[] = {
-      {desk.mailDirectory.string(), kQuotedPrintableAd.raw, 0},
+      {stored, kQuotedPrintableAd.raw, 0},
       {desk.mailDirectory.string(), kBase64Subscription.raw, 0},
       {desk.mailDirectory.string(), kMultipartAd.raw, 0},
       {desk.mailDirectory.string(), kNestedMultipartRequest.raw, 0},
       {(desk.dir / "missing").string(), kQuotedPrintableAd.raw, 75},  // the mail server keeps it and retries
+      {desk.mailDirectory.string(), "Subject: <no form>\n\nhello\n", 0},  // skipped
   };
   for (const Case& c : cases) {
     WriteFileBytes(desk.dir / "message", c.input);
@@ -116,18 +120,25 @@ TEST(FileMaildir, FilesUnseenMessagesInNameOrderAndMarksThemSeen) {
   WriteFileBytes(maildir / "cur" / "1003.d.host:2,F", kNestedMultipartRequest.raw);
   WriteFileBytes(maildir / "cur" / "0999.old.host:2,RS", "Subject: <read already>\n\nTOLVERA=YES&ADNAME=OLD\n");
   WriteFileBytes(maildir / "tmp" / "0998.part.host", "Subject: <still arriving>\n\nTOLVERA=YES\n");
+  WriteFileBytes(maildir / "new" / "1004.e.host", "Subject: <a question>\n\nIs the boat still for sale?\n");
 
-  EXPECT_EQ(FileMaildir(maildir, desk.mailDirectory), 4);
+  FilingCount count = FileMaildir(maildir, desk.mailDirectory);
+  EXPECT_EQ(count.filed, 4);
+  EXPECT_EQ(count.seen, 1);
+  EXPECT_EQ(count.withoutSubmission, 1);
   EXPECT_EQ(desk.Folder(), AllEntries());
   EXPECT_TRUE(fs::is_empty(maildir / "new"));
-  for (const char* name : {"1000.a.host:2,S", "1001.b.host:2,S", "1002.c.host:2,S", "1003.d.host:2,FS", "0999.old.host:2,RS"}) {
+  for (const char* name : {"1000.a.host:2,S", "1001.b.host:2,S", "1002.c.host:2,S", "1003.d.host:2,FS", "0999.old.host:2,RS",
+                           "1004.e.host:2,S"}) {
     EXPECT_TRUE(fs::exists(maildir / "cur" / name)) << name;
   }
   EXPECT_EQ(ReadFileBytes(maildir / "cur" / "1000.a.host:2,S"), kQuotedPrintableAd.raw);
   EXPECT_TRUE(fs::exists(maildir / "tmp" / "0998.part.host"));
 
   // A second run finds nothing new.
-  EXPECT_EQ(FileMaildir(maildir, desk.mailDirectory), 0);
+  count = FileMaildir(maildir, desk.mailDirectory);
+  EXPECT_EQ(count.filed, 0);
+  EXPECT_EQ(count.seen, 6);
   EXPECT_EQ(desk.Folder(), AllEntries());
   ExpectImported(desk);
 }
@@ -139,19 +150,30 @@ TEST(SeenName, AddsTheSeenFlagInOrder) {
   for (const auto& [name, seen] : cases) EXPECT_EQ(SeenName(name), seen);
 }
 
-TEST(SplitMbox, SeparatesAtEnvelopeLinesAndUnquotesFrom) {
+std::vector<std::string> SplitMbox(const std::string& mbox, std::size_t piece) {
+  std::vector<std::string> messages(1);
+  MboxSplitter splitter([&](std::string_view bytes) { messages.back() += bytes; }, [&] { messages.emplace_back(); });
+  for (std::size_t at = 0; at < mbox.size(); at += piece) splitter.Feed(std::string_view(mbox).substr(at, piece));
+  splitter.Finish();
+  messages.pop_back();
+  return messages;
+}
+
+TEST(MboxSplitter, SeparatesAtEnvelopeLinesAndUnquotesFrom) {
   struct Case {
     std::string mbox;
     std::vector<std::string> messages;
   } cases[] = {
       {"", {}},
-      {"From a@b Sat Jun 21 14:05:09 1997\nSubject: 1\n\nbody\n\nFrom c@d Sun Jun 22 10:00:00 1997\nSubject: 2\n\n>From here\n>>From there\n",
+      {"From a@b Sat Jun 21 14:05:09 1997\nSubject: 1\n\nbody\n\nFrom c@d Sun Jun 22 10:00:00 1997\nSubject: 2\n\n>From here\n>>From there\n\n",
        {"Subject: 1\n\nbody\n", "Subject: 2\n\nFrom here\n>From there\n"}},
-      // "From " inside a paragraph is text, not a new message.
-      {"From a@b x\nSubject: 1\n\nline\nFrom the text\n", {"Subject: 1\n\nline\nFrom the text\n"}},
+      // "From " inside a paragraph is text, not a new message; empty lines inside stay.
+      {"From a@b x\nSubject: 1\n\nline\nFrom the text\n\n\nend\n", {"Subject: 1\n\nline\nFrom the text\n\n\nend\n"}},
       {"From a@b x\r\nSubject: 1\r\n\r\nbody\r\n\r\nFrom c@d y\r\nSubject: 2\r\n", {"Subject: 1\r\n\r\nbody\r\n", "Subject: 2\r\n"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(SplitMbox(c.mbox), c.messages) << c.mbox;
+  for (const Case& c : cases) {
+    for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) EXPECT_EQ(SplitMbox(c.mbox, piece), c.messages) << c.mbox;
+  }
 }
 
 TEST(FileMbox, FilesEveryMessageAndLeavesTheMboxAsItWas) {
@@ -162,10 +184,47 @@ TEST(FileMbox, FilesEveryMessageAndLeavesTheMboxAsItWas) {
     if (!raw.starts_with("From ")) raw = "From web@example.com Sat Jun 21 14:05:09 1997\n" + raw;
     mbox += raw + "\n";
   }
+  mbox += "From x@example.com Sat Jun 21 14:05:09 1997\nSubject: <no form>\n\nhello\n";
   WriteFileBytes(desk.dir / "mbox", mbox);
-  EXPECT_EQ(FileMbox(desk.dir / "mbox", desk.mailDirectory), 4);
+  const FilingCount count = FileMbox(desk.dir / "mbox", desk.mailDirectory);
+  EXPECT_EQ(count.filed, 4);
+  EXPECT_EQ(count.withoutSubmission, 1);
   EXPECT_EQ(desk.Folder(), AllEntries());
   EXPECT_EQ(ReadFileBytes(desk.dir / "mbox"), mbox);
   ExpectImported(desk);
+}
+}  // namespace
+
+namespace {
+// Every shape of form mail, and what visitors type beyond ASCII, reaches the
+// records through the real scan and import.
+TEST(FileIntoFolder, EveryShapeOfFormMailReachesTheRecords) {
+  ScanDesk desk;
+  const std::string typed = "ADNAME=Gr%F6%DFe+%26%23321%3Bukasz&CATEGORY=BOATS&ADVERTISEMENT=tr%E8s+bon+%E9tat%2C+20+%80";
+  const std::string utf8 = "ADNAME=Gr%C3%B6%C3%9Fe+%C5%81ukasz&CATEGORY=BOATS&ADVERTISEMENT=caf%C3%A9";
+  const std::string raws[] = {
+      kAttachedFormAd.raw, kHtmlOnlySubscription.raw, kForwardedAd.raw, kCutOffMultipart.raw, kWrappedAd.raw,
+      "Subject: <w>\n\nTOLVERA=YES&EMAIL=w%40example.com&" + typed + "\n",
+      "Subject: <u>\n\nTOLVERA=YES&EMAIL=u%40example.com&" + utf8 + "\n",
+  };
+  for (const std::string& raw : raws) FileIntoFolder(desk.mailDirectory, FolderEntry(raw).value_or(""));
+  ScanMailFolder(desk.pc);
+  ImportSubmissions(desk.pc);
+  const auto ads = Records<CustomerRecord>(desk, kCustomerFile);
+  ASSERT_EQ(ads.size(), 5u);
+  EXPECT_EQ(ads[0].Trimmed(CustomerRecord::AdName), "BO BERG");
+  EXPECT_EQ(desk.Read(ads[0].Trimmed(CustomerRecord::AdFile)), "Canoe\r\n");
+  EXPECT_EQ(ads[1].Trimmed(CustomerRecord::Email), "cy@example.com");
+  EXPECT_EQ(desk.Read(ads[2].Trimmed(CustomerRecord::AdFile)),
+            "Dinghy with oars and a trailer, kept indoors since new, offers over 200\r\n");
+  EXPECT_EQ(ads[3].Trimmed(CustomerRecord::AdName), "Gr\x94\xE1" "e ?ukasz");
+  EXPECT_EQ(desk.Read(ads[3].Trimmed(CustomerRecord::AdFile)), "tr\x8As bon \x82tat, 20 ?\r\n");
+  EXPECT_EQ(ads[4].Trimmed(CustomerRecord::AdName), "Gr\x94\xE1" "e ?ukasz");
+  EXPECT_EQ(desk.Read(ads[4].Trimmed(CustomerRecord::AdFile)), "caf\x82\r\n");
+  const auto subscriptions = Records<SubscriberRecord>(desk, kSubscriberFile);
+  ASSERT_EQ(subscriptions.size(), 2u);
+  EXPECT_EQ(subscriptions[0].Trimmed(SubscriberRecord::Email), "h@example.net");
+  EXPECT_EQ(subscriptions[0].Trimmed(SubscriberRecord::Category), "CARS");
+  EXPECT_EQ(subscriptions[1].Trimmed(SubscriberRecord::Email), "dee@example.com");
 }
 }  // namespace

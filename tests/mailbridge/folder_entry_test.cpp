@@ -2,48 +2,88 @@
 
 #include <gtest/gtest.h>
 
-#include "mailbridge/mail_message.h"
 #include "mailbridge/mail_samples.h"
+#include "mailbridge/part_text.h"
 
 namespace {
-TEST(FolderEntry, DecodesTheBodyAndKeepsTheFormLineWhole) {
-  for (const MailSample* sample : {&kQuotedPrintableAd, &kBase64Subscription, &kMultipartAd, &kNestedMultipartRequest}) {
-    EXPECT_EQ(FolderEntry(sample->raw), sample->entry) << sample->what;
+TEST(FolderEntry, FilesThePartThatCarriesTheFormAsOneLine) {
+  for (const MailSample* sample : kAllSamples) {
+    EXPECT_EQ(FolderEntry(sample->raw).value_or("(not filed)"), sample->entry) << sample->what;
   }
 }
 
-TEST(FolderEntry, KeepsOtherMessagesAsText) {
+TEST(FolderEntry, KeepsTheTextAroundTheFormAndSkipsMailWithoutOne) {
   struct Case {
     std::string raw;
-    std::string entry;
+    std::optional<std::string> entry;
   } cases[] = {
       // No encoding named: the body as it stands, bare CR and LF made CR LF.
-      {"Subject: <hi>\nContent-Type: text/plain\n\nline 1\rline 2\n\nlast", "Subject: <hi>\r\nContent-Type: text/plain\r\n\r\nline 1\r\nline 2\r\n\r\nlast\r\n\x1A"},
-      // No body at all.
-      {"Subject: <hi>\r\n", "Subject: <hi>\r\n\r\n\x1A"},
-      // A multipart without a text part is filed raw, not dropped.
-      {"Subject: <x>\nContent-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: image/gif\n\nGIF\n--b--\n",
-       "Subject: <x>\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: image/gif\r\n\r\nGIF\r\n--b--\r\n\x1A"},
-      // An unknown encoding is left alone.
-      {"Subject: <x>\nContent-Transfer-Encoding: x-uuencode\n\nbegin 644\n", "Subject: <x>\r\nContent-Transfer-Encoding: x-uuencode\r\n\r\nbegin 644\r\n\x1A"},
-      {"\nbody", "X-Tolvera-Filed: <tolvera-mail>\r\n\r\nbody\r\n\x1A"},
+      {"Subject: <hi>\nContent-Type: text/plain\n\nline 1\rTOLVERA=SENDINFO&FILE=X\n\nlast",
+       "Subject: <hi>\r\nContent-Type: text/plain\r\n\r\nline 1\r\nTOLVERA=SENDINFO&FILE=X\r\n\r\nlast\r\n\x1A"},
+      {"\nTOLVERA=YES&A=1", "X-Tolvera-Filed: <tolvera-mail>\r\n\r\nTOLVERA=YES&A=1\r\n\x1A"},
+      // An mbox envelope line is not part of the header.
+      {"From jo@example.com Sat Jun 21 14:05:09 1997\nSubject: <a>\n\nTOLVERA=YES&A=1\n", "Subject: <a>\r\n\r\nTOLVERA=YES&A=1\r\n\x1A"},
+      // A marker with nothing after it, in lower case, or only in the header is no submission.
+      {"Subject: <hi>\r\n", std::nullopt},
+      {"Subject: TOLVERA=YES&A=1\n\nhello\n", std::nullopt},
+      {"Subject: <x>\n\nends with TOLVERA=YES  \ntolvera=yes&a=1\n", std::nullopt},
+      // Pictures are not searched, and a part in an unknown encoding is read as it stands.
+      {"Subject: <x>\nContent-Type: multipart/mixed; boundary=b\n\n--b\nContent-Type: image/gif\n\nTOLVERA=YES&GIF=1\n--b--\n", std::nullopt},
+      {"Subject: <x>\nContent-Transfer-Encoding: x-unknown\n\nTOLVERA=YES&A=1\n", "Subject: <x>\r\nContent-Transfer-Encoding: x-unknown\r\n\r\nTOLVERA=YES&A=1\r\n\x1A"},
+      // Visitors' characters become PC escapes in the form line only.
+      {"Subject: <x>\n\nGr\xC3\xB6\xC3\x9F" "e\nTOLVERA=YES&ADNAME=Gr%C3%B6%C3%9Fe\n",
+       "Subject: <x>\r\n\r\nGr\xC3\xB6\xC3\x9F" "e\r\nTOLVERA=YES&ADNAME=Gr%94%E1e\r\n\x1A"},
   };
   for (const Case& c : cases) EXPECT_EQ(FolderEntry(c.raw), c.entry) << c.raw;
 }
 
-TEST(HeaderValue, FindsFieldsInAnyCaseAndUnfoldsThem) {
-  const std::vector<std::string> header{"Subject: one", "content-TYPE: multipart/mixed;", "\tboundary=\"a b\"; x=1",
-                                        "X-Other: 2", " Content-Transfer-Encoding: not a field", "X-Empty:"};
-  EXPECT_EQ(HeaderValue(header, "SUBJECT"), "one");
-  EXPECT_EQ(HeaderValue(header, "Content-Type"), "multipart/mixed;\tboundary=\"a b\"; x=1");
-  EXPECT_EQ(HeaderValue(header, "Content-Transfer-Encoding"), std::nullopt);
-  EXPECT_EQ(HeaderValue(header, "X-Other"), "2 Content-Transfer-Encoding: not a field");
-  EXPECT_EQ(HeaderValue(header, "X-Empty"), "");
-  EXPECT_EQ(MediaType(*HeaderValue(header, "Content-Type")), "multipart/mixed");
-  EXPECT_EQ(HeaderParameter(*HeaderValue(header, "Content-Type"), "Boundary"), "a b");
-  EXPECT_EQ(HeaderParameter(*HeaderValue(header, "Content-Type"), "x"), "1");
-  EXPECT_EQ(HeaderParameter("text/plain; a=\"q\\\"uote;d\"; b=2", "b"), "2");
-  EXPECT_EQ(HeaderParameter("text/plain; a=\"q\\\"uote;d\"; b=2", "a"), "q\"uote;d");
-  EXPECT_EQ(HeaderParameter("text/plain", "charset"), "");
+TEST(FolderEntry, TakesTheFirstPartWithAFormWhateverItsType) {
+  const std::string raw =
+      "Subject: <x>\nContent-Type: multipart/mixed; boundary=b\n\n"
+      "--b\nContent-Type: text/plain\n\nno form here\n"
+      "--b\nContent-Type: application/octet-stream\nContent-Transfer-Encoding: base64\n\nVE9MVkVSQT1TRU5ESU5GTyZGSUxFPTE=\n"
+      "--b\nContent-Type: text/plain\n\nTOLVERA=YES&SECOND=1\n--b--\n";
+  EXPECT_EQ(FolderEntry(raw), "Subject: <x>\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\nTOLVERA=SENDINFO&FILE=1\r\n\x1A");
+}
+
+TEST(LineSplitter, EndsLinesAtEveryKindOfBreakWhateverThePieces) {
+  const std::string text = "a\r\nb\nc\rd\r\r\ne";
+  for (std::size_t piece = 1; piece <= text.size(); ++piece) {
+    std::vector<std::string> lines;
+    LineSplitter splitter([&](std::string_view line) { lines.emplace_back(line); });
+    for (std::size_t at = 0; at < text.size(); at += piece) splitter.Feed(std::string_view(text).substr(at, piece));
+    splitter.Finish();
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "d", "", "e"})) << piece;
+  }
+  // A line longer than memory should hold is cut.
+  std::vector<std::size_t> sizes;
+  LineSplitter splitter([&](std::string_view line) { sizes.push_back(line.size()); });
+  splitter.Feed(std::string(kLongestLine + 10, 'x') + "\n");
+  splitter.Finish();
+  EXPECT_EQ(sizes, (std::vector<std::size_t>{kLongestLine, 10}));
+}
+
+TEST(FormLines, JoinsOnlyWhatAMailerWrapped) {
+  const std::string wrapped(76, 'A');
+  struct Case {
+    std::vector<std::string> in;
+    std::vector<std::string> out;
+  } cases[] = {
+      {{"TOLVERA=YES&X=" + wrapped, "MORE%21", "next"}, {"TOLVERA=YES&X=" + wrapped + "MORE%21", "next"}},
+      // A short line was not wrapped; a blank, an empty line or a new form ends the form line.
+      {{"TOLVERA=YES&X=1", "MORE"}, {"TOLVERA=YES&X=1", "MORE"}},
+      {{"TOLVERA=YES&X=" + wrapped, "Kind regards"}, {"TOLVERA=YES&X=" + wrapped, "Kind regards"}},
+      {{"TOLVERA=YES&X=" + wrapped, "", "MORE"}, {"TOLVERA=YES&X=" + wrapped, "", "MORE"}},
+      {{"TOLVERA=YES&X=" + wrapped, "TOLVERA=SUBSCRIBE&E=1"}, {"TOLVERA=YES&X=" + wrapped, "TOLVERA=SUBSCRIBE&E=1"}},
+      // Text lines are never joined.
+      {{wrapped, "MORE"}, {wrapped, "MORE"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    FormLines form([&](std::string_view line) { lines.emplace_back(line); });
+    for (const std::string& line : c.in) form.Take(line);
+    form.Finish();
+    EXPECT_EQ(lines, c.out) << c.in[0];
+  }
 }
 }  // namespace

@@ -6,7 +6,11 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <algorithm>
+#include <chrono>
+#include <set>
 #include <sstream>
+#include <thread>
 
 #include "data/layouts.h"
 #include "data/record_file.h"
@@ -101,26 +105,30 @@ TEST(SendQueue, HandsTheMessageToSendmailAndRemovesTheFile) {
   EXPECT_EQ(desk.log.str(), "");
 }
 
-TEST(SendQueue, KeepsWhatIsNotSentAndSaysWhy) {
+TEST(SendQueue, KeepsHoldsOrDropsWhatIsNotSentAndSaysWhyOnce) {
+  enum Where { kGone, kQueue, kHeld };
   struct Case {
     const char* what;
     std::string file;
     int sendmailStatus;
     bool called;
-    bool kept;
+    Where where;
     std::string log;  // a part of the report line
   } cases[] = {
-      {"sent", QueuedFile("jo@example.com", "x\r\n"), 0, true, false, ""},
-      {"sendmail fails", QueuedFile("jo@example.com", "x\r\n"), 75, true, true, "failed with exit status 75; left for the next run"},
-      {"deleted subscription", QueuedFile("DEL", "x\r\n"), 0, false, false, "deleted subscription (DEL); not sent, removed"},
-      {"an option", QueuedFile("-oQ/tmp@example.com", "x\r\n"), 0, false, true, "\"-oQ/tmp@example.com\" starts with \"-\""},
-      {"a blank", QueuedFile("jo smith@example.com", "x\r\n"), 0, false, true, "\"jo smith@example.com\" holds a blank"},
-      {"two addresses", QueuedFile("a@x.org,b@y.org", "x\r\n"), 0, false, true, "cannot be in a plain address"},
-      {"a control character", QueuedFile("jo\x01@example.com", "x\r\n"), 0, false, true, "holds a blank, a control"},
-      {"a local name", QueuedFile("root", "x\r\n"), 0, false, true, "\"root\" is not of the form name@domain"},
-      {"no address", QueuedFile("", "x\r\n"), 0, false, true, "\"\" no address"},
-      {"a refused copy", "x\r\r\nTO:jo@example.com\r\nCC:ok@example.com, -x@example.com\r\n\r\nbody\r\n", 0, false, true, "\"-x@example.com\""},
-      {"the header not ended", "jo@example.com, New\r\r\nTO:jo@example.com\r\nSU:half", 0, false, true, "not a complete queued message"},
+      {"sent", QueuedFile("jo@example.com", "x\r\n"), 0, true, kGone, ""},
+      {"sendmail fails", QueuedFile("jo@example.com", "x\r\n"), 75, true, kQueue, "failed with exit status 75; left for the next run"},
+      {"deleted subscription", QueuedFile("DEL", "x\r\n"), 0, false, kGone, "deleted subscription (DEL); not sent, removed"},
+      {"an option", QueuedFile("-oQ/tmp@example.com", "x\r\n"), 0, false, kHeld, "\"-oQ/tmp@example.com\" starts with \"-\"; not sent, moved to held/01020304.PMW"},
+      {"a blank", QueuedFile("jo smith@example.com", "x\r\n"), 0, false, kHeld, "\"jo smith@example.com\" holds a blank"},
+      {"two addresses", QueuedFile("a@x.org,b@y.org", "x\r\n"), 0, false, kHeld, "cannot be in a plain address"},
+      {"a control character", QueuedFile("jo\x01@example.com", "x\r\n"), 0, false, kHeld, "\"jo\\x01@example.com\" holds a blank, a control"},
+      {"line breaks are shown escaped", "x\r\r\nTO:jo@example.com\rBcc: all@example.com\r\n\r\nx\r\n", 0, false, kHeld,
+       "\"jo@example.com\\rBcc: all@example.com\""},
+      {"a local name", QueuedFile("root", "x\r\n"), 0, false, kHeld, "\"root\" is not of the form name@domain"},
+      {"cut short by the field", QueuedFile("jo.smith.longname@example.", "x\r\n"), 0, false, kHeld, "is not of the form name@domain"},
+      {"no address", QueuedFile("", "x\r\n"), 0, false, kHeld, "\"\" no address"},
+      {"a refused copy", "x\r\r\nTO:jo@example.com\r\nCC:ok@example.com, -x@example.com\r\n\r\nbody\r\n", 0, false, kHeld, "\"-x@example.com\""},
+      {"the header not ended", "jo@example.com, New\r\r\nTO:jo@example.com\r\nSU:half", 0, false, kHeld, "not a complete queued message"},
   };
   for (const Case& c : cases) {
     QueueDesk desk;
@@ -128,15 +136,80 @@ TEST(SendQueue, KeepsWhatIsNotSentAndSaysWhy) {
     desk.Queue("01020304.PMW", c.file);
     const SendResult result = desk.Send();
     EXPECT_EQ(desk.sendmail.Calls().size(), c.called ? 1u : 0u) << c.what;
-    EXPECT_EQ(desk.Has("01020304.PMW"), c.kept) << c.what;
-    EXPECT_EQ(result.kept, c.kept ? 1 : 0) << c.what;
+    EXPECT_EQ(desk.Has("01020304.PMW"), c.where == kQueue) << c.what;
+    EXPECT_EQ(desk.Has("held/01020304.PMW"), c.where == kHeld) << c.what;
+    if (c.where == kHeld) {
+      EXPECT_EQ(ReadFileBytes(desk.queue / "held/01020304.PMW"), c.file) << c.what;
+    }
+    EXPECT_EQ(result.kept, c.where == kQueue ? 1 : 0) << c.what;
+    EXPECT_EQ(result.held, c.where == kHeld ? 1 : 0) << c.what;
     if (c.log.empty()) {
       EXPECT_EQ(desk.log.str(), "") << c.what;
     } else {
-      EXPECT_NE(desk.log.str().find("01020304.PMW: "), std::string::npos) << c.what;
+      EXPECT_TRUE(desk.log.str().starts_with("01020304.PMW: ")) << c.what;
       EXPECT_NE(desk.log.str().find(c.log), std::string::npos) << c.what << ": " << desk.log.str();
+      const std::string log = desk.log.str();
+      EXPECT_EQ(log.find('\r'), std::string::npos) << c.what;
+      EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << c.what;
+    }
+    // Said once: the next run finds nothing more to say about it.
+    if (c.where != kQueue) {
+      desk.log.str("");
+      desk.Send();
+      EXPECT_EQ(desk.log.str(), "") << c.what;
     }
   }
+}
+
+TEST(SendQueue, AHeldFileNeverReplacesOneHeldBefore) {
+  QueueDesk desk;
+  for (int run = 0; run < 3; ++run) {
+    desk.Queue("01020304.PMW", QueuedFile("root", std::to_string(run) + "\r\n"));
+    EXPECT_EQ(desk.Send().held, 1);
+  }
+  EXPECT_EQ(ReadFileBytes(desk.queue / "held/01020304.PMW"), QueuedFile("root", "0\r\n"));
+  EXPECT_EQ(ReadFileBytes(desk.queue / "held/01020304.PMW.1"), QueuedFile("root", "1\r\n"));
+  EXPECT_EQ(ReadFileBytes(desk.queue / "held/01020304.PMW.2"), QueuedFile("root", "2\r\n"));
+}
+
+TEST(SendQueue, AHungSendmailIsStoppedAndTheRestWaits) {
+  QueueDesk desk;
+  // Hangs with a child of its own, as a sendmail waiting for a server would.
+  WriteFileBytes(desk.sendmail.program, "#!/bin/sh\nsleep 613 &\nwait\n");
+  desk.Queue("A.PMW", QueuedFile("a@example.com", "x\r\n"));
+  desk.Queue("B.PMW", QueuedFile("b@example.com", "x\r\n"));
+  SendOptions options = desk.Options();
+  options.timeoutSeconds = 1;
+  const auto start = std::chrono::steady_clock::now();
+  const SendResult result = SendQueue(desk.queue.Path(), options, desk.log);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_EQ(result.kept, 1);
+  EXPECT_EQ(result.waiting, 1);
+  EXPECT_TRUE(desk.Has("A.PMW"));
+  EXPECT_TRUE(desk.Has("B.PMW"));
+  EXPECT_NE(desk.log.str().find("A.PMW: " + desk.sendmail.program.string() + " did not finish within 1 seconds"), std::string::npos)
+      << desk.log.str();
+  EXPECT_NE(desk.log.str().find("the other 1 queued messages wait for the next run"), std::string::npos) << desk.log.str();
+  // Nothing it started is left behind.
+  EXPECT_NE(std::system("pgrep -f 'sleep 61[3]' >/dev/null"), 0);
+}
+
+TEST(SendQueue, TwoRunsAtOnceSendEachMessageOnce) {
+  QueueDesk desk;
+  // A slow sendmail, so that the two runs overlap.
+  WriteFileBytes(desk.sendmail.program, ReadFileBytes(desk.sendmail.program).insert(10, "sleep 0.2\n"));
+  for (int n = 0; n < 6; ++n) desk.Queue("0000000" + std::to_string(n) + ".PMW", QueuedFile("a@example.com", std::to_string(n) + "\r\n"));
+  std::ostringstream otherLog;
+  SendResult other;
+  std::thread second([&] { other = SendQueue(desk.queue.Path(), desk.Options(), otherLog); });
+  const SendResult first = desk.Send();
+  second.join();
+  EXPECT_EQ(first.sent + other.sent, 6);
+  EXPECT_GT(other.sent, 0);
+  EXPECT_GT(first.sent, 0);
+  std::multiset<std::string> bodies;
+  for (const auto& call : desk.sendmail.Calls()) bodies.insert(call.message.substr(call.message.rfind("\n\n") + 2));
+  EXPECT_EQ(bodies, (std::multiset<std::string>{"0\n", "1\n", "2\n", "3\n", "4\n", "5\n"}));
 }
 
 TEST(SendQueue, GoesInNameOrderAndLeavesOtherAndFreshFiles) {

@@ -3,7 +3,6 @@
 // sends the messages the program queues.
 #include <unistd.h>
 
-#include <cerrno>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -14,10 +13,12 @@
 
 #include "data/layouts.h"
 #include "data/text_rules.h"
-#include "mailbridge/folder_entry.h"
 #include "mailbridge/folder_filing.h"
 #include "mailbridge/outgoing_message.h"
 #include "mailbridge/send_queue.h"
+#include "pc/disk.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 // sysexits: a mail delivery agent keeps the message and retries on these.
@@ -28,9 +29,13 @@ int Usage() {
   std::cerr << "usage: tolvera-mail file <mail-dir>           (one message on standard input)\n"
                "       tolvera-mail file-maildir <maildir> <mail-dir>\n"
                "       tolvera-mail file-mbox <mbox> <mail-dir>\n"
-               "       tolvera-mail send <queue-dir> [--sendmail PATH] [--from ADDRESS]\n";
+               "       tolvera-mail send <queue-dir> [--sendmail PATH] [--from ADDRESS] [--timeout SECONDS]\n";
   return kUsage;
 }
+
+// The mail directory as the settings spell it (in capitals, maybe with a
+// drive letter or backslashes) finds the directory on the disk.
+fs::path MailDirectory(const std::string& setting) { return Disk().Resolve(setting); }
 
 // The settings' e-mail address, when config.dat lies in the current directory.
 std::string ConfiguredSender() {
@@ -40,18 +45,13 @@ std::string ConfiguredSender() {
   return address;
 }
 
-std::string StandardInput() {
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
-    if (n == 0) return bytes;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw std::system_error(errno, std::generic_category(), "standard input");
-    }
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
+std::string Plural(int n, const char* thing) { return std::to_string(n) + " " + thing + (n == 1 ? "" : "s"); }
+
+void ReportFiling(const FilingCount& count, bool maildir) {
+  std::cout << "tolvera-mail: filed " << Plural(count.filed, "message") << "; skipped "
+            << count.seen + count.withoutSubmission << " (";
+  if (maildir) std::cout << count.seen << " already seen, ";
+  std::cout << count.withoutSubmission << " without a submission)\n";
 }
 
 int Send(const std::vector<std::string>& args) {
@@ -64,6 +64,11 @@ int Send(const std::vector<std::string>& args) {
     } else if (args[k] == "--from") {
       options.from = args[++k];
       fromGiven = true;
+    } else if (args[k] == "--timeout") {
+      const std::string& seconds = args[++k];
+      if (seconds.empty() || seconds.size() > 6 || seconds.find_first_not_of("0123456789") != std::string::npos) return Usage();
+      options.timeoutSeconds = std::stoi(seconds);
+      if (options.timeoutSeconds == 0) return Usage();
     } else {
       return Usage();
     }
@@ -71,13 +76,13 @@ int Send(const std::vector<std::string>& args) {
   if (!fromGiven) options.from = ConfiguredSender();
   if (!options.from.empty()) {
     if (const std::string why = RecipientRefusal(options.from); !why.empty()) {
-      std::cerr << "tolvera-mail: the sender address \"" << options.from << "\" " << why << "\n";
+      std::cerr << "tolvera-mail: the sender address \"" << Printable(options.from) << "\" " << why << "\n";
       return kUsage;
     }
   }
   options.now = std::time(nullptr);
   options.runId = std::to_string(::getpid());
-  const SendResult result = SendQueue(args[1], options, std::cerr);
+  const SendResult result = SendQueue(MailDirectory(args[1]), options, std::cerr);
   return result.kept == 0 ? 0 : 1;
 }
 
@@ -85,15 +90,17 @@ int Run(const std::vector<std::string>& args) {
   if (args.empty()) return Usage();
   const std::string& command = args[0];
   if (command == "file" && args.size() == 2) {
-    FileIntoFolder(args[1], FolderEntry(StandardInput()));
+    if (!FileMessageStream(STDIN_FILENO, MailDirectory(args[1]))) {
+      std::cerr << "tolvera-mail: the message carries no submission; not filed\n";
+    }
     return 0;
   }
   if (command == "file-maildir" && args.size() == 3) {
-    FileMaildir(args[1], args[2]);
+    ReportFiling(FileMaildir(args[1], MailDirectory(args[2])), true);
     return 0;
   }
   if (command == "file-mbox" && args.size() == 3) {
-    FileMbox(args[1], args[2]);
+    ReportFiling(FileMbox(args[1], MailDirectory(args[2])), false);
     return 0;
   }
   if (command == "send" && args.size() >= 2) return Send(args);

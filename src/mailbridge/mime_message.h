@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+// A mail message as GMime reads it. Its source (a file or bytes in memory)
+// must be able to seek: the parts' content stays there and is decoded as it
+// is read, so that a large message costs no more memory than a small one.
+
+// A part with content of its own (no multipart, no attached message).
+struct MimeLeaf {
+  const void* part;  // the GMime part, kept alive by its message
+  bool html;
+};
+
+class MimeMessage {
+ public:
+  // Read from the file's start; it stays open and the caller's, unchanged meanwhile.
+  static MimeMessage OfFile(int fd);
+  // The bytes must outlive the message.
+  static MimeMessage OfBytes(std::string_view bytes);
+  MimeMessage(MimeMessage&&) noexcept;
+  MimeMessage& operator=(MimeMessage&&) noexcept;
+  ~MimeMessage();
+
+  // The message's bytes as they stand, from the start, in pieces, until
+  // `piece` returns false.
+  void ReadRaw(const std::function<bool(std::string_view piece)>& piece) const;
+
+  // The parts that may hold text, in the order they stand, those of attached
+  // (forwarded) messages included. Pictures, sound and video are left out.
+  std::vector<MimeLeaf> Leaves() const;
+
+  // The content of a part with its transfer encoding undone, in pieces,
+  // until `piece` returns false.
+  void Decode(const MimeLeaf& leaf, const std::function<bool(std::string_view piece)>& piece) const;
+
+ private:
+  struct Parsed;
+  explicit MimeMessage(std::unique_ptr<Parsed> parsed);
+  std::unique_ptr<Parsed> parsed_;
+};

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// A submitted form line on its way into the folder. Browsers post a form in
+// the page's character set: windows-1252 where the web server declares none,
+// UTF-8 where it declares that, and characters outside it as "&#NNN;"
+// references. The scan reads percent escapes as PC bytes (code page 437), so
+// the line is brought to that character set here, at the border.
+
+// True when one of the three submission markers stands in the line, trailing
+// blanks dropped, followed by at least one more character.
+bool CarriesSubmission(std::string_view line);
+
+// Every character of 128 and above, whether a percent escape, a raw byte or
+// a "&#NNN;" reference (itself percent-escaped), becomes the percent escape
+// of its code page 437 byte, or "?" where code page 437 has no such
+// character. The line's high bytes are read as UTF-8 when every run of them
+// is valid UTF-8 (a lone windows-1252 letter never is), else as
+// windows-1252. A line of plain ASCII without such references comes back as
+// it is.
+std::string PcFormLine(std::string_view line);
+
+// True when `next` carries on the fields of a form line whose last physical
+// line is `previous`: a mailer that wraps long lines cut it there. `previous`
+// is long enough to have been wrapped and `next` is nothing but
+// form-encoded text (no blank, no new submission).
+bool ContinuesFormLine(std::string_view previous, std::string_view next);
+
+// Shorter lines are never taken for wrapped ones.
+inline constexpr std::size_t kShortestWrappedLine = 60;
