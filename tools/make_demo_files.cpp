@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/layouts.h"
+#include "data/mail_client_files.h"
 #include "data/record_file.h"
 #include "pc/disk.h"
 
@@ -66,8 +67,8 @@ void WriteMailFolder(Disk& disk) {
   const std::string subscription =
       "From: sam@example.net\r\nSubject: Subscription\r\n\r\n"
       "<subscription>\r\nTOLVERA=SUBSCRIBE&SUBSCRIBED=BOATS&EMAIL=sam@example.net\r\n\x1a";
-  WriteFile(disk, "pmail/tolvera.pmm", ad + subscription);
-  WriteFile(disk, "pmail/tolvera.pmi", "");
+  WriteFile(disk, "pmail/" + std::string(kFolderMessageFile), ad + subscription);
+  WriteFile(disk, "pmail/" + std::string(kFolderIndexFile), "");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "data/mail_client_files.h"
 #include "mailbridge/folder_entry.h"
 #include "mailbridge/part_text.h"
 #include "mailbridge/spool_file.h"
@@ -47,8 +48,8 @@ void ReadAll(int fd, const fs::path& what, const std::function<void(std::string_
 // Appends what `write` produces to the folder, all or nothing.
 void AppendToFolder(const fs::path& mailDirectory, const std::function<void(int fd, const fs::path& file)>& write) {
   const FileLock lock = LockExclusive(mailDirectory);
-  TouchFile(mailDirectory / "tolvera.pmi");
-  const fs::path messages = mailDirectory / "tolvera.pmm";
+  TouchFile(mailDirectory / kFolderIndexFile);
+  const fs::path messages = mailDirectory / kFolderMessageFile;
   const int fd = ::open(messages.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) Fail(messages);
   struct stat before {};

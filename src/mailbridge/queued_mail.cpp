@@ -1,21 +1,11 @@
 #include "mailbridge/queued_mail.h"
 
+#include "data/mail_client_files.h"
+#include "data/text_lines.h"
 #include "data/text_rules.h"
 
-namespace {
-std::vector<std::string> CrLfLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string_view::npos; start = end + 2) {
-    lines.emplace_back(bytes.substr(start, end - start));
-  }
-  if (start < bytes.size()) lines.emplace_back(bytes.substr(start));
-  return lines;
-}
-}  // namespace
-
 std::optional<QueuedMail> ParseQueuedMail(std::string_view bytes) {
-  const std::vector<std::string> lines = CrLfLines(bytes);
+  const std::vector<std::string> lines = SplitCrLfLines(bytes);
   QueuedMail mail;
   bool haveTo = false;
   // Line 1 repeats the recipient for the mail client's list; TO: is the one
@@ -24,12 +14,12 @@ std::optional<QueuedMail> ParseQueuedMail(std::string_view bytes) {
   for (; i < lines.size() && !lines[i].empty(); ++i) {
     const std::string_view line = lines[i];
     const std::string value = Trim(line.substr(std::min<std::size_t>(3, line.size())));
-    if (line.starts_with("TO:")) {
+    if (line.starts_with(kQueuedTo)) {
       mail.to = value;
       haveTo = true;
-    } else if (line.starts_with("SU:")) {
+    } else if (line.starts_with(kQueuedSubject)) {
       mail.subject = value;
-    } else if (line.starts_with("CC:")) {
+    } else if (line.starts_with(kQueuedCc)) {
       for (std::size_t from = 0; from <= value.size();) {
         std::size_t comma = value.find(',', from);
         if (comma == std::string::npos) comma = value.size();

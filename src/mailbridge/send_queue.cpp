@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "data/mail_client_files.h"
 #include "data/text_rules.h"
 #include "mailbridge/outgoing_message.h"
 #include "mailbridge/queued_mail.h"
@@ -17,7 +18,9 @@ namespace {
 std::vector<fs::path> QueuedFiles(const fs::path& directory) {
   std::vector<fs::path> files;
   for (const auto& entry : fs::directory_iterator(directory)) {
-    if (entry.is_regular_file() && Upper(entry.path().extension().string()) == ".PMW") files.push_back(entry.path());
+    if (entry.is_regular_file() && Upper(entry.path().extension().string()) == kQueuedMessageExtension) {
+      files.push_back(entry.path());
+    }
   }
   std::sort(files.begin(), files.end());
   return files;

@@ -1,10 +1,12 @@
 #include "mailimport/mail_folder.h"
 
+#include "data/mail_client_files.h"
 #include "data/text_rules.h"
 
 MailFolder MailFolderOf(const ConfigRecord& config) {
   const std::string directory = Trim(config.Text(ConfigRecord::PegasusPath));
-  return MailFolder{directory + "\\tolvera.pmm", directory + "\\tolvera.pmi"};
+  return MailFolder{directory + "\\" + std::string(kFolderMessageFile),
+                    directory + "\\" + std::string(kFolderIndexFile)};
 }
 
 std::string FolderDirectory(const MailFolder& folder) {

@@ -1,5 +1,6 @@
 #include "mailing/queued_message.h"
 
+#include "data/mail_client_files.h"
 #include "data/text_rules.h"
 
 namespace {
@@ -8,7 +9,8 @@ std::string TwoDigits(int value) { return {static_cast<char>('0' + value / 10 % 
 
 std::string QueueFileName(Pc& pc) {
   const DateTime now = pc.clock->Now();
-  const std::string name = TwoDigits(now.second) + TwoDigits(now.hour) + TwoDigits(now.minute) + TwoDigits(now.day) + ".PMW";
+  const std::string name = TwoDigits(now.second) + TwoDigits(now.hour) + TwoDigits(now.minute) + TwoDigits(now.day) +
+                           std::string(kQueuedMessageExtension);
   PauseSeconds(pc, 1, false);
   return name;
 }
@@ -25,9 +27,10 @@ std::string QueuedMessageHeader(std::string_view recipient) {
   std::string header;
   header += to + ", New Advertisement             \r\r\n";
   header += "SY:0\r\n";
-  header += "TO:" + to + "\r\n";
-  header += "SU:New Advertisement       \r\n";
-  for (const char* line : {"CC:", "EN:0", "CS:0", "RC:0", "DC:1", "UR:0", "SS:0", "SG:0", "EX:0", "FL:0", ""}) {
+  header += std::string(kQueuedTo) + to + "\r\n";
+  header += std::string(kQueuedSubject) + "New Advertisement       \r\n";
+  header += std::string(kQueuedCc) + "\r\n";
+  for (const char* line : {"EN:0", "CS:0", "RC:0", "DC:1", "UR:0", "SS:0", "SG:0", "EX:0", "FL:0", ""}) {
     header += line;
     header += "\r\n";
   }

@@ -10,17 +10,6 @@ namespace {
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 }  // namespace
 
-std::optional<fs::path> FindInDirectory(const fs::path& directory, std::string_view name) {
-  std::error_code error;
-  const fs::path exact = directory / std::string(name);
-  if (fs::is_regular_file(exact, error)) return exact;
-  for (fs::directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error)) {
-    if (entry->is_regular_file(error) && SameIgnoringCase(entry->path().filename().string(), name))
-      return entry->path();
-  }
-  return std::nullopt;
-}
-
 std::optional<fs::path> FindOnPath(std::string_view name, std::string_view searchPath) {
   while (true) {
     const auto colon = searchPath.find(':');
@@ -53,7 +42,7 @@ std::string ResolveCommandLine(std::string_view commandLine, const fs::path& dir
   const std::string_view program = commandLine.substr(start, end - start);
   // A name with a directory in it is a path already.
   if (program.empty() || program.find_first_of("/\\") != std::string_view::npos) return std::string(commandLine);
-  const auto found = FindInDirectory(directory, program);
+  const auto found = FindIgnoringCase(directory, program, EntryKind::kRegularFile);
   if (!found) return std::string(commandLine);
   return ShellQuote(found->string()) + std::string(commandLine.substr(end));
 }

@@ -10,9 +10,6 @@
 // quoted path; otherwise the line is left to /bin/sh as it is.
 std::string ResolveCommandLine(std::string_view commandLine, const std::filesystem::path& directory);
 
-// The entry of `directory` named `name`, compared without regard to case.
-std::optional<std::filesystem::path> FindInDirectory(const std::filesystem::path& directory, std::string_view name);
-
 // An executable file `name` in one of the directories of `searchPath`
 // (colon-separated, as in PATH).
 std::optional<std::filesystem::path> FindOnPath(std::string_view name, std::string_view searchPath);

@@ -44,6 +44,17 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+std::optional<fs::path> FindIgnoringCase(const fs::path& directory, std::string_view name, EntryKind kind) {
+  std::error_code error;
+  const fs::path exact = directory / std::string(name);
+  if (kind == EntryKind::kAny ? fs::exists(exact, error) : fs::is_regular_file(exact, error)) return exact;
+  for (fs::directory_iterator entry(directory, error), end; !error && entry != end; entry.increment(error)) {
+    if (kind == EntryKind::kRegularFile && !entry->is_regular_file(error)) continue;
+    if (SameIgnoringCase(entry->path().filename().string(), name)) return entry->path();
+  }
+  return std::nullopt;
+}
+
 // --- FileLock ---------------------------------------------------------------
 
 FileLock& FileLock::operator=(FileLock&& other) noexcept {
@@ -231,25 +242,10 @@ fs::path Disk::Resolve(std::string_view dosName) const {
       path = path.parent_path();
       continue;
     }
-    std::error_code error;
-    if (searching && !fs::exists(path / part, error)) {
-      std::string match;
-      for (const auto& entry : fs::directory_iterator(path, error)) {
-        const std::string candidate = entry.path().filename().string();
-        if (SameIgnoringCase(candidate, part)) {
-          match = candidate;
-          break;
-        }
-      }
-      if (match.empty()) {
-        searching = false;
-        path /= part;
-      } else {
-        path /= match;
-      }
-    } else {
-      path /= part;
-    }
+    // Below a part that is not there, nothing is looked for any more.
+    const auto found = searching ? FindIgnoringCase(path, part, EntryKind::kAny) : std::nullopt;
+    searching = found.has_value();
+    path = found ? *found : path / part;
   }
   return path;
 }

@@ -15,6 +15,13 @@ class Disk;
 // DOS names are the same whatever the case of their letters.
 bool SameIgnoringCase(std::string_view a, std::string_view b);
 
+// The entry `name` of `directory` whatever the case of its letters: the exact
+// name when it is there, else the first entry that differs from it only in
+// case; nothing when there is none (or the directory cannot be read).
+enum class EntryKind { kAny, kRegularFile };
+std::optional<std::filesystem::path> FindIgnoringCase(const std::filesystem::path& directory, std::string_view name,
+                                                      EntryKind kind);
+
 // An exclusive advisory lock (flock) on a file or directory, held until the
 // guard goes. Other programs that file into the same place take it too.
 class FileLock {

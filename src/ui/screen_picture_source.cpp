@@ -21,22 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "data/text_lines.h"
 #include "pc/cp437.h"
 
 namespace {
-
-std::vector<std::string_view> SplitLines(std::string_view source) {
-  std::vector<std::string_view> lines;
-  while (!source.empty()) {
-    const std::size_t end = source.find('\n');
-    std::string_view line = source.substr(0, end);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    source.remove_prefix(end + 1);
-  }
-  return lines;
-}
 
 [[noreturn]] void Fail(std::size_t index, const std::string& what) {
   throw PictureSourceError("line " + std::to_string(index + 1) + ": " + what);
@@ -71,7 +59,7 @@ std::string DrawingLine(std::string_view line, std::size_t index) {
 }  // namespace
 
 ScreenImage ParsePictureSource(std::string_view source) {
-  const std::vector<std::string_view> lines = SplitLines(source);
+  const std::vector<std::string> lines = SplitLines(source);
   std::size_t i = 0;
   auto expectSection = [&](std::string_view name) {
     while (i < lines.size() && Skippable(lines[i])) ++i;

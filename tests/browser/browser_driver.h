@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "data/text_lines.h"
+
 namespace browser {
 
 using Fact = std::vector<std::string>;
@@ -61,10 +63,7 @@ inline std::vector<Fact> Drive(const std::vector<std::string>& arguments) {
   for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
   const int status = pclose(pipe);
   EXPECT_EQ(status, 0) << command << "\n" << output;
-  std::size_t start = 0;
-  for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
-    facts.push_back(SplitFact(output.substr(start, end - start)));
-  }
+  for (const std::string& line : SplitLines(output)) facts.push_back(SplitFact(line));
   return facts;
 }
 

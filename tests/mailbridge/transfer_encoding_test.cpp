@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/text_lines.h"
 #include "mailbridge/mime_message.h"
 
 namespace {
@@ -41,11 +42,7 @@ TEST(EncodeQuotedPrintable, KeepsLinesShortAndDecodesBack) {
   for (const std::string& text : texts) {
     const std::string encoded = EncodeQuotedPrintable(text);
     EXPECT_EQ(Decoded("quoted-printable", encoded), text);
-    std::size_t start = 0;
-    for (std::size_t end; start <= encoded.size(); start = end + 1) {
-      end = encoded.find('\n', start);
-      if (end == std::string::npos) end = encoded.size();
-      const std::string line = encoded.substr(start, end - start);
+    for (const std::string& line : SplitLines(encoded)) {
       EXPECT_LE(line.size(), 76u) << line;
       if (!line.empty()) {
         EXPECT_TRUE(line.back() != ' ' && line.back() != '\t') << line;

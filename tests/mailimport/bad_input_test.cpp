@@ -71,7 +71,7 @@ TEST(BadInput, RandomSubmissionLinesImportWithoutHarm) {
   EXPECT_EQ(AdEmails(desk).size(), 100u);
   RecordFile subscriptions(desk.pc.disk, kSubscriberFile, SubscriberRecord::kLength);
   EXPECT_EQ(subscriptions.Count(), 100);
-  EXPECT_EQ(SplitCrLf(desk.Read("pass.4")).size(), 200u);
+  EXPECT_EQ(SplitCrLfLines(desk.Read("pass.4")).size(), 200u);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ TEST(ImportSubmissions, CutsLongValuesAndWrapsTheTexts) {
   EXPECT_EQ(ads[0].Text(CustomerRecord::Graphics), std::string(50, 'g'));
   // Both file names come from the blank name's checksum.
   const std::string adFile = ads[0].Trimmed(CustomerRecord::AdFile);
-  const auto lines = SplitCrLf(desk.Read(adFile));
+  const auto lines = SplitCrLfLines(desk.Read(adFile));
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0].size(), 79u);
   EXPECT_EQ(lines[1].size(), 79u);
@@ -154,12 +154,12 @@ TEST(ImportSubmissions, QueuesOnlyRequestsForExistingAutoResponderFiles) {
                  "TOLVERA=SENDINFO&AUTOFILE=AD123.TXT&EMAIL=g@example.net\r\n"
                  "TOLVERA=SENDINFO&AUTOFILE=AD123.TXT\r\n");
   ImportSubmissions(desk.pc);
-  EXPECT_EQ(SplitCrLf(desk.Read("pass.4")).size(), 16u);
+  EXPECT_EQ(SplitCrLfLines(desk.Read("pass.4")).size(), 16u);
   const auto queue = desk.Queue();
   ASSERT_EQ(queue, (std::vector<std::string>{"05090703.PMW", "06090703.PMW", "07090703.PMW"}));
-  EXPECT_EQ(SplitCrLf(desk.Queued(queue[0]))[2], "TO:a@example.net");
-  EXPECT_EQ(SplitCrLf(desk.Queued(queue[1]))[2], "TO:g@example.net");
-  EXPECT_EQ(SplitCrLf(desk.Queued(queue[2]))[2], "TO:");
+  EXPECT_EQ(SplitCrLfLines(desk.Queued(queue[0]))[2], "TO:a@example.net");
+  EXPECT_EQ(SplitCrLfLines(desk.Queued(queue[1]))[2], "TO:g@example.net");
+  EXPECT_EQ(SplitCrLfLines(desk.Queued(queue[2]))[2], "TO:");
   for (const auto& name : queue) EXPECT_TRUE(desk.Queued(name).ends_with("FL:0\r\n\r\nMoored in Harbour Bay.\r\nViewing on weekends.\r\n"));
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data/layouts.h"
+#include "data/text_lines.h"
 #include "pc/headless.h"
 #include "support/test_support.h"
 
@@ -66,13 +67,3 @@ struct MailDesk {
   std::string Queued(const std::string& name) const { return ReadFileBytes(mailDirectory / name); }
 };
 
-// The lines of a file with CR LF line ends.
-inline std::vector<std::string> SplitCrLf(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2) {
-    lines.push_back(bytes.substr(start, end - start));
-  }
-  if (start < bytes.size()) lines.push_back(bytes.substr(start));
-  return lines;
-}

@@ -38,7 +38,7 @@ TEST(QueueFileName, NamesOneSecondApartDiffer) {
 
 TEST(QueuedMessageHeader, IsTheFifteenLinesForTheRecipient) {
   const std::string header = QueuedMessageHeader("jo@example.com   ");
-  const std::vector<std::string> lines = SplitCrLf(header);
+  const std::vector<std::string> lines = SplitCrLfLines(header);
   const std::vector<std::string> expected{
       "jo@example.com, New Advertisement             \r", "SY:0", "TO:jo@example.com", "SU:New Advertisement       ",
       "CC:", "EN:0", "CS:0", "RC:0", "DC:1", "UR:0", "SS:0", "SG:0", "EX:0", "FL:0", ""};

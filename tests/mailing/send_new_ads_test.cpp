@@ -32,8 +32,8 @@ TEST(SendNewAds, QueuesOneMessagePerSubscriberOfTheCategoryAndDeletesTheList) {
   SendNewAds(desk.pc);
 
   ASSERT_EQ(desk.Queue(), (std::vector<std::string>{"05090703.PMW", "06090703.PMW"}));
-  const auto first = SplitCrLf(desk.Queued("05090703.PMW"));
-  const auto second = SplitCrLf(desk.Queued("06090703.PMW"));
+  const auto first = SplitCrLfLines(desk.Queued("05090703.PMW"));
+  const auto second = SplitCrLfLines(desk.Queued("06090703.PMW"));
   EXPECT_EQ(first[2], "TO:ann@boats.example");
   EXPECT_EQ(second[2], "TO:bob@boats.example");
   EXPECT_EQ(first[15], "Advertising Category: BOATS" + std::string(25, ' '));
@@ -69,7 +69,7 @@ TEST(SendNewAds, DamagedLinesArePassedOverAndEveryListedNumberIsMailed) {
   const auto queue = desk.Queue();
   ASSERT_EQ(queue.size(), 4u);
   std::vector<std::string> recipients;
-  for (const auto& name : queue) recipients.push_back(SplitCrLf(desk.Queued(name))[2]);
+  for (const auto& name : queue) recipients.push_back(SplitCrLfLines(desk.Queued(name))[2]);
   EXPECT_EQ(recipients, (std::vector<std::string>{"TO:carl@cars.example", "TO:carl@cars.example", "TO:ann@boats.example",
                                                   "TO:bob@boats.example"}));
   EXPECT_FALSE(std::filesystem::exists(desk.dir / "update.dat"));
@@ -84,8 +84,8 @@ TEST(SendNewAds, DeletedSubscriptionsStillGetMailAndAdsWithoutTextGetNone) {
   SendNewAds(desk.pc);
   const auto queue = desk.Queue();
   ASSERT_EQ(queue.size(), 2u);
-  EXPECT_EQ(SplitCrLf(desk.Queued(queue[0]))[2], "TO:carl@cars.example");
-  EXPECT_EQ(SplitCrLf(desk.Queued(queue[1]))[2], "TO:DEL");
+  EXPECT_EQ(SplitCrLfLines(desk.Queued(queue[0]))[2], "TO:carl@cars.example");
+  EXPECT_EQ(SplitCrLfLines(desk.Queued(queue[1]))[2], "TO:DEL");
 }
 
 TEST(SendNewAds, WithoutListOrSettingsNothingIsMailed) {

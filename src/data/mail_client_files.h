@@ -1,0 +1,19 @@
+#pragma once
+#include <string_view>
+
+// The mail client's files in its mail directory: what the program writes and
+// reads there, and what tolvera-mail, standing in for the client, reads and
+// writes in turn.
+
+// The folder that form mail is filed into and the scan reads.
+inline constexpr std::string_view kFolderMessageFile = "tolvera.pmm";
+inline constexpr std::string_view kFolderIndexFile = "tolvera.pmi";
+
+// The outgoing queue: one file a message, named eight digits and ".PMW".
+// Its lines end in CR LF: first a line naming the recipient for the client's
+// list, then header fields "XX:value" up to an empty line, then the body.
+// The fields below are the ones that decide where the message goes.
+inline constexpr std::string_view kQueuedMessageExtension = ".PMW";
+inline constexpr std::string_view kQueuedTo = "TO:";
+inline constexpr std::string_view kQueuedSubject = "SU:";
+inline constexpr std::string_view kQueuedCc = "CC:";  // addresses separated by commas
