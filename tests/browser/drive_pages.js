@@ -8,8 +8,14 @@
 //                                 prompt and the rows of the result table
 //   find  PAGE                    follows every "Goto Ad" link and prints
 //                                 where it led and which ad stands there
+//   text  PAGE                    prints the text the page shows, line by line
+// With "--charset NAME" before the command the page's directory is served
+// over HTTP on the loopback, every page declared as that character set, and
+// the page is opened from there. Every command also prints the character
+// set the browser took the page in.
 'use strict';
 const fs = require('fs');
+const http = require('http');
 const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
@@ -73,6 +79,7 @@ async function searchWithPrompt(context, pageUrl, keyword) {
     await dialog.accept(keyword);
   });
   await page.goto(pageUrl);
+  await reportCharset(page);
   report('heading', await page.evaluate(() => document.body.innerText.split('\n')[0]));
   const rows = await page.evaluate(() =>
     Array.from(document.querySelectorAll('table tr')).map((row) => {
@@ -109,9 +116,42 @@ async function followFindLinks(context, pageUrl) {
   }
 }
 
+async function reportCharset(page) {
+  report('charset', await page.evaluate(() => document.characterSet));
+}
+
+async function showText(context, pageUrl) {
+  const page = await context.newPage();
+  await page.goto(pageUrl);
+  await reportCharset(page);
+  for (const line of (await page.evaluate(() => document.body.innerText)).split('\n')) report('text', line);
+}
+
+// Serves the files of `directory` on 127.0.0.1, pages as text/html in `charset`.
+async function serveDirectory(directory, charset) {
+  const server = http.createServer((request, response) => {
+    const name = path.basename(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    fs.readFile(path.join(directory, name), (error, bytes) => {
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      const type = /\.html?$/i.test(name) ? 'text/html; charset=' + charset : 'application/octet-stream';
+      response.writeHead(200, { 'Content-Type': type }).end(bytes);
+    });
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return server;
+}
+
 async function main() {
-  const [command, pageFile, ...rest] = process.argv.slice(2);
-  const pageUrl = pathToFileURL(path.resolve(pageFile)).href;
+  const args = process.argv.slice(2);
+  let charset = null;
+  if (args[0] === '--charset') charset = args.splice(0, 2)[1];
+  const [command, pageFile, ...rest] = args;
+  let pageUrl = pathToFileURL(path.resolve(pageFile)).href;
+  const server = charset ? await serveDirectory(path.dirname(path.resolve(pageFile)), charset) : null;
+  if (server) pageUrl = `http://127.0.0.1:${server.address().port}/${path.basename(pageFile)}`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvera-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumOnPath(),
@@ -123,16 +163,20 @@ async function main() {
     if (command === 'form') {
       const page = await context.newPage();
       await page.goto(pageUrl);
+      await reportCharset(page);
       await fillForm(page, Number(rest[0]), JSON.parse(fs.readFileSync(rest[1], 'utf8')));
     } else if (command === 'morph') {
       await searchWithPrompt(context, pageUrl, rest[0]);
     } else if (command === 'find') {
       await followFindLinks(context, pageUrl);
+    } else if (command === 'text') {
+      await showText(context, pageUrl);
     } else {
       throw new Error('unknown command ' + command);
     }
   } finally {
     await context.close();
+    if (server) server.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
 }

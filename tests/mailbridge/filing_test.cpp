@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "data/julian_day.h"
 #include "data/text_rules.h"
@@ -108,6 +109,26 @@ TEST(MailBridgeProgram, FilesAMessageFromStandardInput) {
   }
   EXPECT_EQ(desk.Folder(), AllEntries());
   ExpectImported(desk);
+}
+
+TEST(FileCommand, AMailServerDeliveringAsItsOwnUserStillFilesAfterAScanByAnother) {
+  if (geteuid() != 0) GTEST_SKIP() << "delivering as another user takes root";
+  ScanDesk desk;
+  constexpr unsigned kMailServer = 65534;  // nobody, nogroup
+  fs::permissions(desk.dir.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  ASSERT_EQ(chown(desk.mailDirectory.c_str(), kMailServer, kMailServer), 0);
+  WriteFileBytes(desk.dir / "message", kQuotedPrintableAd.raw);
+  const std::string deliver = "setpriv --reuid=65534 --regid=65534 --clear-groups '" + std::string(TOLVERA_MAIL) +
+                              "' file '" + desk.mailDirectory.string() + "' < '" + (desk.dir / "message").string() +
+                              "'";
+  // The mail server makes the folder, root scans it, and the next message comes.
+  for (int delivery = 1; delivery <= 2; ++delivery) {
+    const int status = std::system(deliver.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "delivery " << delivery;
+    EXPECT_EQ(desk.Folder().substr(delivery == 1 ? 0 : FreshMessageFile().size()), kQuotedPrintableAd.entry);
+    ScanMailFolder(desk.pc);
+  }
 }
 
 TEST(FileMaildir, FilesUnseenMessagesInNameOrderAndMarksThemSeen) {
