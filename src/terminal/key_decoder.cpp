@@ -2,6 +2,7 @@
 
 #include <ncurses.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string_view>
@@ -65,55 +66,99 @@ int AltScanCode(int ch) {
   return 0;
 }
 
-// A control sequence after ESC: "[" parameters final, or "O" final.
-Key DecodeSequence(const std::string& body) {
+// A control sequence after ESC as xterm and its kin send keys: "["
+// parameters final, or "O" final (an old modifier digit may come between);
+// an empty key for anything else, such as a terminal's reply.
+DecodedKey DecodeSequence(std::string_view body) {
   const char final = body.back();
   int first = 0, modifier = 1;
   if (body[0] == '[') {
+    const std::string params(body.substr(1, body.size() - 2));
+    if (!params.empty() && !std::isdigit(static_cast<unsigned char>(params[0]))) return {};
     char* end = nullptr;
-    const std::string params = body.substr(1, body.size() - 2);
     first = static_cast<int>(std::strtol(params.c_str(), &end, 10));
-    if (*end == ';') modifier = static_cast<int>(std::strtol(end + 1, nullptr, 10));
+    if (*end == ';') modifier = static_cast<int>(std::strtol(end + 1, &end, 10));
+    if (*end != '\0') return {};
+  } else if (body.size() == 3) {
+    modifier = body[1] - '0';
   }
   const Modifier mod = FromParameter(modifier);
+  const int bits = std::max(modifier - 1, 0);
+  const auto key = [&](Base base) { return DecodedKey{Extended(Pick(kCursorKeys[base], mod)), bits}; };
+  const auto function = [&](int n) { return DecodedKey{Extended(Pick(FunctionKey(n), mod)), bits}; };
   switch (final) {
-    case 'A': return Extended(Pick(kCursorKeys[kUp], mod));
-    case 'B': return Extended(Pick(kCursorKeys[kDown], mod));
-    case 'C': return Extended(Pick(kCursorKeys[kRight], mod));
-    case 'D': return Extended(Pick(kCursorKeys[kLeft], mod));
-    case 'H': return Extended(Pick(kCursorKeys[kHome], mod));
-    case 'F': return Extended(Pick(kCursorKeys[kEnd], mod));
-    case 'P': case 'Q': case 'R': case 'S': return Extended(Pick(FunctionKey(final - 'P' + 1), mod));
-    case 'Z': return Extended(15);  // Shift-Tab
+    case 'A': return key(kUp);
+    case 'B': return key(kDown);
+    case 'C': return key(kRight);
+    case 'D': return key(kLeft);
+    case 'H': return key(kHome);
+    case 'F': return key(kEnd);
+    case 'E': return {Extended(76), bits};  // the keypad's middle key
+    case 'P': case 'Q': case 'R': case 'S': return function(final - 'P' + 1);
+    case 'Z': return {Extended(15), DecodedKey::kShift};  // Shift-Tab
     case '~': break;
     default: return {};
   }
   switch (first) {
-    case 1: case 7: return Extended(Pick(kCursorKeys[kHome], mod));
-    case 4: case 8: return Extended(Pick(kCursorKeys[kEnd], mod));
-    case 2: return Extended(Pick(kCursorKeys[kInsert], mod));
-    case 3: return Extended(Pick(kCursorKeys[kDelete], mod));
-    case 5: return Extended(Pick(kCursorKeys[kPageUp], mod));
-    case 6: return Extended(Pick(kCursorKeys[kPageDown], mod));
-    case 11: case 12: case 13: case 14: case 15: return Extended(Pick(FunctionKey(first - 10), mod));
-    case 17: case 18: case 19: case 20: case 21: return Extended(Pick(FunctionKey(first - 11), mod));
-    case 23: case 24: return Extended(Pick(FunctionKey(first - 12), mod));
+    case 1: case 7: return key(kHome);  // 1 is also Find, the Home of VT220 keyboards
+    case 4: case 8: return key(kEnd);   // 4 is also Select, their End
+    case 2: return key(kInsert);
+    case 3: return key(kDelete);
+    case 5: return key(kPageUp);
+    case 6: return key(kPageDown);
+    case 11: case 12: case 13: case 14: case 15: return function(first - 10);
+    case 17: case 18: case 19: case 20: case 21: return function(first - 11);
+    case 23: case 24: return function(first - 12);
     default: return {};
   }
 }
 
+// The button code of a mouse report: a press, a release, a wheel notch;
+// nothing for motion and sideways wheels, which the PC never had.
+std::optional<MouseEvent> MouseReport(int code, bool released, int column, int row) {
+  if (column < 1 || row < 1) return std::nullopt;
+  MouseEvent event{MouseEvent::kPress, code & 3, column, row};
+  if (code & 64) {
+    if (code & 2) return std::nullopt;
+    event.kind = code & 1 ? MouseEvent::kWheelDown : MouseEvent::kWheelUp;
+    return event;
+  }
+  if (code & 32) return std::nullopt;
+  if (event.button == 3) {  // the old reports do not say which button went up
+    event.button = -1;
+    released = true;
+  }
+  if (released) event.kind = MouseEvent::kRelease;
+  return event;
+}
+
+// "[<" button ";" column ";" row, then M for a press or m for a release.
+std::optional<MouseEvent> DecodeSgrMouse(std::string_view body) {
+  if (body.size() < 7 || body.compare(0, 2, "[<") != 0 || (body.back() != 'M' && body.back() != 'm')) return std::nullopt;
+  int values[3] = {0, 0, 0};
+  std::size_t at = 2;
+  for (int i = 0; i < 3; ++i) {
+    const std::size_t end = body.find_first_not_of("0123456789", at);
+    if (end == at || end == std::string_view::npos || body[end] != (i < 2 ? ';' : body.back())) return std::nullopt;
+    values[i] = std::atoi(std::string(body.substr(at, end - at)).c_str());
+    at = end + 1;
+  }
+  if (at != body.size()) return std::nullopt;
+  return MouseReport(values[0], body.back() == 'm', values[1], values[2]);
+}
+
 // Extended keys the terminal database names, such as kUP5 or kDC3: the
-// digit is xterm's modifier parameter.
-Key DecodeName(const std::string& name) {
+// digit is xterm's modifier parameter, none is Shift.
+Key DecodeName(std::string_view name) {
   static constexpr struct {
-    const char* prefix;
+    std::string_view prefix;
     Base base;
-  } kNames[] = {{"kUP", kUp},   {"kDN", kDown},  {"kLFT", kLeft}, {"kRIT", kRight}, {"kHOM", kHome},
+  } kNames[] = {{"kUP", kUp},   {"kDN", kDown},    {"kLFT", kLeft},     {"kRIT", kRight}, {"kHOM", kHome},
                 {"kEND", kEnd}, {"kPRV", kPageUp}, {"kNXT", kPageDown}, {"kIC", kInsert}, {"kDC", kDelete}};
   for (const auto& entry : kNames) {
-    const std::string prefix = entry.prefix;
-    if (name.size() == prefix.size() + 1 && name.compare(0, prefix.size(), prefix) == 0 &&
-        std::isdigit(static_cast<unsigned char>(name.back())))
+    if (name.substr(0, entry.prefix.size()) != entry.prefix) continue;
+    if (name.size() == entry.prefix.size()) return Extended(Pick(kCursorKeys[entry.base], kShift));
+    if (name.size() == entry.prefix.size() + 1 && std::isdigit(static_cast<unsigned char>(name.back())))
       return Extended(Pick(kCursorKeys[entry.base], FromParameter(name.back() - '0')));
   }
   return {};
@@ -126,8 +171,9 @@ Key DecodeKeyCode(int code) {
     case KEY_DOWN: case KEY_SF: return Extended(80);
     case KEY_LEFT: case KEY_SLEFT: return Extended(75);
     case KEY_RIGHT: case KEY_SRIGHT: return Extended(77);
-    case KEY_HOME: case KEY_SHOME: case KEY_A1: return Extended(71);
-    case KEY_END: case KEY_SEND: case KEY_C1: return Extended(79);
+    // VT220 keyboards have Find and Select where the PC has Home and End.
+    case KEY_HOME: case KEY_SHOME: case KEY_A1: case KEY_FIND: return Extended(71);
+    case KEY_END: case KEY_SEND: case KEY_C1: case KEY_SELECT: return Extended(79);
     case KEY_PPAGE: case KEY_SPREVIOUS: case KEY_A3: return Extended(73);
     case KEY_NPAGE: case KEY_SNEXT: case KEY_C3: return Extended(81);
     case KEY_B2: return Extended(76);
@@ -140,8 +186,9 @@ Key DecodeKeyCode(int code) {
   }
 }
 
-bool IsLetterOrDigit(int value) { return value < 128 && std::isalnum(value); }
-
+bool IsLetterOrDigit(unsigned char value) { return value < 128 && std::isalnum(value); }
+bool IsFinal(unsigned char value) { return value >= 0x40 && value <= 0x7E; }
+constexpr std::size_t kLongestSequence = 32;
 }  // namespace
 
 int ScanCodeForFunctionKey(int number) {
@@ -155,76 +202,163 @@ int ScanCodeForFunctionKey(int number) {
   }
 }
 
-void KeyDecoder::Feed(const RawKey& key, Time now) {
-  if (!pending_.empty() && (key.kind != RawKey::kCharacter || now - pendingSince_ > escapeDelay_)) FlushPending();
-  if (key.kind == RawKey::kKeyCode) {
-    if (Key decoded = DecodeKeyCode(key.value); !decoded.empty()) ready_.push_back(decoded);
-    return;
-  }
-  if (key.kind == RawKey::kNamed) {
-    if (Key decoded = DecodeName(key.name); !decoded.empty()) ready_.push_back(decoded);
-    return;
-  }
-  const int ch = key.value;
-  if (pending_.empty()) {
-    if (ch == 27) {
-      pending_ = "\x1b";
-      pendingSince_ = now;
-    } else {
-      Character(ch);
-    }
-    return;
-  }
-  if (pending_.size() == 1) {
-    if (ch == '[' || ch == 'O') {
-      pending_ += static_cast<char>(ch);
-    } else if (IsLetterOrDigit(ch)) {
-      ready_.push_back(Extended(AltScanCode(ch)));
-      pending_.clear();
-    } else {
-      FlushPending();
-      Feed(key, now);
-    }
-    return;
-  }
-  pending_ += static_cast<char>(ch);
-  const bool final = pending_[1] == 'O' || (ch >= 0x40 && ch <= 0x7E);
-  if (final) {
-    if (Key decoded = DecodeSequence(pending_.substr(1)); !decoded.empty()) ready_.push_back(decoded);
-    pending_.clear();
-  } else if (pending_.size() > 16) {
-    pending_.clear();  // not a sequence anything sends; dropped
-  }
+
+Key PcKeyForTerminalKey(int code, std::string_view name) {
+  return code > KEY_MAX ? DecodeName(name) : DecodeKeyCode(code);
 }
 
-Key KeyDecoder::Take(Time now) {
-  if (ready_.empty() && !pending_.empty() && now - pendingSince_ >= escapeDelay_) FlushPending();
-  if (ready_.empty()) return {};
-  Key key = std::move(ready_.front());
-  ready_.pop_front();
+void KeyDecoder::Feed(std::string_view bytes, Time now) {
+  if (!pending_.empty() && now - lastByte_ >= settings_.escapeDelay) Expire();
+  for (const char byte : bytes) Byte(static_cast<unsigned char>(byte));
+  lastByte_ = now;
+}
+
+DecodedKey KeyDecoder::Take(Time now) {
+  if (!pending_.empty() && now - lastByte_ >= settings_.escapeDelay) Expire();
+  if (keys_.empty()) return {};
+  DecodedKey key = std::move(keys_.front());
+  keys_.pop_front();
   return key;
 }
 
-void KeyDecoder::FlushPending() {
-  const std::string rest = pending_.substr(1);
-  pending_.clear();
-  // ESC O alone is Alt-O, not the start of a sequence.
-  if (rest == "O") {
-    ready_.push_back(Extended(AltScanCode('O')));
-    return;
-  }
-  // What came after the ESC was not a key's sequence: ESC and the rest as typed.
-  ready_.push_back(Key(1, '\x1b'));
-  for (unsigned char ch : rest) Character(ch);
+std::optional<MouseEvent> KeyDecoder::TakeMouse() {
+  if (mice_.empty()) return std::nullopt;
+  const MouseEvent event = mice_.front();
+  mice_.pop_front();
+  return event;
 }
 
-void KeyDecoder::Character(int value) {
+std::optional<KeyDecoder::Time> KeyDecoder::Deadline() const {
+  if (pending_.empty()) return std::nullopt;
+  return lastByte_ + settings_.escapeDelay;
+}
+
+void KeyDecoder::Byte(unsigned char byte) {
+  if (!pending_.empty()) {
+    SequenceByte(byte);
+  } else if (byte == 0x1b) {
+    utf8Needed_ = 0;
+    pending_ = "\x1b";
+  } else {
+    Text(byte);
+  }
+}
+
+void KeyDecoder::Text(unsigned char byte) {
+  if (!settings_.utf8) {
+    const char32_t value = byte < 0x80 ? byte : settings_.highBytes[byte - 0x80];
+    if (byte < 0x80 || value != 0) Character(value);
+    return;
+  }
+  if (utf8Needed_ > 0) {
+    if ((byte & 0xC0) == 0x80) {
+      utf8Value_ = utf8Value_ << 6 | (byte & 0x3F);
+      if (--utf8Needed_ == 0) Character(utf8Value_);
+      return;
+    }
+    utf8Needed_ = 0;  // a broken character is dropped; this byte starts anew
+  }
+  if (byte >= 0xC2 && byte <= 0xF4) {
+    utf8Needed_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+    utf8Value_ = byte & (0x3F >> utf8Needed_);
+  } else if (byte < 0x80) {
+    Character(byte);
+  }
+}
+
+void KeyDecoder::SequenceByte(unsigned char byte) {
+  if (pending_.size() >= 3 && pending_.compare(0, 3, "\x1b[M") == 0) {
+    // An old-style mouse report: three raw bytes, each 32 more than its value.
+    pending_ += static_cast<char>(byte);
+    if (pending_.size() < 6) return;
+    const auto value = [&](int i) { return static_cast<unsigned char>(pending_[3 + i]) - 32; };
+    if (auto event = MouseReport(value(0), false, value(1), value(2))) mice_.push_back(*event);
+    pending_.clear();
+    return;
+  }
+  if (pending_.size() == 1) {
+    if (byte == '[' || byte == 'O') {
+      pending_ += static_cast<char>(byte);
+      return;
+    }
+    pending_.clear();
+    if (IsLetterOrDigit(byte)) {
+      Push(Extended(AltScanCode(byte)), DecodedKey::kAlt);
+      return;
+    }
+    // ESC, then the next key as typed (another ESC begins anew).
+    Push(Key(1, '\x1b'));
+    Byte(byte);
+    return;
+  }
+  if (byte < 0x20 || byte >= 0x7F) {
+    // No sequence holds this byte: what came so far is dropped, the byte
+    // stands on its own.
+    pending_.clear();
+    Byte(byte);
+    return;
+  }
+  pending_ += static_cast<char>(byte);
+  const bool ss3 = pending_[1] == 'O';
+  const bool modifierDigit = ss3 && pending_.size() == 3 && std::isdigit(byte);
+  if ((IsFinal(byte) && !modifierDigit) || PrefixOfTerminalKey() || TerminalKey()) {
+    Complete();
+  } else if (pending_.size() > kLongestSequence) {
+    pending_.clear();
+  }
+}
+
+void KeyDecoder::Complete() {
+  if (pending_ == "\x1b[M") return;  // three bytes of a mouse report follow
+  const std::string_view body = std::string_view(pending_).substr(1);
+  if (IsFinal(static_cast<unsigned char>(body.back()))) {
+    if (auto mouse = DecodeSgrMouse(body)) {
+      mice_.push_back(*mouse);
+      pending_.clear();
+      return;
+    }
+    if (DecodedKey key = DecodeSequence(body); !key.key.empty()) {
+      keys_.push_back(std::move(key));
+      pending_.clear();
+      return;
+    }
+  }
+  if (PrefixOfTerminalKey()) return;  // a longer one of the terminal's own may come
+  if (const Key* key = TerminalKey()) Push(*key);
+  pending_.clear();
+}
+
+void KeyDecoder::Expire() {
+  if (pending_ == "\x1b") {
+    Push(Key(1, '\x1b'));
+  } else if (pending_ == "\x1bO") {
+    Push(Extended(AltScanCode('O')), DecodedKey::kAlt);
+  } else if (const Key* key = TerminalKey()) {
+    Push(*key);
+  }
+  // Anything else stopped short: dropped rather than typed.
+  pending_.clear();
+}
+
+bool KeyDecoder::PrefixOfTerminalKey() const {
+  for (const auto& [sequence, key] : settings_.terminalKeys)
+    if (sequence.size() > pending_.size() && sequence.compare(0, pending_.size(), pending_) == 0) return true;
+  return false;
+}
+
+const Key* KeyDecoder::TerminalKey() const {
+  for (const auto& [sequence, key] : settings_.terminalKeys)
+    if (sequence == pending_) return &key;
+  return nullptr;
+}
+
+void KeyDecoder::Character(char32_t value) {
   if (value == 127) value = 8;  // the Backspace key
   if (value == 0) {
-    ready_.push_back(Extended(3));  // Ctrl-@
+    Push(Extended(3));  // Ctrl-@
   } else if (value < 128) {
-    ready_.push_back(Key(1, static_cast<char>(value)));
-  } else if (const int byte = Cp437FromUnicode(static_cast<char32_t>(value)); byte > 0) {
-    ready_.push_back(Key(1, static_cast<char>(byte)));
+    Push(Key(1, static_cast<char>(value)));
+  } else if (const int byte = Cp437FromUnicode(value); byte > 0) {
+    Push(Key(1, static_cast<char>(byte)));
   }
 }

@@ -1,5 +1,6 @@
 #include "terminal/terminal_device.h"
 
+#include <langinfo.h>
 #include <ncurses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -8,13 +9,27 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
+#include <cwchar>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 #include "pc/text_screen.h"
 
 namespace {
 
-constexpr int kEscapeDelayMs = 25;
+using namespace std::chrono_literals;
+
+// As long as common programs wait for the rest of a key's sequence: an
+// arrow key cut up by a slow link still arrives whole.
+constexpr auto kEscapeDelay = 100ms;
+// How often GNU screen is asked to let a held ESC through.
+constexpr auto kScreenNudge = 100ms;
+// A terminal the database does not know (Debian 12 has no entry for kitty,
+// foot, Ghostty or WezTerm) speaks xterm's language.
+constexpr const char* kCloseEntry = "xterm-256color";
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1000l";
 
 std::string Capability(const char* name) {
   const char* value = tigetstr(name);
@@ -24,41 +39,55 @@ std::string Capability(const char* name) {
 
 bool Flag(const char* name) { return tigetflag(name) > 0; }
 
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+std::pair<int, int> WindowSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {LINES, COLS};
+  return {size.ws_row, size.ws_col};
+}
+
 }  // namespace
 
-TerminalDevice::TerminalDevice() : decoder_(std::chrono::milliseconds(kEscapeDelayMs)) {
+TerminalDevice::TerminalDevice() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     throw std::runtime_error("this program runs in a terminal");
   tcgetattr(STDIN_FILENO, &original_);
-  // Only character classification follows the locale: keys arrive as
-  // UTF-8, numbers are still written the one way.
+  // Only character classification follows the locale: keys arrive in its
+  // encoding, numbers are still written the one way.
   std::setlocale(LC_CTYPE, "");
+  termName_ = Environment("TERM");
   output_ = fdopen(dup(STDOUT_FILENO), "w");
   screen_ = newterm(nullptr, output_, stdin);
+  if (screen_ == nullptr && !termName_.empty() && termName_ != "dumb") screen_ = newterm(kCloseEntry, output_, stdin);
   if (screen_ == nullptr) {
     std::fclose(output_);
     throw std::runtime_error("unknown terminal type; set TERM");
   }
   set_term(screen_);
 
-  const char* term = std::getenv("TERM");
-  termName_ = term ? term : "";
   xtermLike_ = termName_ != "linux" && termName_.rfind("vt", 0) != 0;
-  const char* colorterm = std::getenv("COLORTERM");
-  const std::string colorTerm = colorterm ? colorterm : "";
+  const std::string colorTerm = Environment("COLORTERM");
   kind_.trueColor = colorTerm == "truecolor" || colorTerm == "24bit" || Flag("RGB") || Flag("Tc");
   kind_.synchronizedUpdate = xtermLike_;
   kind_.cursorShapes = xtermLike_;
+  mouseReports_ = xtermLike_ || !Capability("kmous").empty();
+  gnuScreen_ = Environment("TMUX").empty() && (!Environment("STY").empty() || termName_.rfind("screen", 0) == 0);
 
   raw();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  // The keypad's transmit mode, so that keys send what the database says;
+  // the bytes are read and decoded here, never by ncurses.
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);
   leaveok(stdscr, TRUE);
-  set_escdelay(kEscapeDelayMs);
-  mouseinterval(0);
+  decoder_ = KeyDecoder(DecoderSettings());
+  std::tie(rows_, columns_) = WindowSize();
   // ncurses paints its empty screen once; from then on only our writer
   // draws, and stdscr is never touched again.
   refresh();
@@ -70,24 +99,50 @@ TerminalDevice::TerminalDevice() : decoder_(std::chrono::milliseconds(kEscapeDel
       STDIN_FILENO, original_, restore, [](void* self) { static_cast<TerminalDevice*>(self)->Close(); }, this);
 }
 
+KeyDecoderSettings TerminalDevice::DecoderSettings() const {
+  KeyDecoderSettings settings;
+  settings.escapeDelay = kEscapeDelay;
+  // Every key string of the terminal's entry, for the few that the xterm
+  // grammar does not cover.
+  for (int code = KEY_MIN; code < KEY_MAX + 1024; ++code) {
+    char* bound = keybound(code, 0);
+    if (bound == nullptr) continue;
+    const std::string sequence = bound;
+    std::free(bound);
+    const char* name = keyname(code);
+    Key key = PcKeyForTerminalKey(code, name ? name : "");
+    if (sequence.size() > 1 && sequence[0] == '\x1b' && !key.empty()) settings.terminalKeys.emplace_back(sequence, key);
+  }
+  settings.utf8 = std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+  for (int byte = 128; byte < 256; ++byte) {
+    const wint_t wide = btowc(byte);
+    settings.highBytes[byte - 128] = wide == WEOF ? 0 : static_cast<char32_t>(wide);
+  }
+  return settings;
+}
+
 TerminalDevice::~TerminalDevice() { Close(); }
 
 void TerminalDevice::EnterProgramModes() {
-  mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON3_PRESSED | BUTTON3_RELEASED, nullptr);
   // Auto-wrap off: writing the last cell of the last row never scrolls.
-  Write("\x1b[?7l");
+  Write(std::string("\x1b[?7l") + (mouseOn_ ? kMouseOn : ""));
   repaint_ = true;
 }
 
+void TerminalDevice::EnableMouse() {
+  if (mouseOn_ || !mouseReports_) return;
+  mouseOn_ = true;
+  Write(kMouseOn);
+}
+
 std::string TerminalDevice::LeaveModesBytes() const {
-  return std::string("\x1b[0m\x1b[?25h\x1b[?7h") + (kind_.cursorShapes ? "\x1b[0 q" : "");
+  return std::string("\x1b[0m\x1b[?25h\x1b[?7h") + (kind_.cursorShapes ? "\x1b[0 q" : "") + (mouseOn_ ? kMouseOff : "");
 }
 
 void TerminalDevice::Close() {
   if (screen_ == nullptr) return;
   guard_.reset();
   Write(LeaveModesBytes());
-  mousemask(0, nullptr);
   endwin();
   delscreen(screen_);
   screen_ = nullptr;
@@ -95,8 +150,17 @@ void TerminalDevice::Close() {
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &original_);
 }
 
-int TerminalDevice::Rows() const { return LINES; }
-int TerminalDevice::Columns() const { return COLS; }
+int TerminalDevice::Rows() const { return rows_; }
+int TerminalDevice::Columns() const { return columns_; }
+
+void TerminalDevice::CheckSize() {
+  const auto [rows, columns] = WindowSize();
+  if (rows == rows_ && columns == columns_) return;
+  rows_ = rows;
+  columns_ = columns;
+  resize_term(rows, columns);
+  repaint_ = true;
+}
 
 std::chrono::milliseconds TerminalDevice::Monotonic() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
@@ -121,29 +185,19 @@ void TerminalDevice::ReadInput() {
   const auto lookedAt = std::chrono::steady_clock::now();
   if (lookedAt - lastRead_ < std::chrono::milliseconds(1)) return;
   lastRead_ = lookedAt;
-  wint_t value = 0;
+  CheckSize();
   for (;;) {
-    const int result = wget_wch(stdscr, &value);
-    if (result == ERR) break;
-    const auto now = Monotonic();
-    const int code = static_cast<int>(value);
-    if (result == KEY_CODE_YES) {
-      if (code == KEY_RESIZE) {
-        // Let ncurses settle its own idea of the screen now, before ours
-        // is painted again.
-        refresh();
-        repaint_ = true;
-      } else if (code == KEY_MOUSE) {
-        OnMouse();
-      } else if (code > KEY_MAX) {
-        const char* name = keyname(code);
-        decoder_.Feed(RawKey{RawKey::kNamed, code, name ? name : ""}, now);
-      } else {
-        decoder_.Feed(RawKey{RawKey::kKeyCode, code, {}}, now);
-      }
-    } else {
-      decoder_.Feed(RawKey{RawKey::kCharacter, code, {}}, now);
-    }
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 0) <= 0 || !(input.revents & POLLIN)) break;
+    char bytes[512];
+    const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n <= 0) break;
+    decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), Monotonic());
+  }
+  while (const auto event = decoder_.TakeMouse()) OnMouse(*event);
+  if (gnuScreen_ && mouseOn_ && Monotonic() - lastNudge_ >= kScreenNudge) {
+    lastNudge_ = Monotonic();
+    Write("\x1bP\x1b[5n\x1b\\");  // passed on to the terminal outside, whose answer is dropped here
   }
 }
 
@@ -180,40 +234,37 @@ std::string TerminalDevice::AskDeviceAttributes(std::chrono::milliseconds timeou
     reply = received.substr(start, end + 1 - start);
     received.erase(start, end + 1 - start);
   }
-  // ncurses hands pushed-back bytes out last in, first out.
-  for (auto byte = received.rbegin(); byte != received.rend(); ++byte) ungetch(static_cast<unsigned char>(*byte));
+  decoder_.Feed(received, Monotonic());
   return reply;
 }
 
 void TerminalDevice::WaitForInput(std::chrono::milliseconds timeout) {
+  if (const auto deadline = decoder_.Deadline()) timeout = std::min(timeout, std::max(*deadline - Monotonic(), 0ms));
+  if (gnuScreen_ && mouseOn_) timeout = std::min(timeout, kScreenNudge);
   pollfd input{STDIN_FILENO, POLLIN, 0};
   poll(&input, 1, static_cast<int>(timeout.count()));
   lastRead_ = {};
   ReadInput();
 }
 
-void TerminalDevice::OnMouse() {
-  MEVENT event{};
-  if (getmouse(&event) != OK) return;
-  mouse_.column = std::clamp(event.x + 1, 1, TextScreen::kColumns);
-  mouse_.row = std::clamp(event.y + viewTop_, 1, screenRows_);
-  const auto bit = [&](mmask_t pressed, mmask_t released, int value) {
-    if (event.bstate & pressed) {
-      held_ |= value;
-      clicked_ |= value;
-    }
-    // ncurses may pass on only the release of a quick click; it was a
-    // press all the same.
-    if (event.bstate & released) {
-      if (!(held_ & value)) clicked_ |= value;
-      held_ &= ~value;
-    }
-  };
-  bit(BUTTON1_PRESSED, BUTTON1_RELEASED, 1);
-  bit(BUTTON3_PRESSED, BUTTON3_RELEASED, 2);
+void TerminalDevice::OnMouse(const MouseEvent& event) {
+  if (event.kind == MouseEvent::kWheelUp || event.kind == MouseEvent::kWheelDown) {
+    wheel_ += event.kind == MouseEvent::kWheelUp ? -1 : 1;
+    return;
+  }
+  mouse_.column = std::clamp(event.column, 1, TextScreen::kColumns);
+  mouse_.row = std::clamp(event.row - 1 + viewTop_, 1, screenRows_);
+  // The PC's mouse has two buttons: left is 1, right is 2.
+  const int bit = event.button == 0 ? 1 : event.button == 2 ? 2 : event.button == -1 ? 3 : 0;
+  if (event.kind == MouseEvent::kPress) {
+    held_ |= bit;
+    clicked_ |= bit;
+  } else {
+    held_ &= ~bit;
+  }
 }
 
-Key TerminalDevice::TakeKey() {
+DecodedKey TerminalDevice::TakeDecodedKey() {
   ReadInput();
   return decoder_.Take(Monotonic());
 }
@@ -224,6 +275,11 @@ MouseState TerminalDevice::TakeMouse() {
   state.buttons = held_ | clicked_;
   clicked_ = 0;
   return state;
+}
+
+int TerminalDevice::TakeWheel() {
+  ReadInput();
+  return std::exchange(wheel_, 0);
 }
 
 bool TerminalDevice::TakeRepaint() {

@@ -41,11 +41,17 @@ class TerminalDevice {
   // Reads whatever the terminal has sent, without waiting.
   void ReadInput();
   // Waits up to `timeout` for input to arrive (or a resize), then reads it.
+  // A key sequence in progress shortens the wait to its end.
   void WaitForInput(std::chrono::milliseconds timeout);
-  Key TakeKey();
+  Key TakeKey() { return TakeDecodedKey().key; }
+  DecodedKey TakeDecodedKey();
+  // Mouse reports are asked for only once the program uses the mouse.
+  void EnableMouse();
   // Buttons held now or clicked since the last read; position in screen
   // coordinates.
   MouseState TakeMouse();
+  // Wheel notches since the last call: negative towards the top.
+  int TakeWheel();
   // True once after the terminal changed its size or lost its contents.
   bool TakeRepaint();
   bool RepaintPending() const { return repaint_; }
@@ -67,7 +73,9 @@ class TerminalDevice {
  private:
   void EnterProgramModes();
   std::string LeaveModesBytes() const;
-  void OnMouse();
+  void OnMouse(const MouseEvent& event);
+  void CheckSize();
+  KeyDecoderSettings DecoderSettings() const;
 
   screen* screen_ = nullptr;
   FILE* output_ = nullptr;
@@ -76,10 +84,20 @@ class TerminalDevice {
   TerminalKind kind_;
   std::string termName_;
   bool xtermLike_ = true;
+  int rows_ = 0;
+  int columns_ = 0;
   KeyDecoder decoder_;
+  bool mouseReports_ = false;  // the terminal has them
+  bool mouseOn_ = false;
+  // GNU screen holds back a lone ESC while it looks out for mouse reports,
+  // until the next byte comes; a status request answered by the terminal
+  // outside sends that byte.
+  bool gnuScreen_ = false;
+  std::chrono::milliseconds lastNudge_{0};
   MouseState mouse_;
   int held_ = 0;
   int clicked_ = 0;
+  int wheel_ = 0;
   bool repaint_ = true;
   int viewTop_ = 1;
   int screenRows_ = 25;

@@ -14,11 +14,16 @@ class TerminalKeyboard : public Keyboard {
 };
 
 // The terminal shows its own pointer, so show and hide change nothing on
-// the screen; reset only forgets clicks not yet read.
+// the screen. The terminal reports the mouse from the first reset on: a
+// program that never uses the mouse leaves the terminal's own selection
+// and, in GNU screen, its ESC alone.
 class TerminalMouse : public Mouse {
  public:
   explicit TerminalMouse(TerminalDevice& device) : device_(device) {}
-  void Reset() override { device_.TakeMouse(); }
+  void Reset() override {
+    device_.EnableMouse();
+    device_.TakeMouse();
+  }
   void Show() override {}
   void Hide() override {}
   MouseState Read() override { return device_.TakeMouse(); }

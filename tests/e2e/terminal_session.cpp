@@ -69,15 +69,22 @@ PtyTerminal::PtyTerminal(const TerminalOptions& options) : rows_(options.rows), 
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     if (chdir(options.directory.c_str()) != 0) _exit(126);
-    setenv("TERM", "xterm-256color", 1);
+    setenv("TERM", options.term.c_str(), 1);
     setenv("LANG", "C.UTF-8", 1);
     unsetenv("LC_ALL");
+    // The test's own multiplexer, if it runs in one, is not the program's.
+    for (const char* name : {"TMUX", "TMUX_PANE", "STY", "WINDOW"}) unsetenv(name);
     if (options.trueColor) {
       setenv("COLORTERM", "truecolor", 1);
     } else {
       unsetenv("COLORTERM");
     }
-    execl(options.executable.c_str(), options.executable.c_str(), static_cast<char*>(nullptr));
+    std::vector<std::string> command = options.wrapper;
+    command.push_back(options.executable.string());
+    std::vector<char*> arguments;
+    for (std::string& argument : command) arguments.push_back(argument.data());
+    arguments.push_back(nullptr);
+    execvp(arguments[0], arguments.data());
     _exit(127);
   }
   vterm_ = vterm_new(rows_, columns_);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The real program in a pseudo-terminal, read through a real terminal
 // emulator (libvterm). A test types what a terminal would send and reads the
@@ -42,6 +43,10 @@ struct TerminalOptions {
   int columns = 80;
   bool trueColor = false;  // COLORTERM=truecolor
   std::filesystem::path executable = TOLVERA_EXECUTABLE;
+  std::string term = "xterm-256color";
+  // A program that runs the executable inside itself, as a multiplexer
+  // does: its command line, the executable's path added last.
+  std::vector<std::string> wrapper{};
 };
 
 // One cell as the emulator shows it: the PC character and colour numbers

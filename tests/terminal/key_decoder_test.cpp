@@ -10,34 +10,43 @@ namespace {
 
 using Ms = std::chrono::milliseconds;
 
+// Bytes as they arrive, with the time in milliseconds.
 struct Timed {
-  RawKey key;
-  int at;  // milliseconds
+  std::string bytes;
+  int at = 0;
 };
 
-RawKey Ch(int value) { return RawKey{RawKey::kCharacter, value, {}}; }
-RawKey Code(int value) { return RawKey{RawKey::kKeyCode, value, {}}; }
-RawKey Named(const char* name) { return RawKey{RawKey::kNamed, KEY_MAX + 1, name}; }
 Key Ext(int code) { return Key(1, '\0') + static_cast<char>(code); }
 
-std::vector<Timed> Text(const std::string& text, int at = 0) {
-  std::vector<Timed> keys;
-  for (unsigned char ch : text) keys.push_back({Ch(ch), at});
-  return keys;
+KeyDecoderSettings Settings() {
+  KeyDecoderSettings settings;
+  settings.escapeDelay = Ms(100);
+  // As a Linux console's and rxvt's entries give them.
+  settings.terminalKeys = {{"\x1b[[A", Ext(59)}, {"\x1b[[E", Ext(63)}, {"\x1bOa", Ext(141)}};
+  return settings;
 }
 
-// Feeds every value at its time, then takes keys well after the escape delay.
-std::vector<Key> Decode(const std::vector<Timed>& input) {
-  KeyDecoder decoder(Ms(25));
+struct Decoded {
   std::vector<Key> keys;
+  std::vector<MouseEvent> mice;
+};
+
+// Feeds every piece at its time, then takes what came out well after the
+// escape delay.
+Decoded Decode(const std::vector<Timed>& input, KeyDecoderSettings settings = Settings()) {
+  KeyDecoder decoder(std::move(settings));
+  Decoded out;
   int last = 0;
   for (const Timed& t : input) {
-    decoder.Feed(t.key, Ms(t.at));
+    decoder.Feed(t.bytes, Ms(t.at));
     last = t.at;
   }
-  for (Key key; !(key = decoder.Take(Ms(last + 100))).empty();) keys.push_back(key);
-  return keys;
+  for (DecodedKey key; !(key = decoder.Take(Ms(last + 1000))).key.empty();) out.keys.push_back(key.key);
+  while (auto event = decoder.TakeMouse()) out.mice.push_back(*event);
+  return out;
 }
+
+std::vector<Key> Keys(const std::vector<Timed>& input) { return Decode(input).keys; }
 
 struct Case {
   const char* name;
@@ -49,48 +58,127 @@ struct Case {
 
 TEST(KeyDecoder, GivesThePcKeyCodes) {
   const Case cases[] = {
-      {"ENTER", {{Ch(13), 0}}, {"\r"}},
-      {"keypad ENTER", {{Code(KEY_ENTER), 0}}, {"\r"}},
-      {"Backspace as DEL", {{Ch(127), 0}}, {"\b"}},
-      {"Backspace key", {{Code(KEY_BACKSPACE), 0}}, {"\b"}},
-      {"Tab and Ctrl-A, Ctrl-Z", {{Ch(9), 0}, {Ch(1), 0}, {Ch(26), 0}}, {"\t", "\x01", "\x1a"}},
-      {"Ctrl-C is a key", {{Ch(3), 0}}, {"\x03"}},
-      {"arrows",
-       {{Code(KEY_UP), 0}, {Code(KEY_DOWN), 0}, {Code(KEY_LEFT), 0}, {Code(KEY_RIGHT), 0}},
-       {Ext(72), Ext(80), Ext(75), Ext(77)}},
-      {"editing keys",
-       {{Code(KEY_HOME), 0}, {Code(KEY_END), 0}, {Code(KEY_PPAGE), 0}, {Code(KEY_NPAGE), 0}, {Code(KEY_IC), 0},
-        {Code(KEY_DC), 0}},
-       {Ext(71), Ext(79), Ext(73), Ext(81), Ext(82), Ext(83)}},
-      {"F1 and F10", {{Code(KEY_F(1)), 0}, {Code(KEY_F(10)), 0}}, {Ext(59), Ext(68)}},
-      {"Ctrl-F10 as the 34th function key", {{Code(KEY_F(34)), 0}}, {Ext(103)}},
-      {"Shift-F1, Alt-F10, F12", {{Code(KEY_F(13)), 0}, {Code(KEY_F(58)), 0}, {Code(KEY_F(12)), 0}},
-       {Ext(84), Ext(113), Ext(134)}},
-      {"named modified keys", {{Named("kUP5"), 0}, {Named("kDC5"), 0}, {Named("kLFT3"), 0}, {Named("kRIT2"), 0}},
-       {Ext(141), Ext(147), Ext(155), Ext(77)}},
-      {"Alt-R and Alt-O", {{Ch(27), 0}, {Ch('r'), 1}, {Ch(27), 50}, {Ch('O'), 50}}, {Ext(19), Ext(24)}},
-      {"Alt-1", {{Ch(27), 0}, {Ch('1'), 0}}, {Ext(120)}},
-      {"ESC then a letter too late", {{Ch(27), 0}, {Ch('r'), 60}}, {"\x1b", "r"}},
-      {"two ESCs", {{Ch(27), 0}, {Ch(27), 1}}, {"\x1b", "\x1b"}},
-      {"ESC before a key code", {{Ch(27), 0}, {Code(KEY_DOWN), 1}}, {"\x1b", Ext(80)}},
-      {"raw Ctrl-F10", Text("\x1b[21;5~"), {Ext(103)}},
-      {"raw Down", Text("\x1b[B"), {Ext(80)}},
-      {"raw Ctrl-Up", Text("\x1b[1;5A"), {Ext(141)}},
-      {"raw F1 (SS3)", Text("\x1bOP"), {Ext(59)}},
-      {"raw Delete", Text("\x1b[3~"), {Ext(83)}},
-      {"unknown sequence dropped", Text("\x1b[99~x"), {"x"}},
-      {"a typed e acute", {{Ch(0xE9), 0}}, {"\x82"}},
-      {"a character the PC lacks", {{Ch(0x4E2D), 0}, {Ch('a'), 0}}, {"a"}},
+      {"ENTER", {{"\r"}}, {"\r"}},
+      {"Backspace as DEL and as Ctrl-H", {{"\x7f\b"}}, {"\b", "\b"}},
+      {"Tab and Ctrl-A, Ctrl-Z", {{"\t\x01\x1a"}}, {"\t", "\x01", "\x1a"}},
+      {"Ctrl-C is a key", {{"\x03"}}, {"\x03"}},
+      {"Ctrl-@", {{std::string(1, '\0')}}, {Ext(3)}},
+      {"arrows, normal and application mode", {{"\x1b[A\x1b[B\x1bOD\x1bOC"}}, {Ext(72), Ext(80), Ext(75), Ext(77)}},
+      {"Home and End in their xterm forms", {{"\x1b[H\x1b[F\x1bOH\x1bOF"}}, {Ext(71), Ext(79), Ext(71), Ext(79)}},
+      // VT220, VT320, rxvt and GNOME entries call these Find and Select.
+      {"Home and End as Find and Select", {{"\x1b[1~\x1b[4~"}}, {Ext(71), Ext(79)}},
+      {"Home and End of rxvt", {{"\x1b[7~\x1b[8~"}}, {Ext(71), Ext(79)}},
+      {"editing keys", {{"\x1b[5~\x1b[6~\x1b[2~\x1b[3~"}}, {Ext(73), Ext(81), Ext(82), Ext(83)}},
+      {"F1 (SS3) and F10", {{"\x1bOP\x1b[21~"}}, {Ext(59), Ext(68)}},
+      {"F5 and F12", {{"\x1b[15~\x1b[24~"}}, {Ext(63), Ext(134)}},
+      {"Ctrl-F10", {{"\x1b[21;5~"}}, {Ext(103)}},
+      {"Shift-F1 in both forms", {{"\x1b[1;2P\x1bO2P"}}, {Ext(84), Ext(84)}},
+      {"Ctrl-Up, Alt-Left, Shift-Right", {{"\x1b[1;5A\x1b[1;3D\x1b[1;2C"}}, {Ext(141), Ext(155), Ext(77)}},
+      {"Ctrl-Delete", {{"\x1b[3;5~"}}, {Ext(147)}},
+      {"Shift-Tab", {{"\x1b[Z"}}, {Ext(15)}},
+      {"the Linux console's F1 and F5 from its entry", {{"\x1b[[A\x1b[[E"}}, {Ext(59), Ext(63)}},
+      {"rxvt's Ctrl-Up from its entry", {{"\x1bOa"}}, {Ext(141)}},
+      {"Alt-R and Alt-O", {{"\x1br"}, {"\x1bO", 300}}, {Ext(19), Ext(24)}},
+      {"Alt-1 and Alt-0", {{"\x1b" "1\x1b" "0"}}, {Ext(120), Ext(129)}},
+      {"a lone ESC", {{"\x1b"}}, {"\x1b"}},
+      {"two ESCs at once", {{"\x1b\x1b"}}, {"\x1b", "\x1b"}},
+      {"ESC, then a letter too late", {{"\x1b"}, {"r", 150}}, {"\x1b", "r"}},
+      {"ESC and a comma", {{"\x1b,"}}, {"\x1b", ","}},
+      {"ESC before an arrow", {{"\x1b\x1b[B"}}, {"\x1b", Ext(80)}},
+      {"a sequence no key sends is dropped", {{"\x1b[99~x"}}, {"x"}},
+      {"a terminal's reply is dropped", {{"\x1b[?62;4c\x1b[0n" "a"}}, {"a"}},
+      {"a sequence broken by ENTER", {{"\x1b[1;\r"}}, {"\r"}},
+      {"a UTF-8 e acute", {{"\xc3\xa9"}}, {"\x82"}},
+      {"a UTF-8 pound sign split over two reads", {{"\xc2"}, {"\xa3", 5}}, {"\x9c"}},
+      {"a character the PC lacks, then a key in the same read", {{"\xe4\xb8\xad" "a"}}, {"a"}},
+      {"a broken UTF-8 character loses only itself", {{"\xc3" "b"}}, {"b"}},
+      {"box drawing", {{"\xe2\x94\x80"}}, {"\xc4"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(Decode(c.input), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(Keys(c.input), c.expected) << c.name;
+}
+
+// A slow link delivers the bytes of one key far apart: each may take up to
+// the escape delay, so a form is not aborted by an arrow key.
+TEST(KeyDecoder, WaitsForTheRestOfASequenceLikeCommonPrograms) {
+  const Case cases[] = {
+      {"an arrow 80 ms a byte", {{"\x1b"}, {"[", 80}, {"A", 160}}, {Ext(72)}},
+      {"Ctrl-F10 99 ms a byte", {{"\x1b"}, {"[", 99}, {"2", 198}, {"1", 297}, {";", 396}, {"5", 495}, {"~", 594}},
+       {Ext(103)}},
+      {"F1 of the console 90 ms a byte", {{"\x1b["}, {"[", 90}, {"A", 180}}, {Ext(59)}},
+      {"Alt-O, a letter after ESC within the delay", {{"\x1b"}, {"O", 95}}, {Ext(24)}},
+      // Past the delay ESC is a key; what follows is typed.
+      {"an arrow 110 ms a byte", {{"\x1b"}, {"[", 110}, {"A", 220}}, {"\x1b", "[", "A"}},
+      // Once a sequence has begun, the part that stops short is lost, not typed.
+      {"an arrow cut short after ESC [", {{"\x1b["}, {"A", 150}}, {"A"}},
+      {"Ctrl-Up cut short", {{"\x1b[1;"}, {"5A", 250}}, {"5", "A"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Keys(c.input), c.expected) << c.name;
 }
 
 TEST(KeyDecoder, LoneEscWaitsOnlyTheEscapeDelay) {
-  KeyDecoder decoder(Ms(25));
-  decoder.Feed(Ch(27), Ms(1000));
-  EXPECT_EQ(decoder.Take(Ms(1010)), "");
-  EXPECT_EQ(decoder.Take(Ms(1025)), "\x1b");
-  EXPECT_EQ(decoder.Take(Ms(1100)), "");
+  KeyDecoder decoder(Settings());
+  decoder.Feed("\x1b", Ms(1000));
+  EXPECT_EQ(decoder.Deadline(), Ms(1100));
+  EXPECT_EQ(decoder.Take(Ms(1050)).key, "");
+  EXPECT_EQ(decoder.Take(Ms(1099)).key, "");
+  EXPECT_EQ(decoder.Take(Ms(1100)).key, "\x1b");
+  EXPECT_EQ(decoder.Take(Ms(1200)).key, "");
+  EXPECT_EQ(decoder.Deadline(), std::nullopt);
+}
+
+TEST(KeyDecoder, TellsTheModifiersThePcCodesAlike) {
+  KeyDecoder decoder(Settings());
+  decoder.Feed("\x1b[1;2A\x1b[6;2~\x1b[A", Ms(0));
+  EXPECT_EQ(decoder.Take(Ms(0)), (DecodedKey{Ext(72), DecodedKey::kShift}));
+  EXPECT_EQ(decoder.Take(Ms(0)), (DecodedKey{Ext(81), DecodedKey::kShift}));
+  EXPECT_EQ(decoder.Take(Ms(0)), (DecodedKey{Ext(72), 0}));
+}
+
+// Mouse reports in both encodings become mouse events; none is ever typed,
+// whatever mode the terminal chose.
+TEST(KeyDecoder, DecodesMouseReports) {
+  using M = MouseEvent;
+  const struct {
+    const char* name;
+    std::vector<Timed> input;
+    std::vector<MouseEvent> expected;
+    std::vector<Key> keys;
+  } cases[] = {
+      {"SGR press and release", {{"\x1b[<0;40;3M\x1b[<0;40;3m"}}, {{M::kPress, 0, 40, 3}, {M::kRelease, 0, 40, 3}}, {}},
+      {"SGR right button", {{"\x1b[<2;1;25M"}}, {{M::kPress, 2, 1, 25}}, {}},
+      {"SGR wheel", {{"\x1b[<64;5;5M\x1b[<65;5;5M"}}, {{M::kWheelUp, 0, 5, 5}, {M::kWheelDown, 1, 5, 5}}, {}},
+      {"SGR motion is dropped", {{"\x1b[<32;5;5M" "a"}}, {}, {"a"}},
+      {"old press and release", {{"\x1b[M #!\x1b[M##!"}}, {{M::kPress, 0, 3, 1}, {M::kRelease, -1, 3, 1}}, {}},
+      {"old report among keys", {{"x\x1b[M\"H)y"}}, {{M::kPress, 2, 40, 9}}, {"x", "y"}},
+      {"old report split by a slow link", {{"\x1b[M"}, {" ", 60}, {"#!", 120}}, {{M::kPress, 0, 3, 1}}, {}},
+      {"old wheel", {{"\x1b[M`!!"}}, {{M::kWheelUp, 0, 1, 1}}, {}},
+  };
+  for (const auto& c : cases) {
+    const Decoded decoded = Decode(c.input);
+    EXPECT_EQ(decoded.mice, c.expected) << c.name;
+    EXPECT_EQ(decoded.keys, c.keys) << c.name;
+  }
+}
+
+TEST(KeyDecoder, ReadsASingleByteLocale) {
+  KeyDecoderSettings settings = Settings();
+  settings.utf8 = false;
+  settings.highBytes[0xE9 - 128] = U'\u00e9';  // ISO 8859-1
+  EXPECT_EQ(Decode({{"\xe9" "a\xff"}}, settings).keys, (std::vector<Key>{"\x82", "a"}));
+}
+
+TEST(KeyDecoder, TerminalLibraryKeys) {
+  const struct {
+    int code;
+    const char* name;
+    Key expected;
+  } cases[] = {
+      {KEY_FIND, "", Ext(71)},     {KEY_SELECT, "", Ext(79)},    {KEY_HOME, "", Ext(71)},   {KEY_F(1), "", Ext(59)},
+      {KEY_F(34), "", Ext(103)},   {KEY_F(13), "", Ext(84)},     {KEY_F(58), "", Ext(113)}, {KEY_BTAB, "", Ext(15)},
+      {KEY_MAX + 1, "kUP5", Ext(141)}, {KEY_MAX + 1, "kDC5", Ext(147)}, {KEY_MAX + 1, "kLFT3", Ext(155)},
+      {KEY_MAX + 1, "kUP", Ext(72)},   {KEY_MOUSE, "", ""},          {KEY_MAX + 1, "kxIN", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PcKeyForTerminalKey(c.code, c.name), c.expected) << c.code << c.name;
 }
 
 TEST(KeyDecoder, FunctionKeyNumbering) {
