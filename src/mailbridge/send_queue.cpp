@@ -48,7 +48,11 @@ std::vector<std::string> Recipients(const QueuedMail& mail) {
 // The first refused address with its reason, or "".
 std::string Refusal(const std::vector<std::string>& recipients) {
   for (const std::string& address : recipients) {
-    if (std::string why = RecipientRefusal(address); !why.empty()) return "\"" + Printable(address) + "\" " + why;
+    if (const std::string why = RecipientRefusal(address); !why.empty()) {
+      std::string text(1, '"');
+      text.append(Printable(address)).append("\" ").append(why);
+      return text;
+    }
   }
   return "";
 }
@@ -157,7 +161,9 @@ std::string MessageId(const SendOptions& options, int n) {
   std::strftime(stamp, sizeof stamp, "%Y%m%d%H%M%S", &utc);
   const auto at = options.from.find('@');
   const std::string domain = at == std::string::npos ? "localhost" : options.from.substr(at + 1);
-  return "<" + std::string(stamp) + "." + options.runId + "." + std::to_string(n) + "@" + domain + ">";
+  std::string id(1, '<');
+  id.append(stamp).append(".").append(options.runId).append(".").append(std::to_string(n)).append("@").append(domain).append(">");
+  return id;
 }
 
 SendResult SendQueue(const fs::path& queueDirectory, const SendOptions& options, std::ostream& log) {
