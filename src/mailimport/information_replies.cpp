@@ -10,14 +10,18 @@
 #include "mailing/queued_message.h"
 
 namespace {
-// The auto-responder files the ads hold, upper-cased: a request can only name
-// one of these, never any other file of the disk.
+// The auto-responder files of the validated ads, upper-cased: a request can
+// only name one of these, never any other file of the disk. An ad waiting
+// for validation has a text nobody approved yet, which anyone could
+// otherwise have mailed from the operator's address to any address.
 std::set<std::string> AutoResponderFiles(Disk& disk) {
   std::set<std::string> names;
   RecordFile customers(disk, kCustomerFile, CustomerRecord::kLength, OpenFor::Reading);
   const long count = customers.Count();
   for (long n = 1; n <= count; ++n) {
-    const std::string name = customers.ReadAs<CustomerRecord>(n).UpperTrimmedText(CustomerRecord::AutoFile);
+    const auto ad = customers.ReadAs<CustomerRecord>(n);
+    if (ad.UpperTrimmedText(CustomerRecord::Validated) != "YES") continue;
+    const std::string name = ad.UpperTrimmedText(CustomerRecord::AutoFile);
     if (!name.empty()) names.insert(name);
   }
   customers.Close();

@@ -163,6 +163,29 @@ TEST(ImportSubmissions, QueuesOnlyRequestsForExistingAutoResponderFiles) {
   for (const auto& name : queue) EXPECT_TRUE(desk.Queued(name).ends_with("FL:0\r\n\r\nMoored in Harbour Bay.\r\nViewing on weekends.\r\n"));
 }
 
+// Only an ad the operator validated has an auto-responder text that is
+// mailed out; a new, refused or otherwise marked ad's text is not.
+TEST(ImportSubmissions, AnswersRequestsOnlyForValidatedAds) {
+  const struct {
+    const char* state;
+    bool answered;
+  } cases[] = {{"YES", true}, {"yes", true}, {"NO", false}, {"DEL", false}, {"", false}, {"YE", false}};
+  for (const auto& c : cases) {
+    ScanDesk desk;
+    desk.machine.clock.Set({1996, 3, 3, 9, 7, 5, 0});
+    desk.AddAd("BOATS", "AD300.TXT", "AD301.TXT");
+    RecordFile customers(desk.pc.disk, kCustomerFile, CustomerRecord::kLength);
+    auto ad = customers.ReadAs<CustomerRecord>(1);
+    ad.SetText(CustomerRecord::Validated, c.state);
+    customers.Write(1, ad);
+    customers.Close();
+    desk.WriteText("AD301.TXT", "Buy now at spam.example\r\n");
+    desk.WriteText("pass.3", "TOLVERA=SENDINFO&AUTOFILE=AD301.TXT&EMAIL=anyone@example.net\r\n");
+    ImportSubmissions(desk.pc);
+    EXPECT_EQ(desk.Queue().size(), c.answered ? 1u : 0u) << '"' << c.state << '"';
+  }
+}
+
 TEST(ImportSubmissions, WithoutSubmissionsOnlyTheStepsAreMarked) {
   ScanDesk desk;
   ImportSubmissions(desk.pc);
