@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "charts/chart_copy.h"
+#include "charts/graphic_text.h"
 #include "data/layouts.h"
 #include "data/numbers.h"
-#include "charts/graphic_text.h"
-#include "charts/graphics_png.h"
 #include "pc/pc.h"
 
 namespace {
@@ -85,9 +85,9 @@ void ShowCategoryBarChart(Pc& pc) {
     }
   }
   DrawGraphicText(pc, 215, 330, "Press any key to continue...", 12);
-  // The copy is a convenience: a picture that cannot be written costs nothing.
-  SaveGraphicsPng(graphics, pc.disk.Resolve("barchart.png"));
+  const std::string copyFailure = SaveChartCopy(pc, "barchart.png");
 
   WaitKey(pc);
   SetTextMode(pc, 25);
+  if (!copyFailure.empty()) ShowChartCopyFailure(pc, copyFailure);
 }

@@ -4,10 +4,11 @@
 
 #include <array>
 #include <cstring>
+#include <stdexcept>
 
 #include "pc/vga_palette.h"
 
-bool SaveGraphicsPng(const GraphicsScreen& screen, const std::filesystem::path& file) {
+std::string GraphicsPng(const GraphicsScreen& screen) {
   std::array<png_byte, 16 * 3> colours{};
   for (int i = 0; i < 16; ++i) {
     colours[i * 3] = static_cast<png_byte>(kVgaPalette[i] >> 16);
@@ -21,8 +22,20 @@ bool SaveGraphicsPng(const GraphicsScreen& screen, const std::filesystem::path& 
   image.height = GraphicsScreen::kHeight;
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = 16;
-  const bool written =
-      png_image_write_to_file(&image, file.c_str(), 0, screen.Pixels().data(), 0, colours.data()) != 0;
+  png_alloc_size_t size = 0;
+  auto write = [&](void* memory) {
+    return png_image_write_to_memory(&image, memory, &size, 0, screen.Pixels().data(), 0, colours.data()) != 0;
+  };
+  std::string bytes;
+  // The first call measures, the second writes.
+  bool done = write(nullptr);
+  if (done) {
+    bytes.resize(size);
+    done = write(bytes.data());
+  }
   png_image_free(&image);
-  return written;
+  // Only a fault of the library itself gets here: the image is always valid.
+  if (!done) throw std::runtime_error(std::string("PNG: ") + image.message);
+  bytes.resize(size);
+  return bytes;
 }

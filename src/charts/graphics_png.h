@@ -1,8 +1,7 @@
 #pragma once
-#include <filesystem>
+#include <string>
 
 #include "pc/graphics_screen.h"
 
-// Saves the graphics screen as a 16-colour PNG in the EGA palette. Returns
-// false when the file cannot be written; nothing is thrown.
-bool SaveGraphicsPng(const GraphicsScreen& screen, const std::filesystem::path& file);
+// The graphics screen as a 16-colour PNG in the EGA palette.
+std::string GraphicsPng(const GraphicsScreen& screen);

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
+#include "charts/chart_copy.h"
+#include "charts/graphic_text.h"
 #include "data/julian_day.h"
 #include "data/layouts.h"
 #include "data/numbers.h"
-#include "charts/graphic_text.h"
-#include "charts/graphics_png.h"
 #include "pc/pc.h"
 
 namespace {
@@ -131,9 +131,9 @@ void ShowMonthlyPieChart(Pc& pc) {
   graphics.FloodFill(1, 1, 8, 7);
   DrawGraphicText(pc, 350, 40, "MONTHLY DATABASE STATISTICS", 13);
   DrawGraphicText(pc, 215, 340, "Press any key to continue...", 12);
-  // The copy is a convenience: a picture that cannot be written costs nothing.
-  SaveGraphicsPng(graphics, pc.disk.Resolve("piechart.png"));
+  const std::string copyFailure = SaveChartCopy(pc, "piechart.png");
 
   WaitKey(pc);
   SetTextMode(pc, 25);
+  if (!copyFailure.empty()) ShowChartCopyFailure(pc, copyFailure);
 }

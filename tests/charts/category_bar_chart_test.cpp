@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -203,17 +204,50 @@ TEST_F(CategoryBarChartTest, MissingSettingsOrCategoriesShowNothing) {
   }
 }
 
-TEST_F(CategoryBarChartTest, PictureThatCannotBeSavedDoesNotStopTheChart) {
+// What the operator saw, in order: "chart" for the graphics screen, and the
+// text screen's row 12 when it changed.
+struct SeenScreens : Display {
+  std::vector<std::string> seen;
+  void Present(const TextScreen& screen) override {
+    const std::string row = RowText(screen, 12);
+    if (seen.empty() || seen.back() != row) seen.push_back(row);
+  }
+  void AnimationFrame(const TextScreen& screen) override { Present(screen); }
+  void PresentGraphics(const GraphicsScreen&) override {
+    if (seen.empty() || seen.back() != "chart") seen.push_back("chart");
+  }
+};
+
+// The chart is shown all the same; back on the text screen the operator is
+// told that its picture was not saved, and why.
+TEST_F(CategoryBarChartTest, PictureThatCannotBeSavedDoesNotStopTheChartAndIsReported) {
   WriteChartConfig(dir.Path(), "30", "10");
   WriteCategories(dir.Path(), {"CARS"});
   WriteCustomers(dir.Path(), {ChartAd(kSomeDay, "CARS")});
   std::filesystem::create_directory(dir / "barchart.png");
+  auto display = std::make_unique<SeenScreens>();
+  SeenScreens& seen = *display;
+  machine.pc.display = std::move(display);
 
   Run();
 
+  const std::string message = "The picture of the chart could not be saved:";
+  ASSERT_FALSE(seen.seen.empty());
+  EXPECT_EQ(seen.seen.back().substr(9, message.size()), message);
+  ASSERT_GE(seen.seen.size(), 2u);
+  EXPECT_EQ(seen.seen[seen.seen.size() - 2], "chart");
+  EXPECT_EQ(RowText(machine.pc.screen, 13, 10, 40), "Permission denied: barchart.png");
   EXPECT_TRUE(machine.keyboard.Empty());
   EXPECT_FALSE(machine.pc.graphicsShown);
   EXPECT_EQ(graphics.Pixel(50, 100), 10);
+}
+
+TEST_F(CategoryBarChartTest, ASavedPictureIsNotMentioned) {
+  WriteChartConfig(dir.Path(), "30", "10");
+  WriteCategories(dir.Path(), {"CARS"});
+  WriteCustomers(dir.Path(), {ChartAd(kSomeDay, "CARS")});
+  Run();
+  EXPECT_EQ(ScreenText(machine.pc.screen).find_first_not_of(" \n"), std::string::npos);
 }
 
 }  // namespace

@@ -6,22 +6,23 @@
 #include <cstring>
 #include <vector>
 
+#include "charts/chart_copy.h"
+#include "pc/headless.h"
 #include "pc/vga_palette.h"
 #include "support/test_support.h"
 
 namespace {
 
 TEST(GraphicsPngTest, PngHoldsThePixelsInTheEgaPalette) {
-  TempDir dir;
   GraphicsScreen screen;
   for (int colour = 0; colour < 16; ++colour) screen.Line(colour * 40, 0, colour * 40 + 39, 349, colour);
   screen.Rectangle(0, 0, 639, 349, 14);
-  ASSERT_TRUE(SaveGraphicsPng(screen, dir / "chart.png"));
+  const std::string png = GraphicsPng(screen);
 
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, (dir / "chart.png").c_str()));
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
   EXPECT_EQ(image.width, 640u);
   EXPECT_EQ(image.height, 350u);
   image.format = PNG_FORMAT_RGB;
@@ -35,16 +36,31 @@ TEST(GraphicsPngTest, PngHoldsThePixelsInTheEgaPalette) {
     }
   }
   // Sixteen colours in a palette keep the file small.
-  EXPECT_LT(ReadFileBytes(dir / "chart.png").size(), 20000u);
+  EXPECT_LT(png.size(), 20000u);
 }
 
-TEST(GraphicsPngTest, PngThatCannotBeWrittenIsReportedNotThrown) {
+TEST(ChartCopy, IsSavedUnderItsNameAndReportsNothing) {
   TempDir dir;
-  GraphicsScreen screen;
-  EXPECT_FALSE(SaveGraphicsPng(screen, dir / "missing" / "chart.png"));
-  std::filesystem::create_directory(dir / "taken.png");
-  EXPECT_FALSE(SaveGraphicsPng(screen, dir / "taken.png"));
-  EXPECT_TRUE(std::filesystem::is_directory(dir / "taken.png"));
+  HeadlessPc machine(dir.Path());
+  machine.pc.graphics.Rectangle(10, 10, 100, 100, 12);
+  EXPECT_EQ(SaveChartCopy(machine.pc, "barchart.png"), "");
+  EXPECT_EQ(ReadFileBytes(dir / "barchart.png"), GraphicsPng(machine.pc.graphics));
+}
+
+// Whatever stands in the way is named in the words of an error line, and
+// what stood there is left as it was.
+TEST(ChartCopy, ThatCannotBeWrittenIsReportedNotThrown) {
+  TempDir dir;
+  HeadlessPc machine(dir.Path());
+  std::filesystem::create_directory(dir / "barchart.png");
+  EXPECT_EQ(SaveChartCopy(machine.pc, "barchart.png"), "Permission denied: barchart.png");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "barchart.png"));
+
+  WriteFileBytes(dir / "piechart.png", "an older copy");
+  ReadOnlyFile readOnly(dir / "piechart.png");
+  if (!readOnly.Held()) GTEST_SKIP() << "this file system cannot make a file read-only";
+  EXPECT_EQ(SaveChartCopy(machine.pc, "piechart.png"), "Permission denied: piechart.png");
+  EXPECT_EQ(ReadFileBytes(dir / "piechart.png"), "an older copy");
 }
 
 }  // namespace

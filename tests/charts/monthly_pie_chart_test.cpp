@@ -139,4 +139,13 @@ TEST_F(MonthlyPieChartTest, EmptyDatabaseShowsNoWedgesAndZeros) {
   EXPECT_FALSE(machine.pc.graphicsShown);
 }
 
+TEST_F(MonthlyPieChartTest, PictureThatCannotBeSavedIsReportedAfterTheChart) {
+  std::filesystem::create_directory(dir / "piechart.png");
+  Run("30", "10", {ChartAd(JulianDayOf(1996, 3, 5), "CARS")});
+  EXPECT_GT(InPie(4), 0);  // the ad expires in April: its wedge was drawn
+  EXPECT_EQ(RowText(machine.pc.screen, 12, 10, 53), "The picture of the chart could not be saved:");
+  EXPECT_EQ(RowText(machine.pc.screen, 13, 10, 40), "Permission denied: piechart.png");
+  EXPECT_TRUE(machine.keyboard.Empty());
+}
+
 }  // namespace

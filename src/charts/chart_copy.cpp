@@ -1,0 +1,36 @@
+#include "charts/chart_copy.h"
+
+#include <memory>
+
+#include "charts/graphics_png.h"
+#include "pc/dos_error.h"
+#include "pc/pc.h"
+
+std::string SaveChartCopy(Pc& pc, std::string_view name) {
+  const std::string bytes = GraphicsPng(pc.graphics);
+  std::unique_ptr<DiskFile> file;
+  try {
+    file = pc.disk.Create(name);
+    file->Append(bytes);
+    file->Close();
+    return "";
+  } catch (const DosError& error) {
+    // A half-written copy of ours goes; a file we could not open stays.
+    if (file) {
+      try {
+        file.reset();
+        pc.disk.Delete(name);
+      } catch (const DosError&) {
+      }
+    }
+    return error.what();
+  }
+}
+
+void ShowChartCopyFailure(Pc& pc, const std::string& failure) {
+  pc.screen.Clear();
+  pc.screen.SetColors(12, 0);
+  pc.screen.WriteAt(12, 10, "The picture of the chart could not be saved:");
+  pc.screen.WriteAt(13, 10, failure.substr(0, 70));
+  PauseSeconds(pc, 5);
+}
