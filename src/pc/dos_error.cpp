@@ -2,6 +2,21 @@
 
 #include <cerrno>
 
+std::string DosError::SeparatedAlike(const std::string& file) {
+  const std::size_t first = file.find_first_of("/\\");
+  if (first == std::string::npos) return file;
+  const char separator = file[first];
+  std::string name;
+  name.reserve(file.size());
+  for (const char ch : file) {
+    const bool isSeparator = ch == '/' || ch == '\\';
+    // A directory given with a separator at its end meets the one of the join.
+    if (isSeparator && !name.empty() && name.back() == separator) continue;
+    name += isSeparator ? separator : ch;
+  }
+  return name;
+}
+
 std::string DosError::Message(const std::string& word, const std::string& file) {
   std::string message;
   message.reserve(word.size() + 2 + file.size());

@@ -4,14 +4,18 @@
 
 // A failure the program does not handle itself: it ends the program with one
 // line in the words DOS used ("File not found: main.bin").
+// The file is named with one kind of separator, the first one its name
+// uses: a mail directory typed as /home/op/pmail and a file name joined to
+// it with "\" read as one path.
 class DosError : public std::runtime_error {
  public:
-  DosError(std::string word, std::string file)
-      : std::runtime_error(Message(word, file)), word_(std::move(word)), file_(std::move(file)) {}
+  DosError(std::string word, const std::string& file)
+      : std::runtime_error(Message(word, SeparatedAlike(file))), word_(std::move(word)), file_(SeparatedAlike(file)) {}
   const std::string& Word() const { return word_; }
   const std::string& File() const { return file_; }
 
  private:
+  static std::string SeparatedAlike(const std::string& file);
   static std::string Message(const std::string& word, const std::string& file);
   std::string word_;
   std::string file_;

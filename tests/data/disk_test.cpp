@@ -119,6 +119,34 @@ TEST(Disk, FailuresAreNamedInDosWords) {
   }
 }
 
+// A mail directory typed the Linux way with names joined to it the DOS way
+// still reads as one path in an error line.
+TEST(Disk, ErrorLinesNameFilesWithOneKindOfSeparator) {
+  const struct {
+    const char* given;
+    const char* shown;
+  } cases[] = {
+      {"/HOME/OP/PMAIL\\tolvera.pmm", "/HOME/OP/PMAIL/tolvera.pmm"},
+      {"/home/op/pmail/\\05090703.PMW", "/home/op/pmail/05090703.PMW"},
+      {"E:\\PMAIL/tolvera.pmi", "E:\\PMAIL\\tolvera.pmi"},
+      {"PMAIL\\\\x.PMW", "PMAIL\\x.PMW"},
+      {"config.dat", "config.dat"},
+  };
+  for (const auto& c : cases) {
+    const DosError error("File not found", c.given);
+    EXPECT_EQ(error.File(), c.shown) << c.given;
+    EXPECT_EQ(std::string(error.what()), std::string("File not found: ") + c.shown) << c.given;
+  }
+  TempDir dir;
+  Disk disk(dir.Path());
+  try {
+    disk.OpenRead((dir / "pmail").string() + "\\tolvera.pmm");
+    ADD_FAILURE() << "a missing folder opened";
+  } catch (const DosError& error) {
+    EXPECT_EQ(std::string(error.what()), "Path not found: " + (dir / "pmail" / "tolvera.pmm").string());
+  }
+}
+
 // Ten lines, each appended in an operation of its own.
 void AppendTen(Disk& disk) {
   for (int i = 1; i <= 10; ++i) AppendLine(disk, "archive.dat", "line " + std::to_string(i));
