@@ -9,7 +9,6 @@
 #include "mailimport/ad_text_file.h"
 #include "mailimport/form_line.h"
 #include "mailimport/information_replies.h"
-#include "mailimport/mail_folder.h"
 #include "mailimport/progress_screen.h"
 #include "mailimport/scan_passes.h"
 #include "mailing/mail_directory.h"
@@ -67,8 +66,8 @@ SubscriberRecord NewSubscriberRecord(std::string_view line) {
 void ImportSubmissions(Pc& pc) {
   // The scan before it has said so: the work files are an earlier run's.
   const ConfigRecord config = ReadConfig(pc.disk);
+  if (MailDirectoryFaultOf(pc.disk, config)) return;
   const std::string mailDirectory = MailDirectory(config);
-  if (mailDirectory.empty() || !pc.disk.DirectoryExists(FolderDirectory(MailFolderOf(config)))) return;
   MarkStepRunning(pc, ImportStep::Import);
   if (pc.disk.Exists(kPass3)) {
     ForEachSubmission(pc.disk, kAdMarker,

@@ -1,10 +1,10 @@
 #include "mailimport/mail_folder.h"
 
 #include "data/mail_client_files.h"
-#include "data/text_rules.h"
+#include "mailing/mail_directory.h"
 
 MailFolder MailFolderOf(const ConfigRecord& config) {
-  const std::string directory = Trim(config.Text(ConfigRecord::PegasusPath));
+  const std::string directory = MailDirectory(config);
   return MailFolder{directory + "\\" + std::string(kFolderMessageFile),
                     directory + "\\" + std::string(kFolderIndexFile)};
 }

@@ -1,17 +1,36 @@
 #include "mailing/mail_directory.h"
 
 #include "data/text_rules.h"
+#include "ui/popup_window.h"
 
 std::string MailDirectory(const ConfigRecord& config) {
   const std::string path = config.Text(ConfigRecord::PegasusPath);
   // A file of zero bytes counts as blank as well.
   if (path.find_first_not_of(std::string(" \0", 2)) == std::string::npos) return "";
-  return TrimRight(path);
+  return Trim(path);
 }
 
-void ShowMailDirectoryMissing(Pc& pc, int row) {
-  pc.screen.SetColors(12, 0);
-  pc.screen.WriteAt(row, 16, "No Pegasus Mail Path is set, so nothing was done.");
-  pc.screen.WriteAt(row + 1, 16, "Set it in Configure > General Settings.");
-  PauseSeconds(pc, 5);
+std::optional<MailDirectoryFault> MailDirectoryFaultOf(const Disk& disk, const ConfigRecord& config) {
+  const std::string directory = MailDirectory(config);
+  if (directory.empty()) return MailDirectoryFault{"No mail directory", "No Pegasus Mail Path is set.", ""};
+  if (!disk.DirectoryExists(directory)) {
+    return MailDirectoryFault{"Path not found", "The mail directory does not exist:", directory};
+  }
+  return std::nullopt;
+}
+
+void ShowMailDirectoryFault(Pc& pc, const MailDirectoryFault& fault, std::string_view outcome) {
+  constexpr int kLeft = 5, kRight = 75;
+  pc.screen.Clear();
+  PopUpWindow(pc, 8, kLeft, 16, kRight, 14, 4, 0, 0, 16, 2, fault.title);
+  pc.screen.SetColors(14, 4);
+  CenterText(pc, fault.problem, 10, kLeft, kRight);
+  pc.screen.SetColors(15, 4);
+  CenterText(pc, std::string_view(fault.directory).substr(0, kRight - kLeft - 3), 11, kLeft, kRight);
+  pc.screen.SetColors(14, 4);
+  CenterText(pc, outcome, 13, kLeft, kRight);
+  CenterText(pc, "Set the directory under Configure > General Settings.", 14, kLeft, kRight);
+  CenterText(pc, "Press any key to return to the menu", 15, kLeft, kRight);
+  WaitKey(pc);
+  pc.screen.SetColors(15, 0);
 }

@@ -1,14 +1,26 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "data/layouts.h"
 #include "pc/pc.h"
 
-// The settings' mail directory (`PegasusPath`) without its trailing blanks;
-// empty when none is set. A blank path would put the queue into the root
-// directory, so whatever works in the mail directory refuses an empty one.
+// The settings' mail directory (`PegasusPath`) without the blanks around it;
+// empty when none is set. A blank path would put the folder and the queue
+// into the root directory, so whatever works there refuses an empty one.
 std::string MailDirectory(const ConfigRecord& config);
 
-// Says that no mail directory is set and where it is set, from `row` on,
-// for a few seconds or until a key.
-void ShowMailDirectoryMissing(Pc& pc, int row);
+// What keeps the work out of the mail directory.
+struct MailDirectoryFault {
+  std::string title;  // of the window
+  std::string problem;
+  std::string directory;  // shown under the problem; empty for none
+};
+
+// Nothing when the mail directory is set and exists.
+std::optional<MailDirectoryFault> MailDirectoryFaultOf(const Disk& disk, const ConfigRecord& config);
+
+// A window with the fault, what was therefore not done (`outcome`) and where
+// the directory is set; it waits for a key.
+void ShowMailDirectoryFault(Pc& pc, const MailDirectoryFault& fault, std::string_view outcome);

@@ -37,11 +37,12 @@ void SendNewAds(Pc& pc) {
   pc.screen.SetColors(13, 0);
   pc.screen.WriteAt(12, 20, "Sending New Advertisements to Subscribers");
   if (!pc.disk.Exists(kNewAdsList) || !pc.disk.Exists(kConfigFile)) return;
-  const std::string mailDirectory = MailDirectory(ReadConfig(pc.disk));
-  if (mailDirectory.empty()) {
-    ShowMailDirectoryMissing(pc, 14);
+  const ConfigRecord config = ReadConfig(pc.disk);
+  if (const auto fault = MailDirectoryFaultOf(pc.disk, config)) {
+    ShowMailDirectoryFault(pc, *fault, "Nothing was sent; the new ads are still listed.");
     return;
   }
+  const std::string mailDirectory = MailDirectory(config);
   {
     RecordFile customers(pc.disk, kCustomerFile, CustomerRecord::kLength, OpenFor::Reading);
     RecordFile subscribers(pc.disk, kSubscriberFile, SubscriberRecord::kLength, OpenFor::Reading);

@@ -271,6 +271,7 @@ TEST(ScanAndImport, ABlankMailDirectoryIsRefusedAndNothingChanges) {
                    "TOLVERA=YES&EMAIL=old&ADNAME=OLD\r\nTOLVERA=SENDINFO&AUTOFILE=AD123.TXT&EMAIL=v@x.example\r\n");
     const std::string customers = desk.Read("customer.dat");
     ASSERT_FALSE(std::filesystem::exists("/tolvera.pmm"));
+    desk.machine.Type("x");
 
     ScanMailFolder(desk.pc);
     ImportSubmissions(desk.pc);
@@ -281,8 +282,10 @@ TEST(ScanAndImport, ABlankMailDirectoryIsRefusedAndNothingChanges) {
     EXPECT_EQ(desk.Folder(), ReadFileBytes(FixturePath("mail/folder_mixed.pmm"))) << c.name;
     EXPECT_TRUE(desk.Queue().empty()) << c.name;
     EXPECT_FALSE(std::filesystem::exists("/tolvera.pmm")) << c.name;
-    EXPECT_NE(RowText(desk.pc.screen, 12).find("No Pegasus Mail Path is set"), std::string::npos) << c.name;
-    EXPECT_NE(RowText(desk.pc.screen, 13).find("Configure > General Settings"), std::string::npos) << c.name;
+    EXPECT_NE(RowText(desk.pc.screen, 8).find("No mail directory"), std::string::npos) << c.name;
+    EXPECT_EQ(Trim(RowText(desk.pc.screen, 10, 6, 74)), "No Pegasus Mail Path is set.") << c.name;
+    EXPECT_EQ(Trim(RowText(desk.pc.screen, 14, 6, 74)), "Set the directory under Configure > General Settings.");
+    EXPECT_EQ(desk.machine.keyboard.Pending(), 0u) << c.name;  // the window waited for the key
   }
 }
 

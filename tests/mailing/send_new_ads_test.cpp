@@ -1,7 +1,9 @@
+#include "mailing/send_new_ads.h"
+
 #include <gtest/gtest.h>
 
+#include "data/text_rules.h"
 #include "mailing/mail_fixture.h"
-#include "mailing/send_new_ads.h"
 
 namespace {
 
@@ -104,18 +106,35 @@ TEST(SendNewAds, WithoutListOrSettingsNothingIsMailed) {
   }
 }
 
-TEST(SendNewAds, ABlankMailDirectoryIsRefusedAndTheListKept) {
-  for (const std::string& config : {std::string(259, ' '), std::string(259, '\0'), std::string("C")}) {
+// A blank mail directory would put the queue into the root directory, and a
+// missing one ended the program: both are refused, and update.dat is kept.
+TEST(SendNewAds, ABlankOrMissingMailDirectoryIsRefusedAndTheListKept) {
+  const struct {
+    const char* name;
+    std::string config;
+    const char* title;
+    const char* problem;
+  } cases[] = {
+      {"blanks", std::string(259, ' '), "No mail directory", "No Pegasus Mail Path is set."},
+      {"zero bytes", std::string(259, '\0'), "No mail directory", "No Pegasus Mail Path is set."},
+      {"short file", "C", "No mail directory", "No Pegasus Mail Path is set."},
+      {"missing directory", "/no/such/pmail" + std::string(245, ' '), "Path not found",
+       "The mail directory does not exist:"},
+  };
+  for (const auto& c : cases) {
     MailingDesk desk;
-    desk.WriteText("config.dat", config);
+    desk.WriteText("config.dat", c.config);
     desk.WriteText("update.dat", " 3\r\n");
     const auto before = desk.pc.disk.List(".");
+    desk.machine.Type("x");
     SendNewAds(desk.pc);
-    EXPECT_EQ(desk.Read("update.dat"), " 3\r\n");
-    EXPECT_EQ(desk.pc.disk.List("."), before);
-    EXPECT_FALSE(std::filesystem::exists("/05090703.PMW"));
-    EXPECT_EQ(RowText(desk.pc.screen, 14, 16, 64), "No Pegasus Mail Path is set, so nothing was done.");
-    EXPECT_EQ(RowText(desk.pc.screen, 15, 16, 54), "Set it in Configure > General Settings.");
+    EXPECT_EQ(desk.Read("update.dat"), " 3\r\n") << c.name;
+    EXPECT_EQ(desk.pc.disk.List("."), before) << c.name;
+    EXPECT_FALSE(std::filesystem::exists("/05090703.PMW")) << c.name;
+    EXPECT_NE(RowText(desk.pc.screen, 8).find(c.title), std::string::npos) << c.name;
+    EXPECT_EQ(Trim(RowText(desk.pc.screen, 10, 6, 74)), c.problem) << c.name;
+    EXPECT_EQ(Trim(RowText(desk.pc.screen, 13, 6, 74)), "Nothing was sent; the new ads are still listed.") << c.name;
+    EXPECT_EQ(desk.machine.keyboard.Pending(), 0u) << c.name;
   }
 }
 
