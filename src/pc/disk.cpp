@@ -220,16 +220,17 @@ void DiskFile::TakeOwnership(const FileOwnership& ownership) {
 
 Disk::Disk(fs::path currentDirectory) : current_(std::move(currentDirectory)) {}
 
-fs::path Disk::Resolve(std::string_view dosName) const {
+Disk::Found Disk::Find(std::string_view dosName) const {
   std::string name(dosName);
   std::replace(name.begin(), name.end(), '\\', '/');
-  fs::path path = current_;
+  Found found{current_, Found::Known::Nothing};
   if (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':') {
     name.erase(0, 2);
-    path = "/";
+    found.path = "/";
   } else if (!name.empty() && name[0] == '/') {
-    path = "/";
+    found.path = "/";
   }
+  // Past a name that is not there, nothing is searched any more.
   bool searching = true;
   std::size_t start = 0;
   while (start <= name.size()) {
@@ -239,25 +240,58 @@ fs::path Disk::Resolve(std::string_view dosName) const {
     start = slash + 1;
     if (part.empty() || part == ".") continue;
     if (part == "..") {
-      path = path.parent_path();
-      continue;
+      found = {found.path.parent_path(), Found::Known::Nothing};
+    } else if (searching) {
+      found = FindIn(found.path, part);
+      searching = found.known != Found::Known::Missing;
+    } else {
+      found.path /= part;
     }
-    // Below a part that is not there, nothing is looked for any more.
-    const auto found = searching ? FindIgnoringCase(path, part, EntryKind::kAny) : std::nullopt;
-    searching = found.has_value();
-    path = found ? *found : path / part;
   }
-  return path;
+  return found;
+}
+
+// The exact spelling where it exists, else the first entry whose name
+// differs from it only in letter case.
+Disk::Found Disk::FindIn(const fs::path& directory, const std::string& part) const {
+  using Known = Found::Known;
+  DirectoryIndex::Lookup lookup = index_.Find(directory, part);
+  if (lookup.answer == DirectoryIndex::Answer::NotIndexed) {
+    std::error_code error;
+    const fs::file_status status = fs::status(directory / part, error);
+    if (fs::exists(status)) {
+      const Known kind = fs::is_regular_file(status) ? Known::File
+                         : fs::is_directory(status)  ? Known::Directory
+                                                     : Known::Nothing;
+      return {directory / part, kind};
+    }
+    // Spelled otherwise than on the disk, or not there: the directory is
+    // listed once into the index and looked up there from now on.
+    if (index_.Add(directory)) lookup = index_.Find(directory, part);
+    if (lookup.answer == DirectoryIndex::Answer::NotIndexed) {
+      const auto listed = FindIgnoringCase(directory, part, EntryKind::kAny);
+      return listed ? Found{*listed, Known::Nothing} : Found{directory / part, Known::Missing};
+    }
+  }
+  if (lookup.answer == DirectoryIndex::Answer::Missing) return {directory / part, Known::Missing};
+  const Known kind = lookup.entry.kind == DirectoryEntry::Kind::File        ? Known::File
+                     : lookup.entry.kind == DirectoryEntry::Kind::Directory ? Known::Directory
+                                                                            : Known::Nothing;
+  return {directory / lookup.entry.name, kind};
 }
 
 bool Disk::Exists(std::string_view dosName) const {
+  const Found found = Find(dosName);
+  if (found.known != Found::Known::Nothing) return found.known == Found::Known::File;
   std::error_code error;
-  return fs::is_regular_file(Resolve(dosName), error);
+  return fs::is_regular_file(found.path, error);
 }
 
 bool Disk::DirectoryExists(std::string_view dosName) const {
+  const Found found = Find(dosName);
+  if (found.known != Found::Known::Nothing) return found.known == Found::Known::Directory;
   std::error_code error;
-  return fs::is_directory(Resolve(dosName), error);
+  return fs::is_directory(found.path, error);
 }
 
 std::int64_t Disk::Length(std::string_view dosName) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/directory_index.h"
 #include "pc/unsynced_changes.h"
 
 class Disk;
@@ -100,9 +101,11 @@ class DiskFile {
 class Disk {
  public:
   explicit Disk(std::filesystem::path currentDirectory = std::filesystem::current_path());
+  Disk(const Disk&) = delete;
+  Disk& operator=(const Disk&) = delete;
 
   const std::filesystem::path& CurrentDirectory() const { return current_; }
-  std::filesystem::path Resolve(std::string_view dosName) const;
+  std::filesystem::path Resolve(std::string_view dosName) const { return Find(dosName).path; }
 
   bool Exists(std::string_view dosName) const;
   bool DirectoryExists(std::string_view dosName) const;
@@ -149,6 +152,14 @@ class Disk {
   bool CountOperation(const std::string& name);
 
  private:
+  // A resolved name, with what the directory index already knows of it.
+  struct Found {
+    enum class Known { Nothing, Missing, File, Directory };
+    std::filesystem::path path;
+    Known known = Known::Nothing;
+  };
+  Found Find(std::string_view dosName) const;
+  Found FindIn(const std::filesystem::path& directory, const std::string& part) const;
   std::unique_ptr<DiskFile> Open(std::string_view dosName, int flags);
   // Tells an armed power cut what is about to change.
   void Touch(const std::filesystem::path& path);
@@ -156,6 +167,7 @@ class Disk {
 
   friend class DiskFile;
   std::filesystem::path current_;
+  mutable DirectoryIndex index_;
   std::exception_ptr deferred_;  // a closing failure not yet reported
   std::int64_t operations_ = 0;
   std::int64_t failAt_ = 0;

@@ -54,14 +54,13 @@ MouseState HeadlessMouse::Read() {
 }
 
 HeadlessPc::HeadlessPc(const std::filesystem::path& directory)
-    : keyboard(*static_cast<HeadlessKeyboard*>((pc.keyboard = std::make_unique<HeadlessKeyboard>()).get())),
+    : pc(directory),
+      keyboard(*static_cast<HeadlessKeyboard*>((pc.keyboard = std::make_unique<HeadlessKeyboard>()).get())),
       mouse(*static_cast<HeadlessMouse*>((pc.mouse = std::make_unique<HeadlessMouse>()).get())),
       clock(*static_cast<HeadlessClock*>((pc.clock = std::make_unique<HeadlessClock>()).get())),
       printer(*static_cast<RecordingPrinter*>((pc.printer = std::make_unique<RecordingPrinter>()).get())),
       shell(*static_cast<RecordingShell*>((pc.shell = std::make_unique<RecordingShell>()).get())),
-      display(*static_cast<NullDisplay*>((pc.display = std::make_unique<NullDisplay>()).get())) {
-  pc.disk = Disk(directory);
-}
+      display(*static_cast<NullDisplay*>((pc.display = std::make_unique<NullDisplay>()).get())) {}
 
 void HeadlessPc::Type(std::string_view text) {
   for (char ch : text) keyboard.Queue(Key(1, ch));

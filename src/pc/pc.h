@@ -10,6 +10,10 @@
 
 // The machine every operation runs on. Two Pc objects never share state.
 struct Pc {
+  Pc() = default;
+  // A machine whose current directory is `directory`.
+  explicit Pc(const std::filesystem::path& directory) : disk(directory) {}
+
   TextScreen screen;
   GraphicsScreen graphics;
   // Which of the two screens the monitor shows; the text screen keeps its

@@ -1,0 +1,161 @@
+#include "pc/directory_index.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/inotify.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::uint32_t kEntryChanges = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+constexpr std::uint32_t kSelfChanges = IN_DELETE_SELF | IN_MOVE_SELF;
+// Any of these leaves an index that may no longer match its directory.
+constexpr std::uint32_t kIndexLost = kSelfChanges | IN_IGNORED | IN_UNMOUNT | IN_Q_OVERFLOW;
+
+// File systems whose change notices show every change: network and FUSE
+// file systems can change on another machine or in another process without
+// a notice here, and are listed per name instead.
+bool NoticesAreComplete(const fs::path& directory) {
+  struct statfs info {};
+  if (statfs(directory.c_str(), &info) != 0) return false;
+  switch (static_cast<unsigned long>(info.f_type)) {
+    case 0xEF53:      // ext2, ext3, ext4
+    case 0x01021994:  // tmpfs
+    case 0x858458F6:  // ramfs
+    case 0x58465342:  // xfs
+    case 0x9123683E:  // btrfs
+    case 0xF2F52010:  // f2fs
+    case 0x794C7630:  // overlayfs
+    case 0x2FC12FC1:  // zfs
+    case 0x3153464A:  // jfs
+    case 0x52654973:  // reiserfs
+    case 0xCA451A4E:  // bcachefs
+      return true;
+    default:
+      return false;
+  }
+}
+
+// True when the path names the directory without a symbolic link or a
+// "." or ".." in it: only then do the notices of its directories cover every
+// way its meaning can change.
+bool IsCanonical(const fs::path& directory) {
+  std::unique_ptr<char, decltype(&free)> real(realpath(directory.c_str(), nullptr), &free);
+  return real && directory.native() == real.get();
+}
+
+DirectoryEntry::Kind KindOfType(unsigned char type) {
+  if (type == DT_REG) return DirectoryEntry::Kind::File;
+  if (type == DT_DIR) return DirectoryEntry::Kind::Directory;
+  return DirectoryEntry::Kind::Unknown;  // a link, a device, or a file system that does not say
+}
+
+void Insert(std::vector<DirectoryEntry>& entries, DirectoryEntry entry) {
+  const auto same = std::find_if(entries.begin(), entries.end(),
+                                 [&](const DirectoryEntry& other) { return other.name == entry.name; });
+  if (same == entries.end()) {
+    entries.push_back(std::move(entry));
+  } else {
+    same->kind = entry.kind;
+  }
+}
+}  // namespace
+
+std::string FoldedName(std::string_view name) {
+  std::string folded(name);
+  for (char& ch : folded) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return folded;
+}
+
+DirectoryIndex::~DirectoryIndex() { Forget(); }
+
+void DirectoryIndex::Forget() {
+  if (notices_ >= 0) ::close(notices_);
+  notices_ = -1;
+  directories_.clear();
+}
+
+bool DirectoryIndex::Watch(const fs::path& directory, std::uint32_t mask, int& watch) {
+  watch = inotify_add_watch(notices_, directory.c_str(), mask | IN_ONLYDIR | IN_MASK_ADD);
+  return watch >= 0;
+}
+
+bool DirectoryIndex::Add(const fs::path& directory) {
+  if (!IsCanonical(directory) || !NoticesAreComplete(directory)) return false;
+  if (notices_ < 0) notices_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (notices_ < 0) return false;
+  // Watched before it is listed: a change made meanwhile is then both in the
+  // listing or not, and in a notice that settles it.
+  Directory indexed;
+  if (!Watch(directory, kEntryChanges | kSelfChanges, indexed.watch)) return false;
+  for (fs::path above = directory.parent_path(), below = directory; above != below;
+       below = above, above = above.parent_path()) {
+    int ignored = -1;
+    if (!Watch(above, kSelfChanges, ignored)) return false;
+  }
+
+  DIR* listing = opendir(directory.c_str());
+  if (listing == nullptr) return false;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    Insert(indexed.entries[FoldedName(name)], DirectoryEntry{std::string(name), KindOfType(entry->d_type)});
+  }
+  closedir(listing);
+  const std::string key = directory.native();
+  directories_.insert_or_assign(key, std::move(indexed));
+  ApplyNotices();
+  return directories_.contains(key);
+}
+
+DirectoryIndex::Lookup DirectoryIndex::Find(const fs::path& directory, std::string_view name) {
+  if (!directories_.contains(directory.native())) return {};
+  ApplyNotices();
+  const auto found = directories_.find(directory.native());
+  if (found == directories_.end()) return {};
+  const auto entries = found->second.entries.find(FoldedName(name));
+  if (entries == found->second.entries.end() || entries->second.empty()) return {Answer::Missing, {}};
+  const auto exact = std::find_if(entries->second.begin(), entries->second.end(),
+                                  [&](const DirectoryEntry& entry) { return entry.name == name; });
+  return {Answer::Found, exact != entries->second.end() ? *exact : entries->second.front()};
+}
+
+void DirectoryIndex::ApplyNotices() {
+  alignas(inotify_event) char buffer[16 * 1024];
+  while (notices_ >= 0) {
+    const ssize_t got = ::read(notices_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return;  // EAGAIN: every notice so far is in
+    for (ssize_t at = 0; at < got;) {
+      const auto* notice = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + notice->len);
+      if (notice->mask & kIndexLost) {
+        Forget();
+        return;
+      }
+      if (!(notice->mask & kEntryChanges) || notice->len == 0) continue;
+      const std::string name = notice->name;
+      const std::string folded = FoldedName(name);
+      for (auto& [path, indexed] : directories_) {
+        if (indexed.watch != notice->wd) continue;
+        auto& entries = indexed.entries[folded];
+        if (notice->mask & (IN_CREATE | IN_MOVED_TO)) {
+          // A notice does not tell a file from a link to one: the kind is
+          // asked again when it matters.
+          Insert(entries, DirectoryEntry{name, (notice->mask & IN_ISDIR) ? DirectoryEntry::Kind::Directory : DirectoryEntry::Kind::Unknown});
+        } else {
+          std::erase_if(entries, [&](const DirectoryEntry& entry) { return entry.name == name; });
+        }
+      }
+    }
+  }
+}
