@@ -65,6 +65,9 @@ class Printer {
   virtual ~Printer() = default;
   // CP437 bytes, sent as they are (rows, line ends, form feeds).
   virtual void Send(const std::string& bytes) = 0;
+  // The program waits for the operator: whatever was sent since the last
+  // form feed is a whole print-out now.
+  virtual void EndJob() {}
 };
 
 class Shell {

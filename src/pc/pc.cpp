@@ -35,7 +35,10 @@ void Beep(Pc& pc) { pc.display->Beep(); }
 Key PollKey(Pc& pc) {
   Present(pc);
   Key key = pc.keyboard->Poll();
-  if (key.empty()) pc.clock->Sleep(10ms);
+  if (key.empty()) {
+    if (pc.printer) pc.printer->EndJob();
+    pc.clock->Sleep(10ms);
+  }
   return key;
 }
 

@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
+#include <utility>
 
 #include "pc/command_lookup.h"
 #include "pc/cp437.h"
@@ -56,8 +58,30 @@ bool PipeToProgram(const std::filesystem::path& program, const std::string& text
   return written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+SpoolerPrinter::~SpoolerPrinter() {
+  try {
+    EndJob();
+  } catch (const std::exception&) {
+    // Leaving the program: nowhere is left to tell of it.
+  }
+}
+
 void SpoolerPrinter::Send(const std::string& bytes) {
-  const std::string text = Cp437TextToUtf8(bytes);
+  job_ += bytes;
+  for (std::size_t feed; (feed = job_.find('\f')) != std::string::npos;) {
+    const std::string page = job_.substr(0, feed + 1);
+    job_.erase(0, feed + 1);
+    Print(page);
+  }
+}
+
+void SpoolerPrinter::EndJob() {
+  if (job_.empty()) return;
+  Print(std::exchange(job_, {}));
+}
+
+void SpoolerPrinter::Print(const std::string& job) {
+  const std::string text = Cp437TextToUtf8(job);
   const char* path = std::getenv("PATH");
   if (const auto lp = FindOnPath("lp", path ? path : "/usr/bin:/bin")) {
     if (PipeToProgram(*lp, text)) return;

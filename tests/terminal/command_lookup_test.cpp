@@ -107,3 +107,29 @@ TEST(Printer, SpoolsAsUtf8OrKeepsTheTextInAFile) {
     EXPECT_EQ(ReadFileBytes(dir / "printer.txt"), utf8);  // a refused job is not lost
   }
 }
+
+// Each run of the spooler is one job: the rows and their form feed go
+// together, and what comes without a form feed goes when the job is ended.
+TEST(Printer, OnePrintOutIsOneSpoolerJob) {
+  TempDir dir;
+  fs::create_directories(dir / "bin");
+  MakeScript(dir / "bin" / "lp", "{ /bin/cat; echo '[end of job]'; } >> '" + (dir / "jobs").string() + "'");
+  PathSetting path((dir / "bin").string());
+  {
+    SpoolerPrinter printer(dir / "printer.txt");
+    printer.Send("row 1\r\n");
+    printer.Send("row 2\r\n");
+    EXPECT_FALSE(fs::exists(dir / "jobs"));
+    printer.Send("\f");
+    EXPECT_EQ(ReadFileBytes(dir / "jobs"), "row 1\r\nrow 2\r\n\f[end of job]\n");
+    printer.Send("page A\fpage B\f");
+    printer.Send("a note");
+    printer.EndJob();
+    printer.EndJob();  // nothing more to print
+    printer.Send("left at the end");
+  }
+  EXPECT_EQ(ReadFileBytes(dir / "jobs"),
+            "row 1\r\nrow 2\r\n\f[end of job]\npage A\f[end of job]\npage B\f[end of job]\na note[end of job]\n"
+            "left at the end[end of job]\n");
+  EXPECT_FALSE(fs::exists(dir / "printer.txt"));
+}

@@ -1,0 +1,70 @@
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "data/layouts.h"
+#include "e2e/menu_steps.h"
+#include "e2e/terminal_session.h"
+#include "support/test_support.h"
+
+namespace {
+
+CustomerRecord Ad(const std::string& name, const std::string& city) {
+  CustomerRecord record;
+  for (const Field field : CustomerRecord::kFields) record.SetText(field, "");
+  record.SetText(CustomerRecord::Validated, "NO");
+  record.SetInt32(CustomerRecord::Entered, 2450084);
+  record.SetText(CustomerRecord::AdName, name);
+  record.SetText(CustomerRecord::City, city);
+  return record;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+}  // namespace
+
+// prinT on the record screen hands the spooler one job: the screen's rows
+// and the form feed that ends the page, never a second job for the feed.
+TEST(PrintingEndToEnd, PrintTheRecordScreenAsOneSpoolerJob) {
+  TempDir dir;
+  PrepareDemoDirectory(dir.Path(), {.config = DemoConfig(false, false)});
+  WriteFileBytes(dir / kCustomerFile, std::string(Ad("Alpha Boats", "Alphaville").View()));
+  std::filesystem::create_directories(dir / "bin");
+  WriteFileBytes(dir / "bin" / "lp", "#!/bin/sh\n{ cat; echo '[end of job]'; } >> '" + (dir / "jobs").string() + "'\n");
+  chmod((dir / "bin" / "lp").c_str(), 0755);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  setenv("PATH", ((dir / "bin").string() + ":" + path).c_str(), 1);
+  PtyTerminal terminal({.directory = dir.Path()});
+  setenv("PATH", path.c_str(), 1);
+
+  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
+  terminal.Type("A");
+  ASSERT_TRUE(terminal.WaitForText("Browse/Delete/Validate Customers")) << terminal.ScreenUtf8();
+  terminal.Type(term_keys::kEnter);
+  ASSERT_TRUE(terminal.WaitForText("Enter Record Number to Begin: ")) << terminal.ScreenUtf8();
+  terminal.Type("1");
+  terminal.Type(term_keys::kEnter);
+  ASSERT_TRUE(terminal.WaitForText("Alphaville")) << terminal.ScreenUtf8();
+  terminal.Type("T");
+  ASSERT_TRUE(terminal.WaitUntil([&] { return std::filesystem::exists(dir / "jobs"); })) << terminal.ScreenUtf8();
+  ASSERT_TRUE(terminal.WaitUntil([&] { return ReadFileBytes(dir / "jobs").find("[end of job]") != std::string::npos; }))
+      << terminal.ScreenUtf8();
+  terminal.Type("Q");
+  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
+  QuitFromHelpMenu(terminal);
+
+  const std::string jobs = ReadFileBytes(dir / "jobs");
+  EXPECT_EQ(Count(jobs, "[end of job]"), 1u) << jobs;
+  EXPECT_NE(jobs.find("Alphaville"), std::string::npos);
+  const std::string end = "\r\n\f[end of job]\n";
+  ASSERT_GT(jobs.size(), end.size());
+  EXPECT_EQ(jobs.substr(jobs.size() - end.size()), end);
+  EXPECT_EQ(Count(jobs, "\r\n"), 50u);  // every row of the record screen
+}
