@@ -17,9 +17,27 @@ struct CategoryColumn {
 };
 constexpr CategoryColumn kColumns[] = {{7, 3}, {46, 42}};
 
-constexpr FormFrame kFormBox{FormDrawing::Box, 2, 1, 40, 80, 3};
-constexpr FormWindow kTitleWindow{1, 25, 3, 56, 9, 1, 16, 0, "Add/Edit Classified Categories", 15, 1, 2, 26};
-constexpr FormWindow kKeyHelpWindow{36, 3, 38, 76, 10, 2, 16, 2, kKeyHelp, 0, 2, 37, 4, 75};
+constexpr FormFrame kFormBox = BoxFrame({2, 1, 40, 80}, BoxStyle::kRaisedBlocks);
+constexpr FormWindow kTitleWindow{
+    .window =
+        {.top = 1, .left = 25, .bottom = 3, .right = 56, .foreground = 9, .background = 1, .shadow = ShadowKind::kGrey},
+    .text = "Add/Edit Classified Categories",
+    .textColour = 15,
+    .textRow = 2,
+    .textLeft = 26};
+constexpr FormWindow kKeyHelpWindow{.window = {.top = 36,
+                                               .left = 3,
+                                               .bottom = 38,
+                                               .right = 76,
+                                               .foreground = 10,
+                                               .background = 2,
+                                               .shadow = ShadowKind::kGrey,
+                                               .explode = ExplodeMode::kStepsOfThree},
+                                    .text = kKeyHelp,
+                                    .textColour = 0,
+                                    .textRow = 37,
+                                    .textLeft = 4,
+                                    .centreRight = 75};
 
 int RowOf(int indexInColumn) { return kFirstRow + 2 * indexInColumn; }
 
@@ -29,7 +47,8 @@ void DrawCategoryForm(Pc& pc) {
   for (const CategoryColumn& column : kColumns) {
     for (int i = 0; i < kPerColumn; ++i, ++number) {
       const int row = RowOf(i);
-      DrawFrame(pc, {FormDrawing::Slot, row, column.fieldColumn - 1, row, column.fieldColumn + kNameWidth, 3});
+      DrawFrame(pc, SlotFrame({row, column.fieldColumn - 1, row, column.fieldColumn + kNameWidth},
+                              SlotStyle::kLitLeftOnDark));
       const std::string label = std::to_string(number) + ".";
       WriteLabel(pc, {label, row, column.labelColumn, kLabelColour});
     }

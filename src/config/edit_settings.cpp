@@ -54,23 +54,68 @@ struct SettingsFrame {
   int firstLabel = 0, lastLabel = 0;
 };
 
-constexpr FormDrawing B = FormDrawing::Box, S = FormDrawing::Slot;
+constexpr BoxStyle kRaised = BoxStyle::kRaisedLines, kSunken = BoxStyle::kSunkenLines,
+                   kRaisedBlock = BoxStyle::kRaisedBlocks, kSunkenBlock = BoxStyle::kSunkenBlocks;
+constexpr SlotStyle kSlot = SlotStyle::kLitLeft;
+// clang-format off
 constexpr SettingsFrame kFrames[] = {
-    {{B, 2, 1, 43, 80, 3}},         {{B, 5, 3, 7, 25, 4}, 1, 1},     {{B, 5, 27, 7, 78, 2}},
-    {{B, 9, 3, 17, 39, 1}},         {{B, 9, 41, 17, 78, 1}},         {{S, 10, 36, 16, 38, 1}},
-    {{S, 10, 75, 16, 77, 1}, 2, 15}, {{B, 18, 3, 20, 25, 4}, 16, 16}, {{B, 18, 27, 20, 78, 2}},
-    {{B, 21, 3, 23, 25, 4}, 17, 17}, {{B, 21, 27, 23, 78, 2}},        {{B, 25, 3, 27, 14, 1}, 18, 18},
-    {{B, 25, 16, 27, 23, 2}},        {{B, 25, 24, 27, 32, 1}, 19, 19}, {{B, 25, 34, 27, 39, 2}},
-    {{B, 25, 40, 27, 52, 1}, 20, 20}, {{B, 25, 53, 27, 57, 2}},        {{B, 25, 58, 27, 73, 1}, 21, 21},
-    {{B, 25, 74, 27, 78, 2}},        {{B, 28, 3, 30, 28, 1}, 22, 22}, {{S, 29, 30, 29, 32, 1}},
-    {{B, 28, 34, 30, 47, 1}, 23, 23}, {{B, 28, 49, 30, 53, 2}},        {{B, 28, 55, 30, 72, 1}, 24, 24},
-    {{B, 28, 74, 30, 78, 2}},        {{B, 32, 4, 34, 24, 4}, 25, 25}, {{B, 32, 26, 34, 39, 2}},
-    {{B, 32, 41, 34, 63, 4}, 26, 26}, {{B, 32, 65, 34, 78, 2}},        {{B, 36, 3, 38, 17, 4}, 27, 27},
-    {{B, 36, 19, 38, 32, 2}},        {{B, 36, 33, 38, 78, 1}, 28, 28},
+    {BoxFrame({2, 1, 43, 80}, kRaisedBlock)},
+    {BoxFrame({5, 3, 7, 25}, kSunkenBlock), 1, 1},
+    {BoxFrame({5, 27, 7, 78}, kSunken)},
+    {BoxFrame({9, 3, 17, 39}, kRaised)},
+    {BoxFrame({9, 41, 17, 78}, kRaised)},
+    {SlotFrame({10, 36, 16, 38}, kSlot)},
+    {SlotFrame({10, 75, 16, 77}, kSlot), 2, 15},
+    {BoxFrame({18, 3, 20, 25}, kSunkenBlock), 16, 16},
+    {BoxFrame({18, 27, 20, 78}, kSunken)},
+    {BoxFrame({21, 3, 23, 25}, kSunkenBlock), 17, 17},
+    {BoxFrame({21, 27, 23, 78}, kSunken)},
+    {BoxFrame({25, 3, 27, 14}, kRaised), 18, 18},
+    {BoxFrame({25, 16, 27, 23}, kSunken)},
+    {BoxFrame({25, 24, 27, 32}, kRaised), 19, 19},
+    {BoxFrame({25, 34, 27, 39}, kSunken)},
+    {BoxFrame({25, 40, 27, 52}, kRaised), 20, 20},
+    {BoxFrame({25, 53, 27, 57}, kSunken)},
+    {BoxFrame({25, 58, 27, 73}, kRaised), 21, 21},
+    {BoxFrame({25, 74, 27, 78}, kSunken)},
+    {BoxFrame({28, 3, 30, 28}, kRaised), 22, 22},
+    {SlotFrame({29, 30, 29, 32}, kSlot)},
+    {BoxFrame({28, 34, 30, 47}, kRaised), 23, 23},
+    {BoxFrame({28, 49, 30, 53}, kSunken)},
+    {BoxFrame({28, 55, 30, 72}, kRaised), 24, 24},
+    {BoxFrame({28, 74, 30, 78}, kSunken)},
+    {BoxFrame({32, 4, 34, 24}, kSunkenBlock), 25, 25},
+    {BoxFrame({32, 26, 34, 39}, kSunken)},
+    {BoxFrame({32, 41, 34, 63}, kSunkenBlock), 26, 26},
+    {BoxFrame({32, 65, 34, 78}, kSunken)},
+    {BoxFrame({36, 3, 38, 17}, kSunkenBlock), 27, 27},
+    {BoxFrame({36, 19, 38, 32}, kSunken)},
+    {BoxFrame({36, 33, 38, 78}, kRaised), 28, 28},
 };
+// clang-format on
 
-constexpr FormWindow kTitleWindow{1, 25, 3, 57, 9, 1, 16, 0, "Tolvera Main Configuration Page", 15, 1, 2, 25, 57};
-constexpr FormWindow kKeyHelpWindow{39, 3, 41, 76, 10, 2, 0, 2, kKeyHelp, 0, 2, 40, 4, 75};
+constexpr FormWindow kTitleWindow{
+    .window =
+        {.top = 1, .left = 25, .bottom = 3, .right = 57, .foreground = 9, .background = 1, .shadow = ShadowKind::kGrey},
+    .text = "Tolvera Main Configuration Page",
+    .textColour = 15,
+    .textRow = 2,
+    .textLeft = 25,
+    .centreRight = 57};
+constexpr FormWindow kKeyHelpWindow{.window = {.top = 39,
+                                               .left = 3,
+                                               .bottom = 41,
+                                               .right = 76,
+                                               .foreground = 10,
+                                               .background = 2,
+                                               .shadow = ShadowKind::kSolid,
+                                               .shadowColour = 0,
+                                               .explode = ExplodeMode::kStepsOfThree},
+                                    .text = kKeyHelp,
+                                    .textColour = 0,
+                                    .textRow = 40,
+                                    .textLeft = 4,
+                                    .centreRight = 75};
 
 void DrawSettingsForm(Pc& pc) {
   for (const SettingsFrame& f : kFrames) {

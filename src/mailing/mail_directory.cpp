@@ -22,7 +22,15 @@ std::optional<MailDirectoryFault> MailDirectoryFaultOf(const Disk& disk, const C
 void ShowMailDirectoryFault(Pc& pc, const MailDirectoryFault& fault, std::string_view outcome) {
   constexpr int kLeft = 5, kRight = 75;
   pc.screen.Clear();
-  PopUpWindow(pc, 8, kLeft, 16, kRight, 14, 4, 0, 0, 16, 2, fault.title);
+  PopUpWindow(pc, {.top = 8,
+                   .left = kLeft,
+                   .bottom = 16,
+                   .right = kRight,
+                   .foreground = 14,
+                   .background = 4,
+                   .shadow = ShadowKind::kGrey,
+                   .explode = ExplodeMode::kStepsOfThree,
+                   .title = fault.title});
   pc.screen.SetColors(14, 4);
   CenterText(pc, fault.problem, 10, kLeft, kRight);
   pc.screen.SetColors(15, 4);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "data/layouts.h"
+#include "ui/boxer.h"
 
 // Where the customer record screen puts each field. `field` is empty for
 // the day number, which is edited as decimal text rather than stored bytes.
@@ -41,13 +42,6 @@ inline constexpr std::array<EditedField, 22> kCustomerEditFields{{
     {CustomerRecord::Email, 36, 24, 30},
     {CustomerRecord::Graphics, 39, 18, 50},
 }};
-
-struct BoxArea {
-  int top;
-  int left;
-  int bottom;
-  int right;
-};
 
 // A label in its box beside the box of the value.
 struct LabelledBox {

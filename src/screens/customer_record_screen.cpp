@@ -7,13 +7,13 @@
 #include "screens/customer_record_texts.h"
 #include "ui/boxer.h"
 #include "ui/field_editor.h"
+#include "ui/form_finish.h"
 #include "ui/popup_window.h"
 
 namespace {
-constexpr int kBoxBackground = 7, kLight = 15, kShade = 8, kDark = 0;
 
-void Box(Pc& pc, const BoxArea& area, int style) {
-  DrawBox(pc, area.top, area.left, area.bottom, area.right, style, kBoxBackground, kLight, kShade, kDark);
+void Box(Pc& pc, const BoxArea& area, BoxStyle style) {
+  DrawBox(pc, area, style, kFormColours);
 }
 
 void WriteAt(Pc& pc, int row, int column, int foreground, int background, std::string_view text) {
@@ -27,24 +27,26 @@ void DrawLabelledBoxes(Pc& pc, const CustomerRecord& record) {
     const LabelledBox& box = kCustomerBoxes[i];
     const std::string_view label = i == kDatePair ? std::string_view(dateLabel) : box.label;
     if (label.empty()) continue;
-    Box(pc, box.labelBox, 1);
-    Box(pc, box.valueBox, 2);
-    WriteAt(pc, box.labelRow, box.labelColumn, 10, kBoxBackground, label);
+    Box(pc, box.labelBox, BoxStyle::kRaisedLines);
+    Box(pc, box.valueBox, BoxStyle::kSunkenLines);
+    WriteAt(pc, box.labelRow, box.labelColumn, 10, kFormColours.background, label);
   }
 }
 
 void DrawScreen(Pc& pc, int recordNumber, const CustomerRecord& record, const ConfigRecord& config) {
   pc.screen.SetColors(15, 0);
   pc.screen.SetMode(50);
-  Box(pc, {2, 1, 42, 80}, 3);
+  Box(pc, {2, 1, 42, 80}, BoxStyle::kRaisedBlocks);
   DrawLabelledBoxes(pc, record);
-  PopUpWindow(pc, 44, 1, 50, 80, 9, 1, 0, -1, -1, 0, "");
-  PopUpWindow(pc, 1, 25, 3, 57, 13, 5, 0, 16, 16, 0, "");
+  PopUpWindow(pc, {.top = 44, .left = 1, .bottom = 50, .right = 80, .foreground = 9, .background = 1});
+  PopUpWindow(
+      pc,
+      {.top = 1, .left = 25, .bottom = 3, .right = 57, .foreground = 13, .background = 5, .shadow = ShadowKind::kGrey});
   pc.screen.SetColors(15, 5);
   CenterText(pc, "Tolvera Customer Database", 2, 25, 57);
-  WriteAt(pc, 3, 3, 9, kBoxBackground, "Record #: " + NumberText(recordNumber));
+  WriteAt(pc, 3, 3, 9, kFormColours.background, "Record #: " + NumberText(recordNumber));
   if (const auto day = ShownDay(record, config)) {
-    WriteAt(pc, kDateRow, kDateColumn, 12, kBoxBackground, FormatJulianDay(*day));
+    WriteAt(pc, kDateRow, kDateColumn, 12, kFormColours.background, FormatJulianDay(*day));
   }
 }
 
@@ -55,19 +57,7 @@ void EditRecord(Pc& pc, int recordNumber, CustomerRecord record, std::vector<std
   for (const EditedField& edited : kCustomerEditFields) fields.push_back({edited.row, edited.column, edited.length});
   const EditOutcome outcome = EditFields(pc, fields, texts, 15, 0);
   StoreCustomerEditTexts(record, texts);
-  if (outcome == EditOutcome::Saved) {
-    PopUpWindow(pc, 19, 37, 21, 44, 10, 2, 0, 0, 16, 2, "");
-    WriteAt(pc, 20, 38, 15, 2, "SAVING");
-    PauseSeconds(pc, 1);
-    WriteCustomer(pc, recordNumber, record);
-  } else {
-    PopUpWindow(pc, 19, 35, 21, 44, 12, 4, 0, 0, 16, 2, "");
-    WriteAt(pc, 20, 36, 12, 4, "ABORTING");
-    PauseSeconds(pc, 2);
-  }
-  pc.screen.SetColors(15, 0);
-  pc.screen.Clear();
-  pc.screen.SetMode(25);
+  FinishForm(pc, outcome, [&] { WriteCustomer(pc, recordNumber, record); });
 }
 }  // namespace
 

@@ -12,7 +12,22 @@ namespace {
 constexpr int kDialogLeft = 5, kDialogRight = 75;
 constexpr int kPromptRow = 15, kPromptColumn = 7;
 
-void OpenDialog(Pc& pc) { PopUpWindow(pc, 12, kDialogLeft, 16, kDialogRight, 12, 4, 0, 0, 16, 2, ""); }
+// The message windows of the record screens: light red on red, a grey
+// shadow, grown from the middle.
+void MessageWindow(Pc& pc, int top, int left, int bottom, int right) {
+  PopUpWindow(pc, {.top = top,
+                   .left = left,
+                   .bottom = bottom,
+                   .right = right,
+                   .foreground = 12,
+                   .background = 4,
+                   .shadow = ShadowKind::kGrey,
+                   .explode = ExplodeMode::kStepsOfThree});
+}
+
+void OpenDialog(Pc& pc) {
+  MessageWindow(pc, 12, kDialogLeft, 16, kDialogRight);
+}
 
 std::string ReadDialogLine(Pc& pc, std::string_view prompt) {
   pc.screen.SetColors(15, 4);
@@ -41,7 +56,7 @@ std::string AskKeyword(Pc& pc, std::string_view heading) {
 
 void ShowNoSuchRecord(Pc& pc) {
   WipeScreen(pc, 11, " ");
-  PopUpWindow(pc, 11, 15, 15, 65, 12, 4, 0, 0, 16, 2, "");
+  MessageWindow(pc, 11, 15, 15, 65);
   pc.screen.SetColors(14, 4);
   CenterText(pc, "That Record Number Does Not Exist!", 13, 5, 75);
   PauseSeconds(pc, 4);
@@ -49,7 +64,7 @@ void ShowNoSuchRecord(Pc& pc) {
 
 void ShowNotice(Pc& pc, std::string_view text) {
   pc.screen.Clear();
-  PopUpWindow(pc, 13, 5, 15, 75, 12, 4, 0, 0, 16, 2, "");
+  MessageWindow(pc, 13, 5, 15, 75);
   CenterText(pc, text, 14, 5, 75);
   PauseSeconds(pc, 4);
   pc.screen.SetColors(15, 0);

@@ -46,7 +46,14 @@ const std::array<NoticeDef, 5> kNotices{{
 void ShowHelpNotice(Pc& pc, const ConfigRecord& config, Notice notice) {
   if (!FlagOn(config.Text(ConfigRecord::OnlineHelp))) return;
   const NoticeDef& def = kNotices[static_cast<int>(notice)];
-  PopUpWindow(pc, def.top, def.left, def.bottom, def.right, 14, 4, 0, 0, 8, 0, "ALERT: ONLINE HELP");
+  PopUpWindow(pc, {.top = def.top,
+                   .left = def.left,
+                   .bottom = def.bottom,
+                   .right = def.right,
+                   .foreground = 14,
+                   .background = 4,
+                   .shadow = ShadowKind::kSolid,
+                   .title = "ALERT: ONLINE HELP"});
   pc.screen.SetColors(12, 4);
   int row = def.firstTextRow;
   for (std::string_view line : def.lines) CenterText(pc, line, row++, def.textLeft, def.textRight);

@@ -19,7 +19,15 @@ void DrawMainScreen(Pc& pc, const ConfigRecord& config) {
 void ShowMainPicture(Pc& pc) { ShowScreenImage(pc, "main.bin"); }
 
 void ShowStatusBar(Pc& pc) {
-  PopUpWindow(pc, 22, 1, 24, 80, 9, 1, 2, 1, -1, 2, "");
+  PopUpWindow(pc, {.top = 22,
+                   .left = 1,
+                   .bottom = 24,
+                   .right = 80,
+                   .foreground = 9,
+                   .background = 1,
+                   .layout = WindowLayout::kHeading,
+                   .border = BorderStyle::kDouble,
+                   .explode = ExplodeMode::kStepsOfThree});
   pc.screen.SetColors(15, 1);
   pc.screen.Move(23, 2);
   pc.screen.WriteLine("Use Mouse & Click Left Button - UP/Down Arrow Keys & Enter - Highlited Letters");

@@ -71,7 +71,14 @@ std::optional<int> OpenMenu(Pc& pc, const ConfigRecord& config, const OperationT
   ShortPause(pc, 3);
   ShowStatusBar(pc);
   ShowMouseWhenUsed(pc, config);
-  PopUpWindow(pc, menu.top, menu.left, menu.bottom, menu.right, 0, 7, 0, 0, menu.shadow, 0, menu.title);
+  PopUpWindow(pc, {.top = menu.top,
+                   .left = menu.left,
+                   .bottom = menu.bottom,
+                   .right = menu.right,
+                   .foreground = 0,
+                   .background = 7,
+                   .shadow = menu.shadow,
+                   .title = menu.title});
   for (int n = 1; n <= menu.EntryCount(); ++n) WriteEntry(pc, menu, n, n == 1);
 
   int selection = 1;  // the highlighted entry, 1..n

@@ -6,6 +6,7 @@
 
 #include "shell/help_notices.h"
 #include "shell/operations.h"
+#include "ui/popup_window.h"
 
 // What a menu entry does, in order, when it is picked.
 struct EntryStep {
@@ -29,7 +30,7 @@ struct MenuDef {
   char hotLetter;
   ColumnRange titleColumns;  // on rows 2 to 4 of the menu bar
   int top, left, bottom, right;
-  int shadow;
+  ShadowKind shadow;
   int entryColumn;
   ColumnRange mouseColumns;
   std::vector<MenuEntry> entries;  // entry n sits on row 6 + n

@@ -9,7 +9,14 @@ namespace {
 
 void NumLockWarning(Pc& pc) {
   pc.screen.Clear();
-  PopUpWindow(pc, 9, 20, 16, 64, 12, 4, 0, 0, 8, 0, "ALERT");
+  PopUpWindow(pc, {.top = 9,
+                   .left = 20,
+                   .bottom = 16,
+                   .right = 64,
+                   .foreground = 12,
+                   .background = 4,
+                   .shadow = ShadowKind::kSolid,
+                   .title = "ALERT"});
   pc.screen.SetColors(12, 4);
   const char* const lines[] = {
       "It Appears that Your Num Lock Key is",     "Depressed.  Remember that you must use ",

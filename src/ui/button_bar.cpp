@@ -21,13 +21,14 @@ std::string_view HotChar(std::string_view label, int hotPosition) {
   return label.substr(static_cast<std::size_t>(hotPosition - 1), 1);
 }
 
-void DrawRaised(Pc& pc, std::string_view label, int row, int column, int textColor, int plateColor, int shadowColor,
-                int hotColor, int hotPosition) {
+void DrawRaised(Pc& pc, const Button& button, int row, const ButtonColours& colours) {
+  const std::string_view label = button.label;
+  const int column = button.column;
   const int n = static_cast<int>(label.size());
-  WriteAt(pc, row, column, textColor, plateColor, label);
-  WriteAt(pc, row, column + hotPosition - 1, hotColor, plateColor, HotChar(label, hotPosition));
-  WriteAt(pc, row, column + n, shadowColor, 0, std::string(1, kLowerHalfBlock));
-  WriteAt(pc, row + 1, column + 1, shadowColor, 0, std::string(label.size(), kUpperHalfBlock));
+  WriteAt(pc, row, column, colours.text, colours.plate, label);
+  WriteAt(pc, row, column + button.hotPosition - 1, colours.hot, colours.plate, HotChar(label, button.hotPosition));
+  WriteAt(pc, row, column + n, colours.shadow, 0, std::string(1, kLowerHalfBlock));
+  WriteAt(pc, row + 1, column + 1, colours.shadow, 0, std::string(label.size(), kUpperHalfBlock));
 }
 
 // Clock time, not key presses, ends the pause of a pressed button.
@@ -48,29 +49,26 @@ char ButtonKey(const Button& button) {
 }
 
 void DrawPressed(Pc& pc, const ButtonBar& bar, const Button& button) {
-  DrawButton(pc, button.label, bar.row, button.column, bar.textColor, bar.plateColor, bar.shadowColor,
-             bar.surroundColor, bar.hotColor, button.hotPosition, 1);
+  DrawButton(pc, button, bar.row, bar.colours, ButtonState::kPressed);
 }
 
 }  // namespace
 
-void DrawButton(Pc& pc, std::string_view label, int row, int column, int textColor, int plateColor, int shadowColor,
-                int surroundColor, int hotColor, int hotPosition, int state) {
-  if (state == 0) {
-    DrawRaised(pc, label, row, column, textColor, plateColor, shadowColor, hotColor, hotPosition);
-  } else if (state == 1) {
-    DrawRaised(pc, label, row, column, surroundColor, surroundColor, surroundColor, surroundColor, hotPosition);
-    WriteAt(pc, row, column + 1, textColor, plateColor, label);
-    WriteAt(pc, row, column + hotPosition, hotColor, plateColor, HotChar(label, hotPosition));
+void DrawButton(Pc& pc, const Button& button, int row, const ButtonColours& colours, ButtonState state) {
+  if (state == ButtonState::kRaised) {
+    DrawRaised(pc, button, row, colours);
+  } else if (state == ButtonState::kPressed) {
+    const int surround = colours.surround;
+    DrawRaised(pc, button, row, {surround, surround, surround, surround, surround});
+    WriteAt(pc, row, button.column + 1, colours.text, colours.plate, button.label);
+    WriteAt(pc, row, button.column + button.hotPosition, colours.hot, colours.plate,
+            HotChar(button.label, button.hotPosition));
     HalfSecondPause(pc);
   }
 }
 
 std::string ButtonBarChoice(Pc& pc, const ButtonBar& bar) {
-  for (const Button& button : bar.buttons) {
-    DrawButton(pc, button.label, bar.row, button.column, bar.textColor, bar.plateColor, bar.shadowColor,
-               bar.surroundColor, bar.hotColor, button.hotPosition, 0);
-  }
+  for (const Button& button : bar.buttons) DrawButton(pc, button, bar.row, bar.colours, ButtonState::kRaised);
   const Key key = WaitKey(pc);
   // Cursor and function keys deliver no character of their own.
   if (key.empty() || key[0] == '\0') return "";
@@ -96,12 +94,15 @@ void DrawQuitPressed(Pc& pc, const ButtonBar& bar) {
 }
 
 ButtonBar CustomerBar() {
-  return ButtonBar{46, 0, 7, 0, 0, 15,
-                   {{" Next ", 9}, {" Delete ", 18}, {" Validate ", 29}, {" Previous ", 42}, {" Quit ", 55},
-                    {" prinT ", 64, 6}}};
+  return {
+      .row = 46,
+      .colours = {.text = 0, .plate = 7, .shadow = 0, .surround = 0, .hot = 15},
+      .buttons = {
+          {" Next ", 9}, {" Delete ", 18}, {" Validate ", 29}, {" Previous ", 42}, {" Quit ", 55}, {" prinT ", 64, 6}}};
 }
 
 ButtonBar SubscriberBar() {
-  return ButtonBar{20, 0, 7, 8, 8, 15,
-                   {{" Next ", 15}, {" Delete ", 24}, {" Previous ", 35}, {" Quit ", 48}, {" prinT ", 57, 6}}};
+  return {.row = 20,
+          .colours = {.text = 0, .plate = 7, .shadow = 8, .surround = 8, .hot = 15},
+          .buttons = {{" Next ", 15}, {" Delete ", 24}, {" Previous ", 35}, {" Quit ", 48}, {" prinT ", 57, 6}}};
 }

@@ -11,20 +11,23 @@ struct Button {
   int hotPosition = 2;
 };
 
+// The shadow's background is always black; a pressed button is painted out
+// in the surround colour first.
+struct ButtonColours {
+  int text, plate, shadow, surround, hot;
+};
+
 struct ButtonBar {
   int row;
-  int textColor;
-  int plateColor;
-  int shadowColor;
-  int surroundColor;
-  int hotColor;
+  ButtonColours colours;
   std::vector<Button> buttons;
   char quitKey = 'Q';
 };
 
-// state 0 raised, 1 pressed (returns after half a second); others draw nothing.
-void DrawButton(Pc& pc, std::string_view label, int row, int column, int textColor, int plateColor, int shadowColor,
-                int surroundColor, int hotColor, int hotPosition, int state);
+// A pressed button sits one column to the right, without its shadow, and
+// returns after half a second. An unknown state draws nothing.
+enum class ButtonState { kRaised, kPressed };
+void DrawButton(Pc& pc, const Button& button, int row, const ButtonColours& colours, ButtonState state);
 // Draws the bar raised, waits for one key and returns it upper-cased; a
 // button's key other than Quit is drawn pressed first. Keys without a
 // character of their own return "".

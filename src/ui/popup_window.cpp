@@ -2,23 +2,23 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "pc/pc.h"
 
-// Out-of-range arguments are corrected, never reported: rows and columns
-// below 1 (bottom and right below 2) are raised, a foreground outside 0-15
-// becomes 7, a background outside 0-7 becomes 0, an unknown layout, border
-// style or explode mode becomes 0, a shadow above 17 becomes none. A title
-// that does not fit between the corners with its brackets is dropped.
+// Out-of-range values are corrected, never reported: rows and columns below
+// 1 (bottom and right below 2) are raised, a foreground outside 0-15 becomes
+// 7, a background outside 0-7 becomes 0, an unknown layout, border style or
+// explode mode becomes the first one, an unknown shadow or a solid shadow
+// colour outside 0-15 becomes none. A title that does not fit between the
+// corners with its brackets is dropped.
 
 namespace {
 
 using Byte = unsigned char;
 
-struct BorderStyle {
+struct BorderChars {
   Byte topLeft, topRight, bottomLeft, bottomRight;
   Byte vertical, horizontal;
   Byte leftTee, rightTee, topTee, bottomTee, cross;
@@ -27,7 +27,7 @@ struct BorderStyle {
 };
 
 // Code page 437 characters of the six styles.
-constexpr std::array<BorderStyle, 6> kBorderStyles{{
+constexpr std::array<BorderChars, 6> kBorderStyles{{
     // single
     {218, 191, 192, 217, 179, 196, 195, 180, 194, 193, 197, 179, 196, 194, 193, 180, 195},
     // double
@@ -143,9 +143,9 @@ int RowNumber(RowRef ref, int rows) {
   return 0;
 }
 
-std::vector<RowKind> RowKinds(int layout, int rows) {
+std::vector<RowKind> RowKinds(WindowLayout layout, int rows) {
   std::vector<RowKind> kinds(rows, RowKind::kPlain);
-  for (const RowRange& range : kLayouts[layout]) {
+  for (const RowRange& range : kLayouts[static_cast<int>(layout)]) {
     const int from = std::max(1, RowNumber(range.from, rows));
     const int to = std::min(rows, RowNumber(range.to, rows));
     for (int row = from; row <= to; ++row) kinds[row - 1] = range.kind;
@@ -170,7 +170,7 @@ std::string SplitLine(Byte left, Byte fill, Byte divider, Byte right, int width)
   return text;
 }
 
-std::string RowText(RowKind kind, const BorderStyle& s, int width) {
+std::string RowText(RowKind kind, const BorderChars& s, int width) {
   switch (kind) {
     case K::kTop: return Line(s.topLeft, s.horizontal, width, s.topRight);
     case K::kPlain: return Line(s.vertical, ' ', width, s.vertical);
@@ -186,7 +186,7 @@ std::string RowText(RowKind kind, const BorderStyle& s, int width) {
   return {};
 }
 
-void PlainBox(Pc& pc, const BorderStyle& s, int top, int left, int bottom, int right) {
+void PlainBox(Pc& pc, const BorderChars& s, int top, int left, int bottom, int right) {
   const int width = right - left - 1;
   pc.screen.WriteAt(top, left, Line(s.topLeft, s.horizontal, width, s.topRight));
   for (int row = top + 1; row < bottom; ++row) pc.screen.WriteAt(row, left, Line(s.vertical, ' ', width, s.vertical));
@@ -195,7 +195,7 @@ void PlainBox(Pc& pc, const BorderStyle& s, int top, int left, int bottom, int r
 
 // Grows the frame from the centre of the window, `step` columns and one row
 // on each side per frame.
-void Explode(Pc& pc, const BorderStyle& s, int r1, int c1, int r2, int c2, int step) {
+void Explode(Pc& pc, const BorderChars& s, int r1, int c1, int r2, int c2, int step) {
   int left = c1 + (c2 - c1) / 2;
   int right = left;
   int top = r1 + (r2 - r1) / 2;
@@ -218,14 +218,19 @@ void Explode(Pc& pc, const BorderStyle& s, int r1, int c1, int r2, int c2, int s
   }
 }
 
-int ExplodeStep(int mode, int r1, int c1, int r2, int c2) {
+int ExplodeStep(ExplodeMode mode, int r1, int c1, int r2, int c2) {
   switch (mode) {
     // A step of 0 would never finish; callers keep it at least 1.
-    case 1: return std::max(1, r2 > r1 ? (c2 - c1) / (r2 - r1) : c2 - c1);
-    case 2: return 3;
-    case 3: return 1;
-    default: return 0;
+    case ExplodeMode::kProportional:
+      return std::max(1, r2 > r1 ? (c2 - c1) / (r2 - r1) : c2 - c1);
+    case ExplodeMode::kStepsOfThree:
+      return 3;
+    case ExplodeMode::kStepsOfOne:
+      return 1;
+    case ExplodeMode::kNone:
+      break;
   }
+  return 0;
 }
 
 int AttributeOffset(int row, int column) { return (row - 1) * 160 + (column - 1) * 2 + 1; }
@@ -262,41 +267,62 @@ void DimmedShadow(Pc& pc, int r1, int c1, int r2, int c2) {
   });
 }
 
-int Whole(double value) { return static_cast<int>(std::lround(value)); }
+template <typename Enum>
+bool Within(Enum value, Enum first, Enum last) {
+  return static_cast<int>(value) >= static_cast<int>(first) && static_cast<int>(value) <= static_cast<int>(last);
+}
+
+Window Corrected(Window w) {
+  w.top = std::max(1, w.top);
+  w.left = std::max(1, w.left);
+  w.bottom = std::max(2, w.bottom);
+  w.right = std::max(2, w.right);
+  if (w.foreground < 0 || w.foreground > 15) w.foreground = 7;
+  if (w.background < 0 || w.background > 7) w.background = 0;
+  if (!Within(w.layout, WindowLayout::kPlainBox, WindowLayout::kHeadingColumnsFooting))
+    w.layout = WindowLayout::kPlainBox;
+  if (!Within(w.border, BorderStyle::kSingle, BorderStyle::kDoubleInside)) w.border = BorderStyle::kSingle;
+  if (!Within(w.shadow, ShadowKind::kNone, ShadowKind::kDimmed) ||
+      (w.shadow == ShadowKind::kSolid && (w.shadowColour < 0 || w.shadowColour > 15))) {
+    w.shadow = ShadowKind::kNone;
+  }
+  if (!Within(w.explode, ExplodeMode::kNone, ExplodeMode::kStepsOfOne)) w.explode = ExplodeMode::kNone;
+  if (w.right - w.left - 4 < static_cast<int>(w.title.size())) w.title = {};
+  return w;
+}
 
 }  // namespace
 
-void PopUpWindow(Pc& pc, double top, double left, double bottom, double right, int foreground, int background,
-                 int layout, int borderStyle, int shadow, int explodeMode, std::string_view title) {
-  const int r1 = std::max(1, Whole(top));
-  const int c1 = std::max(1, Whole(left));
-  const int r2 = std::max(2, Whole(bottom));
-  const int c2 = std::max(2, Whole(right));
-  if (foreground < 0 || foreground > 15) foreground = 7;
-  if (background < 0 || background > 7) background = 0;
-  if (layout < 0 || layout > 9) layout = 0;
-  if (borderStyle < 0 || borderStyle > 5) borderStyle = 0;
-  if (shadow > 17) shadow = -1;
-  if (explodeMode < 0 || explodeMode > 3) explodeMode = 0;
-  if (c2 - c1 - 4 < static_cast<int>(title.size())) title = {};
-
-  const BorderStyle& style = kBorderStyles[borderStyle];
+void PopUpWindow(Pc& pc, Window window) {
+  const Window w = Corrected(window);
+  const int r1 = w.top, c1 = w.left, r2 = w.bottom, c2 = w.right;
+  const BorderChars& style = kBorderStyles[static_cast<int>(w.border)];
   const int rows = r2 - r1 + 1;
   const int width = c2 - c1 - 1;
-  const std::vector<RowKind> kinds = RowKinds(layout, rows);
+  const std::vector<RowKind> kinds = RowKinds(w.layout, rows);
 
-  pc.screen.SetColors(foreground, background);
-  if (explodeMode != 0) Explode(pc, style, r1, c1, r2, c2, ExplodeStep(explodeMode, r1, c1, r2, c2));
+  pc.screen.SetColors(w.foreground, w.background);
+  if (w.explode != ExplodeMode::kNone) Explode(pc, style, r1, c1, r2, c2, ExplodeStep(w.explode, r1, c1, r2, c2));
   for (int i = 0; i < rows; ++i) pc.screen.WriteAt(r1 + i, c1, RowText(kinds[i], style, width));
 
-  if (shadow >= 0 && shadow <= 15) SolidShadow(pc, shadow, r1, c1, r2, c2);
-  if (shadow == 16) GreyShadow(pc, r1, c1, r2, c2);
-  if (shadow == 17) DimmedShadow(pc, r1, c1, r2, c2);
+  switch (w.shadow) {
+    case ShadowKind::kSolid:
+      SolidShadow(pc, w.shadowColour, r1, c1, r2, c2);
+      break;
+    case ShadowKind::kGrey:
+      GreyShadow(pc, r1, c1, r2, c2);
+      break;
+    case ShadowKind::kDimmed:
+      DimmedShadow(pc, r1, c1, r2, c2);
+      break;
+    case ShadowKind::kNone:
+      break;
+  }
 
-  pc.screen.SetColors(foreground, background);
-  if (!title.empty()) {
+  pc.screen.SetColors(w.foreground, w.background);
+  if (!w.title.empty()) {
     pc.screen.WriteAt(r1, c1 + 1,
-                      static_cast<char>(style.titleLeft) + std::string(title) + static_cast<char>(style.titleRight));
+                      static_cast<char>(style.titleLeft) + std::string(w.title) + static_cast<char>(style.titleRight));
   }
 }
 

@@ -22,6 +22,8 @@ bool SameScreen(const TextScreen& a, const TextScreen& b) {
   return true;
 }
 
+const Button kNext{" Next ", 9};
+
 class ButtonBarTest : public ::testing::Test {
  protected:
   TempDir dir;
@@ -31,7 +33,8 @@ class ButtonBarTest : public ::testing::Test {
 };
 
 TEST_F(ButtonBarTest, RaisedButtonHasPlateHotLetterAndShadow) {
-  DrawButton(machine.pc, " Next ", 46, 9, 0, 7, 0, 0, 15, 2, 0);
+  DrawButton(machine.pc, kNext, 46, {.text = 0, .plate = 7, .shadow = 0, .surround = 0, .hot = 15},
+             ButtonState::kRaised);
   EXPECT_EQ(RowText(screen, 46, 9, 14), " Next ");
   for (int c = 9; c <= 14; ++c) EXPECT_EQ(screen.Get(46, c).attr, c == 10 ? 0x7F : 0x70) << c;
   EXPECT_EQ(screen.Get(46, 15), C(220, 0, 0));
@@ -42,10 +45,12 @@ TEST_F(ButtonBarTest, RaisedButtonHasPlateHotLetterAndShadow) {
 
 TEST_F(ButtonBarTest, PressedButtonMovesRightWithoutShadowAndPausesHalfASecond) {
   // A shadow colour that shows, and a surround colour that differs from black.
-  DrawButton(machine.pc, " Next ", 46, 9, 0, 7, 8, 0, 15, 2, 0);
+  DrawButton(machine.pc, kNext, 46, {.text = 0, .plate = 7, .shadow = 8, .surround = 0, .hot = 15},
+             ButtonState::kRaised);
   machine.Type("x");  // a key does not end the pause, and stays unread
   const double before = Now(machine);
-  DrawButton(machine.pc, " Next ", 46, 9, 0, 7, 8, 2, 15, 2, 1);
+  DrawButton(machine.pc, kNext, 46, {.text = 0, .plate = 7, .shadow = 8, .surround = 2, .hot = 15},
+             ButtonState::kPressed);
   EXPECT_GT(Now(machine) - before, 0.5);
   EXPECT_LT(Now(machine) - before, 0.6);
   EXPECT_EQ(machine.keyboard.Pending(), 1u);
@@ -59,7 +64,10 @@ TEST_F(ButtonBarTest, PressedButtonMovesRightWithoutShadowAndPausesHalfASecond) 
 TEST_F(ButtonBarTest, StatesOtherThanRaisedOrPressedDrawNothing) {
   HeadlessPc untouched(dir.Path());
   untouched.pc.screen.SetMode(50);
-  for (int state : {2, -1}) DrawButton(machine.pc, " Next ", 46, 9, 0, 7, 0, 0, 15, 2, state);
+  for (int state : {2, -1}) {
+    DrawButton(machine.pc, kNext, 46, {.text = 0, .plate = 7, .shadow = 0, .surround = 0, .hot = 15},
+               static_cast<ButtonState>(state));
+  }
   EXPECT_TRUE(SameScreen(screen, untouched.pc.screen));
 }
 
@@ -79,15 +87,11 @@ TEST_F(ButtonBarTest, ChoiceUpperCasesAndPressesOnlyButtonKeysOtherThanQuit) {
     m.pc.screen.SetMode(50);
     HeadlessPc expected(dir.Path());
     expected.pc.screen.SetMode(50);
+    for (const Button& button : bar.buttons)
+      DrawButton(expected.pc, button, bar.row, bar.colours, ButtonState::kRaised);
     for (const Button& button : bar.buttons) {
-      DrawButton(expected.pc, button.label, bar.row, button.column, bar.textColor, bar.plateColor, bar.shadowColor,
-                 bar.surroundColor, bar.hotColor, button.hotPosition, 0);
-    }
-    for (const Button& button : bar.buttons) {
-      if (button.column == c.pressedColumn) {
-        DrawButton(expected.pc, button.label, bar.row, button.column, bar.textColor, bar.plateColor,
-                   bar.shadowColor, bar.surroundColor, bar.hotColor, button.hotPosition, 1);
-      }
+      if (button.column == c.pressedColumn)
+        DrawButton(expected.pc, button, bar.row, bar.colours, ButtonState::kPressed);
     }
     m.keyboard.Queue(c.key);
     const double before = Now(m);
@@ -136,7 +140,7 @@ TEST_F(ButtonBarTest, QuitDrawnPressedAtItsOwnColumn) {
     DrawQuitPressed(m.pc, b.bar);
     EXPECT_GT(Now(m) - before, 0.5);
     EXPECT_EQ(RowText(m.pc.screen, b.row, b.column + 1, b.column + 6), " Quit ");
-    EXPECT_EQ(m.pc.screen.Get(b.row, b.column), C(' ', b.bar.surroundColor, b.bar.surroundColor));
+    EXPECT_EQ(m.pc.screen.Get(b.row, b.column), C(' ', b.bar.colours.surround, b.bar.colours.surround));
     EXPECT_EQ(m.pc.screen.Get(b.row, b.column + 2).attr, 0x7F);
   }
 }

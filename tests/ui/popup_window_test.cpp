@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "pc/headless.h"
@@ -26,7 +27,15 @@ class PopUpWindowTest : public ::testing::Test {
 };
 
 TEST_F(PopUpWindowTest, ImportExportMenuWindow) {
-  PopUpWindow(pc, 5, 37, 10, 68, 0, 7, 0, 0, 8, 0, "Import / Export");
+  PopUpWindow(pc, {.top = 5,
+                   .left = 37,
+                   .bottom = 10,
+                   .right = 68,
+                   .foreground = 0,
+                   .background = 7,
+                   .shadow = ShadowKind::kSolid,
+                   .shadowColour = 8,
+                   .title = "Import / Export"});
   const Cell shadow = C(219, 8, 0);
   for (int r = 1; r <= 25; ++r) {
     for (int c = 1; c <= 80; ++c) {
@@ -57,7 +66,15 @@ TEST_F(PopUpWindowTest, ImportExportMenuWindow) {
 
 TEST_F(PopUpWindowTest, StatusBarExplodesFromTheMiddleInStepsOfThree) {
   FrameRecorder& frames = RecordFrames(pc);
-  PopUpWindow(pc, 22, 1, 24, 80, 9, 1, 2, 1, -1, 2, "");
+  PopUpWindow(pc, {.top = 22,
+                   .left = 1,
+                   .bottom = 24,
+                   .right = 80,
+                   .foreground = 9,
+                   .background = 1,
+                   .layout = WindowLayout::kHeading,
+                   .border = BorderStyle::kDouble,
+                   .explode = ExplodeMode::kStepsOfThree});
   ASSERT_EQ(13u, frames.frames.size());
   for (int f = 0; f < 13; ++f) {
     const TextScreen& frame = frames.frames[f];
@@ -88,57 +105,79 @@ TEST_F(PopUpWindowTest, StatusBarExplodesFromTheMiddleInStepsOfThree) {
 
 TEST_F(PopUpWindowTest, ProportionalAndSingleStepExplosions) {
   struct Case {
-    int mode;
+    ExplodeMode mode;
     int firstLeft, firstRight;
     int lastLeft;  // single steps stop one column short; the window covers it
   };
   // A window of 60 columns over 10 row steps: a proportional step of 6.
-  for (const Case& k : {Case{1, 34, 46, 10}, Case{2, 37, 43, 10}, Case{3, 39, 41, 11}}) {
+  for (const Case& k : {Case{ExplodeMode::kProportional, 34, 46, 10}, Case{ExplodeMode::kStepsOfThree, 37, 43, 10},
+                        Case{ExplodeMode::kStepsOfOne, 39, 41, 11}}) {
     TempDir tempDir;
     HeadlessPc other(tempDir.Path());
     FillScreen(other.pc.screen);
     FrameRecorder& frames = RecordFrames(other.pc);
-    PopUpWindow(other.pc, 5, 10, 15, 70, 15, 1, 0, 0, -1, k.mode, "");
+    PopUpWindow(
+        other.pc,
+        {.top = 5, .left = 10, .bottom = 15, .right = 70, .foreground = 15, .background = 1, .explode = k.mode});
     ASSERT_FALSE(frames.frames.empty());
     const TextScreen& first = frames.frames.front();
-    EXPECT_EQ(C(218, 15, 1), first.Get(9, k.firstLeft)) << "mode " << k.mode;
-    EXPECT_EQ(C(217, 15, 1), first.Get(11, k.firstRight)) << "mode " << k.mode;
-    EXPECT_EQ(kMarker, first.Get(10, k.firstLeft - 1)) << "mode " << k.mode;
-    EXPECT_EQ(C(218, 15, 1), frames.frames.back().Get(5, k.lastLeft)) << "mode " << k.mode;
-    EXPECT_EQ(C(218, 15, 1), other.pc.screen.Get(5, 10)) << "mode " << k.mode;
+    EXPECT_EQ(C(218, 15, 1), first.Get(9, k.firstLeft)) << "mode " << static_cast<int>(k.mode);
+    EXPECT_EQ(C(217, 15, 1), first.Get(11, k.firstRight)) << "mode " << static_cast<int>(k.mode);
+    EXPECT_EQ(kMarker, first.Get(10, k.firstLeft - 1)) << "mode " << static_cast<int>(k.mode);
+    EXPECT_EQ(C(218, 15, 1), frames.frames.back().Get(5, k.lastLeft)) << "mode " << static_cast<int>(k.mode);
+    EXPECT_EQ(C(218, 15, 1), other.pc.screen.Get(5, 10)) << "mode " << static_cast<int>(k.mode);
   }
 }
 
 TEST_F(PopUpWindowTest, TitleFitsOnlyWithRoomForItsBrackets) {
   const std::string title28(28, 'T');
-  PopUpWindow(pc, 5, 5, 8, 37, 0, 7, 0, 0, -1, 0, title28 + "X");
+  const Window window{.top = 5, .left = 5, .bottom = 8, .right = 37, .foreground = 0, .background = 7};
+  const std::string tooLong = title28 + "X";
+  Window titled = window;
+  titled.title = tooLong;
+  PopUpWindow(pc, titled);
   EXPECT_EQ(std::string(31, '\xC4'), RowText(screen, 5, 6, 36));
-  PopUpWindow(pc, 5, 5, 8, 37, 0, 7, 0, 0, -1, 0, title28);
+  titled.title = title28;
+  PopUpWindow(pc, titled);
   EXPECT_EQ("\xB4" + title28 + "\xC3\xC4", RowText(screen, 5, 6, 36));
 }
 
-struct Arguments {
-  double top, left, bottom, right;
-  int foreground, background, layout, style, shadow, explode;
-};
+// A window from its values as plain numbers, out of range or not: top, left,
+// bottom, right, foreground, background, layout, border, shadow, its colour,
+// explode mode.
+Window Numbered(const std::array<int, 11>& n) {
+  return {.top = n[0],
+          .left = n[1],
+          .bottom = n[2],
+          .right = n[3],
+          .foreground = n[4],
+          .background = n[5],
+          .layout = static_cast<WindowLayout>(n[6]),
+          .border = static_cast<BorderStyle>(n[7]),
+          .shadow = static_cast<ShadowKind>(n[8]),
+          .shadowColour = n[9],
+          .explode = static_cast<ExplodeMode>(n[10])};
+}
 
-// A window drawn with bad arguments looks exactly like the corrected one.
+// A window drawn with values out of range looks exactly like the corrected one.
 TEST_F(PopUpWindowTest, ArgumentsOutOfRangeAreCorrected) {
-  const std::pair<Arguments, Arguments> cases[] = {
-      {{3, 4, 9, 30, 16, 9, 12, 7, 18, 5}, {3, 4, 9, 30, 7, 0, 0, 0, -1, 0}},
-      {{3, 4, 9, 30, -1, -2, -1, -1, -5, -1}, {3, 4, 9, 30, 7, 0, 0, 0, -1, 0}},
-      {{0, -3, 1, 1, 15, 1, 0, 0, -1, 0}, {1, 1, 2, 2, 15, 1, 0, 0, -1, 0}},
+  // clang-format off
+  const std::pair<std::array<int, 11>, std::array<int, 11>> cases[] = {
+      {{3, 4, 9, 30, 16, 9, 12, 7, 1, 18, 5},    {3, 4, 9, 30, 7, 0, 0, 0, 0, 8, 0}},  // solid, colour 18
+      {{3, 4, 9, 30, -1, -2, -1, -1, -5, 8, -1}, {3, 4, 9, 30, 7, 0, 0, 0, 0, 8, 0}},
+      {{3, 4, 9, 30, 7, 0, 0, 0, 1, -1, 0},      {3, 4, 9, 30, 7, 0, 0, 0, 0, 8, 0}},  // solid, colour -1
+      {{3, 4, 9, 30, 7, 0, 0, 0, 4, 8, 0},       {3, 4, 9, 30, 7, 0, 0, 0, 0, 8, 0}},  // no such shadow
+      {{0, -3, 1, 1, 15, 1, 0, 0, 0, 8, 0},      {1, 1, 2, 2, 15, 1, 0, 0, 0, 8, 0}},
   };
-  for (const auto& [given, corrected] : cases) {
+  // clang-format on
+  for (const auto& [givenNumbers, correctedNumbers] : cases) {
+    Window given = Numbered(givenNumbers), corrected = Numbered(correctedNumbers);
     TempDir dirA, dirB;
     HeadlessPc a(dirA.Path()), b(dirB.Path());
     for (auto* m : {&a, &b}) FillScreen(m->pc.screen);
-    auto draw = [](Pc& target, const Arguments& x) {
-      PopUpWindow(target, x.top, x.left, x.bottom, x.right, x.foreground, x.background, x.layout, x.style, x.shadow,
-                  x.explode, "Title");
-    };
-    draw(a.pc, given);
-    draw(b.pc, corrected);
+    given.title = corrected.title = "Title";
+    PopUpWindow(a.pc, given);
+    PopUpWindow(b.pc, corrected);
     EXPECT_EQ(GoldenText(b.pc.screen), GoldenText(a.pc.screen)) << "foreground " << given.foreground;
     EXPECT_EQ(0, a.display.frames);
   }
@@ -162,7 +201,15 @@ TEST_F(PopUpWindowTest, EveryBorderStyleUsesItsCharacters) {
   for (int style = 0; style < 6; ++style) {
     const StyleCodes& s = kStyles[style];
     // Four quarters over rows 1-9, columns 1-11: divider in column 6, separator on row 5.
-    PopUpWindow(pc, 1, 1, 9, 11, 15, 1, 6, style, -1, 0, "ab");
+    PopUpWindow(pc, {.top = 1,
+                     .left = 1,
+                     .bottom = 9,
+                     .right = 11,
+                     .foreground = 15,
+                     .background = 1,
+                     .layout = WindowLayout::kFourQuarters,
+                     .border = static_cast<BorderStyle>(style),
+                     .title = "ab"});
     const Byte quarters[][3] = {
         {1, 1, s.topLeft},   {1, 11, s.topRight},   {9, 1, s.bottomLeft}, {9, 11, s.bottomRight},
         {3, 1, s.vertical},  {9, 3, s.horizontal},  {5, 1, s.leftTee},    {5, 11, s.rightTee},
@@ -171,7 +218,14 @@ TEST_F(PopUpWindowTest, EveryBorderStyleUsesItsCharacters) {
     };
     for (const auto& [r, c, ch] : quarters) EXPECT_EQ(ch, screen.Get(r, c).ch) << "style " << style << " " << +r << "," << +c;
     // Heading, two columns, footing over rows 11-19: junctions on rows 13 and 17.
-    PopUpWindow(pc, 11, 1, 19, 11, 15, 1, 9, style, -1, 0, "");
+    PopUpWindow(pc, {.top = 11,
+                     .left = 1,
+                     .bottom = 19,
+                     .right = 11,
+                     .foreground = 15,
+                     .background = 1,
+                     .layout = WindowLayout::kHeadingColumnsFooting,
+                     .border = static_cast<BorderStyle>(style)});
     EXPECT_EQ(s.innerDown, screen.Get(13, 6).ch) << "style " << style;
     EXPECT_EQ(s.innerUp, screen.Get(17, 6).ch) << "style " << style;
     EXPECT_EQ(' ', screen.Get(12, 6).ch) << "style " << style;
@@ -183,32 +237,44 @@ TEST_F(PopUpWindowTest, EveryBorderStyleUsesItsCharacters) {
 TEST_F(PopUpWindowTest, TenLayouts) {
   for (int layout = 0; layout < 10; ++layout) {
     const int top = layout < 5 ? 1 : 13, left = (layout % 5) * 16 + 1;
-    PopUpWindow(pc, top, left, top + 10, left + 13, 15, 1, layout, 0, -1, 0, "L" + std::to_string(layout));
+    const std::string title = "L" + std::to_string(layout);
+    PopUpWindow(pc, {.top = top,
+                     .left = left,
+                     .bottom = top + 10,
+                     .right = left + 13,
+                     .foreground = 15,
+                     .background = 1,
+                     .layout = static_cast<WindowLayout>(layout),
+                     .title = title});
   }
   ExpectGoldenScreen(screen, "window_layouts");
 }
 
 TEST_F(PopUpWindowTest, ShortWindowsKeepTheLaterRowAssignment) {
   struct Case {
-    int layout;
+    WindowLayout layout;
     int rows;
     const char* kinds;  // first character of each row
   };
   // A three-row heading window ends as a plain box; in a three-row window
   // with heading and footing the footing separator lands on row 1 and stays.
   const Case cases[] = {
-      {2, 3, "\xDA\xB3\xC0"},
-      {1, 3, "\xC3\xB3\xC0"},
-      {3, 4, "\xDA\xC3\xB3\xC0"},
-      {5, 4, "\xDA\xB3\xC3\xC0"},
-      {0, 2, "\xDA\xC0"},
+      {WindowLayout::kHeading, 3, "\xDA\xB3\xC0"},     {WindowLayout::kHeadingAndFooting, 3, "\xC3\xB3\xC0"},
+      {WindowLayout::kFooting, 4, "\xDA\xC3\xB3\xC0"}, {WindowLayout::kTwoPanes, 4, "\xDA\xB3\xC3\xC0"},
+      {WindowLayout::kPlainBox, 2, "\xDA\xC0"},
   };
   for (const Case& k : cases) {
     FillScreen(pc.screen);
-    PopUpWindow(pc, 2, 10, 1 + k.rows, 20, 15, 1, k.layout, 0, -1, 0, "");
+    PopUpWindow(pc, {.top = 2,
+                     .left = 10,
+                     .bottom = 1 + k.rows,
+                     .right = 20,
+                     .foreground = 15,
+                     .background = 1,
+                     .layout = k.layout});
     std::string kinds;
     for (int r = 2; r <= 1 + k.rows; ++r) kinds += static_cast<char>(screen.Get(r, 10).ch);
-    EXPECT_EQ(k.kinds, kinds) << "layout " << k.layout << " rows " << k.rows;
+    EXPECT_EQ(k.kinds, kinds) << "layout " << static_cast<int>(k.layout) << " rows " << k.rows;
   }
 }
 
@@ -216,7 +282,13 @@ TEST_F(PopUpWindowTest, SplitDividerSitsLeftOfCentreOnEvenWidths) {
   // (right column, divider column): interior 9 gives 4 + 1 + 4, interior 10 gives 5 + 1 + 4.
   for (auto [right, divider] : {std::pair{20, 15}, std::pair{21, 16}, std::pair{13, 12}}) {
     FillScreen(pc.screen);
-    PopUpWindow(pc, 2, 10, 6, right, 15, 1, 4, 0, -1, 0, "");
+    PopUpWindow(pc, {.top = 2,
+                     .left = 10,
+                     .bottom = 6,
+                     .right = right,
+                     .foreground = 15,
+                     .background = 1,
+                     .layout = WindowLayout::kTwoColumns});
     for (int c = 11; c < right; ++c) {
       EXPECT_EQ(c == divider ? 194 : 196, screen.Get(2, c).ch) << right << " " << c;
       EXPECT_EQ(c == divider ? 179 : ' ', screen.Get(4, c).ch) << right << " " << c;
@@ -227,7 +299,9 @@ TEST_F(PopUpWindowTest, SplitDividerSitsLeftOfCentreOnEvenWidths) {
 TEST_F(PopUpWindowTest, GreyShadowGreysTheCellsItCovers) {
   for (int c = 1; c <= 80; ++c)
     for (int r = 1; r <= 25; ++r) pc.screen.Put(r, c, Cell{static_cast<Byte>('a' + c % 26), 0x4E});
-  PopUpWindow(pc, 3, 10, 6, 20, 15, 1, 0, 0, 16, 0, "");
+  PopUpWindow(
+      pc,
+      {.top = 3, .left = 10, .bottom = 6, .right = 20, .foreground = 15, .background = 1, .shadow = ShadowKind::kGrey});
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c) {
       const bool window = r >= 3 && r <= 6 && c >= 10 && c <= 20;
@@ -245,7 +319,13 @@ TEST_F(PopUpWindowTest, DimmedShadowDarkensBrightColoursAndKeepsBlink) {
   };
   for (auto [before, after] : cases) {
     FillScreen(pc.screen, Cell{'z', before});
-    PopUpWindow(pc, 3, 10, 6, 20, 15, 1, 0, 0, 17, 0, "");
+    PopUpWindow(pc, {.top = 3,
+                     .left = 10,
+                     .bottom = 6,
+                     .right = 20,
+                     .foreground = 15,
+                     .background = 1,
+                     .shadow = ShadowKind::kDimmed});
     for (int r = 1; r <= 25; ++r)
       for (int c = 1; c <= 80; ++c) {
         const bool window = r >= 3 && r <= 6 && c >= 10 && c <= 20;
