@@ -272,8 +272,8 @@ TEST_P(TypedLetters, ArriveOnTheRecordScreenThePagesAndInTheSubscribersMail) {
   EXPECT_EQ(received["asker@example.org"].body, kKept + "\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(ServedAs, TypedLetters, ::testing::Values("windows-1252", "UTF-8"), [](const auto& info) {
-  return info.param == "UTF-8" ? std::string("Utf8") : std::string("Windows1252");
+INSTANTIATE_TEST_SUITE_P(ServedAs, TypedLetters, ::testing::Values("windows-1252", "UTF-8"), [](const auto& test) {
+  return test.param == "UTF-8" ? std::string("Utf8") : std::string("Windows1252");
 });
 
 }  // namespace

@@ -67,7 +67,9 @@ void OpenTo(const fs::path& directory, const std::string& user) {
   fs::create_directories(directory);
   fs::permissions(directory, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
                                  fs::perms::others_exec);
-  if (!user.empty()) ASSERT_EQ(std::system(("chown " + user + " " + Quoted(directory)).c_str()), 0);
+  if (!user.empty()) {
+    ASSERT_EQ(std::system(("chown " + user + " " + Quoted(directory)).c_str()), 0);
+  }
 }
 
 TEST(RealMailSoftware, PostfixDeliversFormMailThatTheBridgeFilesFromMaildirMboxAndPipe) {
