@@ -32,22 +32,6 @@ namespace {
     GTEST_SKIP() << missing;                                                        \
   }
 
-struct Ran {
-  int status;
-  std::string output;
-};
-
-Ran RunCommand(const std::string& command) {
-  std::string output;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
 // What the program's scan makes of a folder, in sorted order: a mail server
 // delivers in an order of its own.
 std::multiset<std::string> ScannedSubmissions(const std::string& folder) {
@@ -68,7 +52,7 @@ void OpenTo(const fs::path& directory, const std::string& user) {
   fs::permissions(directory, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
                                  fs::perms::others_exec);
   if (!user.empty()) {
-    ASSERT_EQ(std::system(("chown " + user + " " + Quoted(directory)).c_str()), 0);
+    ASSERT_EQ(RunShell("chown " + user + " " + ShellQuoted(directory)).status, 0);
   }
 }
 
@@ -114,12 +98,12 @@ TEST(RealMailSoftware, PostfixDeliversFormMailThatTheBridgeFilesFromMaildirMboxA
   EXPECT_NE(postfix.Log().find("to=<broken@tolvera.test>, relay=local"), std::string::npos);
   EXPECT_NE(postfix.Log().find("status=deferred"), std::string::npos) << postfix.Log();
 
-  const Ran maildir = RunCommand(Quoted(bridge) + " file-maildir " + Quoted(root / "deliver" / "Maildir") + " " +
-                                 Quoted(root / "from_maildir"));
+  const Ran maildir = RunShell(ShellQuoted(bridge) + " file-maildir " + ShellQuoted(root / "deliver" / "Maildir") + " " +
+                                 ShellQuoted(root / "from_maildir"));
   EXPECT_EQ(maildir.status, 0);
   const std::string filed = std::to_string(raws.size() - 1);
   EXPECT_EQ(maildir.output, "tolvera-mail: filed " + filed + " messages; skipped 1 (0 already seen, 1 without a submission)\n");
-  const Ran mbox = RunCommand(Quoted(bridge) + " file-mbox " + Quoted(root / "deliver" / "mbox") + " " + Quoted(root / "from_mbox"));
+  const Ran mbox = RunShell(ShellQuoted(bridge) + " file-mbox " + ShellQuoted(root / "deliver" / "mbox") + " " + ShellQuoted(root / "from_mbox"));
   EXPECT_EQ(mbox.status, 0);
   EXPECT_EQ(mbox.output, "tolvera-mail: filed " + filed + " messages; skipped 1 (1 without a submission)\n");
 
@@ -181,8 +165,8 @@ struct QueueRoom {
     fs::last_write_time(queue / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
   }
   std::string Send(const fs::path& sendmail, const std::string& extra = "") const {
-    return "cd " + Quoted(work) + " && " + Quoted(TOLVERA_MAIL) + " send " + Quoted(Upper(queue.string())) + " --sendmail " +
-           Quoted(sendmail) + extra;
+    return "cd " + ShellQuoted(work) + " && " + ShellQuoted(TOLVERA_MAIL) + " send " + ShellQuoted(Upper(queue.string())) + " --sendmail " +
+           ShellQuoted(sendmail) + extra;
   }
 };
 
@@ -196,7 +180,7 @@ TEST(RealMailSoftware, SendHandsTheQueueToMsmtpOnceEvenWhenTwoRunsMeet) {
   room.Queue("00000003.PMW", QueuedMessageHeader("jo.smith.longname@example.") + "x\r\n");
 
   const std::string send = room.Send(room.Sendmail(server.Port()));
-  const Ran both = RunCommand("(" + send + " & " + send + " & wait)");
+  const Ran both = RunShell("(" + send + " & " + send + " & wait)");
   EXPECT_EQ(std::count(both.output.begin(), both.output.end(), '\n'), 1) << both.output;
   EXPECT_NE(both.output.find("00000003.PMW: recipient \"jo.smith.longname@example.\" is not of the form name@domain; "
                              "not sent, moved to held/00000003.PMW"),
@@ -217,7 +201,7 @@ TEST(RealMailSoftware, SendHandsTheQueueToMsmtpOnceEvenWhenTwoRunsMeet) {
   EXPECT_TRUE(fs::exists(room.queue / "held" / "00000003.PMW"));
 
   // The next run has nothing left to say.
-  const Ran again = RunCommand(send);
+  const Ran again = RunShell(send);
   EXPECT_EQ(again.status, 0);
   EXPECT_EQ(again.output, "");
 }
@@ -229,7 +213,7 @@ TEST(RealMailSoftware, AHungServerIsGivenUpOnAndTheNextRunSends) {
   room.Queue("00000001.PMW", QueuedMessageHeader("ann@boats.example") + "Canoe\r\n");
   room.Queue("00000002.PMW", QueuedMessageHeader("bo@boats.example") + "Van\r\n");
   const auto start = std::chrono::steady_clock::now();
-  const Ran stuck = RunCommand(room.Send(room.Sendmail(hung.Port()), " --timeout 2"));
+  const Ran stuck = RunShell(room.Send(room.Sendmail(hung.Port()), " --timeout 2"));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
   EXPECT_EQ(stuck.status, 1);
   EXPECT_NE(stuck.output.find("00000001.PMW: " + room.Sendmail(hung.Port()).string() + " did not finish within 2 seconds"),
@@ -239,7 +223,7 @@ TEST(RealMailSoftware, AHungServerIsGivenUpOnAndTheNextRunSends) {
   EXPECT_TRUE(fs::exists(room.queue / "00000001.PMW"));
 
   SmtpSink server(room.dir / "received");
-  const Ran next = RunCommand(room.Send(room.Sendmail(server.Port())));
+  const Ran next = RunShell(room.Send(room.Sendmail(server.Port())));
   EXPECT_EQ(next.status, 0) << next.output;
   EXPECT_EQ(server.Messages(2, 30).size(), 2u);
   EXPECT_TRUE(fs::is_empty(room.queue));

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <thread>
 
@@ -19,12 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 using namespace std::chrono_literals;
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
-
-int Run(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int Run(const std::string& command) { return RunShell(command).status; }
 
 bool Until(int seconds, const std::function<bool()>& done) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
@@ -41,6 +37,17 @@ std::size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 }  // namespace
+
+std::string ShellQuoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+Ran RunShell(const std::string& command) {
+  std::string output;
+  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+  const int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
 
 std::string MailSoftwareMissing(bool needPostfix) {
   if (!fs::exists("/usr/bin/msmtp")) return "msmtp is not installed";
@@ -93,14 +100,14 @@ bool Background::WaitFor(const std::string& text, int seconds) const {
 
 int SubmitWithMsmtp(int port, const std::string& from, const std::string& to, const fs::path& message) {
   return Run("/usr/bin/msmtp --host=127.0.0.1 --port=" + std::to_string(port) + " --auth=off --tls=off --from=" + from +
-             " -- " + to + " < " + Quoted(message.string()));
+             " -- " + to + " < " + ShellQuoted(message));
 }
 
 PostfixInstance::PostfixInstance(const fs::path& directory, const std::map<std::string, std::string>& aliases)
     : directory_(directory), port_(FreePort()) {
   const fs::path conf = directory_ / "conf";
   for (const char* sub : {"conf", "queue", "data"}) fs::create_directories(directory_ / sub);
-  Run("chown postfix " + Quoted((directory_ / "data").string()));
+  Run("chown postfix " + ShellQuoted(directory_ / "data"));
   WriteFileBytes(conf / "main.cf",
                  "compatibility_level = 3.6\n"
                  "queue_directory = " + (directory_ / "queue").string() + "\n"
@@ -144,7 +151,7 @@ PostfixInstance::PostfixInstance(const fs::path& directory, const std::map<std::
 }
 
 PostfixInstance::~PostfixInstance() {
-  Run("/usr/sbin/postfix -c " + Quoted((directory_ / "conf").string()) + " stop >/dev/null 2>&1");
+  Run("/usr/sbin/postfix -c " + ShellQuoted(directory_ / "conf") + " stop >/dev/null 2>&1");
 }
 
 bool PostfixInstance::WaitForDeliveries(int count, int seconds) const {

@@ -13,6 +13,17 @@
 
 #include "support/test_support.h"
 
+// A path in single quotes for a shell line (test paths hold no quote).
+std::string ShellQuoted(const std::filesystem::path& path);
+
+// A shell line run to its end: its exit status and what it wrote on
+// standard output and error.
+struct Ran {
+  int status;
+  std::string output;
+};
+Ran RunShell(const std::string& command);
+
 // Why the mail software cannot run here, or "" when it can.
 std::string MailSoftwareMissing(bool needPostfix);
 

@@ -20,8 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
-
 // The command lines shown in the README's section on the mail bridge.
 std::vector<std::string> ReadmeCommands() {
   std::ifstream in(std::string(TOLVERA_SOURCE_DIR) + "/README.md");
@@ -48,16 +46,9 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 }
 
 // A shell line as cron runs it: sh, a bare environment, PATH=/usr/bin:/bin.
-struct Ran {
-  int status;
-  std::string output;
-};
 Ran AsCronWould(const std::string& line, const fs::path& home) {
-  const fs::path output = home / "cron.out";
-  const std::string command = "cd " + Quoted(home) + " && env -i HOME=" + Quoted(home) +
-                              " PATH=/usr/bin:/bin SHELL=/bin/sh /bin/sh -c " + Quoted(line) + " > " + Quoted(output) + " 2>&1";
-  const int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFileBytes(output)};
+  return RunShell("cd " + ShellQuoted(home) + " && env -i HOME=" + ShellQuoted(home) + " PATH=/usr/bin:/bin SHELL=/bin/sh /bin/sh -c " +
+                  ShellQuoted(line));
 }
 
 TEST(ReadmeSetUp, WorksAsWrittenAfterInstall) {
@@ -73,7 +64,7 @@ TEST(ReadmeSetUp, WorksAsWrittenAfterInstall) {
   fs::permissions(root.Path(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
   const fs::path prefix = root / "usr" / "local";
   const fs::path home = root / "home" / "op";
-  ASSERT_EQ(std::system(("cmake --install " + Quoted(TOLVERA_BINARY_DIR) + " --prefix " + Quoted(prefix) + " > /dev/null").c_str()), 0);
+  ASSERT_EQ(RunShell("cmake --install " + ShellQuoted(TOLVERA_BINARY_DIR) + " --prefix " + ShellQuoted(prefix)).status, 0);
   ASSERT_TRUE(fs::exists(prefix / "bin" / "tolvera-mail"));
   const auto local = [&](const std::string& line) {
     return Replaced(Replaced(line, "/usr/local", prefix.string()), "/home/op", home.string());
@@ -81,7 +72,7 @@ TEST(ReadmeSetUp, WorksAsWrittenAfterInstall) {
   for (const char* sub : {"pmail", "Maildir/new", "Maildir/cur", "Maildir/tmp", "tolvera"}) fs::create_directories(home / sub);
   for (const fs::path& path : {root / "home", home, home / "pmail", home / "Maildir", home / "Maildir/new", home / "Maildir/cur",
                                home / "Maildir/tmp"}) {
-    ASSERT_EQ(std::system(("chown nobody " + Quoted(path)).c_str()), 0);
+    ASSERT_EQ(RunShell("chown nobody " + ShellQuoted(path)).status, 0);
   }
 
   // The pipe line, as the mail server runs it (here from its alias table,
