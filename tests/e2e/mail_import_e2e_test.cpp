@@ -22,6 +22,14 @@ std::vector<std::string> QueuedMessages(const fs::path& directory) {
   return names;
 }
 
+// From the main screen: Import / Export, its first entry.
+void ChooseScanAndImport(PtyTerminal& terminal) {
+  ASSERT_TRUE(terminal.WaitForText("Import")) << terminal.ScreenText();
+  terminal.Type("I");
+  ASSERT_TRUE(terminal.WaitForText(" Scan MSG Base & Import Data ")) << terminal.ScreenText();
+  terminal.Type(term_keys::kEnter);
+}
+
 TEST(MailImportEndToEnd, ScanAndImportFromTheImportExportMenu) {
   TempDir dir;
   const fs::path mail = dir / "pmail";
@@ -43,10 +51,7 @@ TEST(MailImportEndToEnd, ScanAndImportFromTheImportExportMenu) {
   CopyFixture("mail/folder_mixed.pmm", mail / "tolvera.pmm");
 
   PtyTerminal terminal({.directory = dir.Path()});
-  ASSERT_TRUE(terminal.WaitForText("Import")) << terminal.ScreenText();
-  terminal.Type("I");
-  ASSERT_TRUE(terminal.WaitForText(" Scan MSG Base & Import Data ")) << terminal.ScreenText();
-  terminal.Type(term_keys::kEnter);
+  ASSERT_NO_FATAL_FAILURE(ChooseScanAndImport(terminal));
 
   // The import ends on the progress screen with the last step ticked.
   ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cell(15, 10).ch == 0xFB; })) << terminal.ScreenText();
@@ -94,10 +99,7 @@ TEST(MailImportEndToEnd, AMissingMailDirectoryIsShownAndTheMenuComesBack) {
   WriteFileBytes(dir / "pass.3", "TOLVERA=YES&ADNAME=LAST RUN\r\n");
 
   PtyTerminal terminal({.directory = dir.Path()});
-  ASSERT_TRUE(terminal.WaitForText("Import")) << terminal.ScreenText();
-  terminal.Type("I");
-  ASSERT_TRUE(terminal.WaitForText(" Scan MSG Base & Import Data ")) << terminal.ScreenText();
-  terminal.Type(term_keys::kEnter);
+  ASSERT_NO_FATAL_FAILURE(ChooseScanAndImport(terminal));
   ASSERT_TRUE(terminal.WaitForText("The mail directory does not exist:")) << terminal.ScreenText();
   EXPECT_TRUE(terminal.WaitForText("Path not found")) << terminal.ScreenText();
   EXPECT_TRUE(terminal.WaitForText(Upper((dir / "gone").string()))) << terminal.ScreenText();
