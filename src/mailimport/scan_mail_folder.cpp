@@ -20,7 +20,8 @@ void ScanMailFolder(Pc& pc) {
 
   auto messages = pc.disk.OpenReadWrite(folder.messageFile);
   // Mail filed meanwhile waits until the folder is fresh again, so none is
-  // lost with the folder it came into.
+  // lost with the folder it came into. The lock is on the directory: the
+  // scan replaces the message file, and a lock on it would go with the old one.
   const FileLock lock = pc.disk.LockExclusive(FolderDirectory(folder));
   const std::int64_t size = messages->Size();
   messages->Close();
