@@ -92,6 +92,8 @@ class RecordFile {
     WriteBytes(n, record.View());
   }
 
+  // Waits until what was written is on the disk itself.
+  void Sync() { file_->Sync(); }
   void Close() { file_->Close(); }
   std::int64_t LengthInBytes() { return file_->Size(); }
   std::size_t RecordLength() const { return length_; }

@@ -182,7 +182,7 @@ void DiskFile::FlushWrites() {
 void DiskFile::Sync() {
   FlushWrites();
   if (!disk_.CountOperation(name_)) return;
-  if (fsync(fd_) != 0) ThrowDosError(errno, name_);
+  if (!disk_.Rehearsing() && fsync(fd_) != 0) ThrowDosError(errno, name_);
   if (disk_.unsynced_) disk_.unsynced_->ContentSynced(fd_);
 }
 
@@ -330,12 +330,13 @@ void Disk::Touch(const fs::path& path) {
 
 // A file system that cannot sync a directory has nothing to lose.
 void Disk::SyncDirectory(const fs::path& directory) {
+  if (unsynced_) unsynced_->DirectorySynced(directory);
+  if (Rehearsing()) return;
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
   }
-  if (unsynced_) unsynced_->DirectorySynced(directory);
 }
 
 std::unique_ptr<DiskFile> Disk::OpenRead(std::string_view dosName) { return Open(dosName, O_RDONLY); }
@@ -379,6 +380,20 @@ bool Disk::RenameNew(std::string_view from, std::string_view to) {
   }
   SyncDirectory(target.parent_path());
   return true;
+}
+
+void Disk::Respell(std::string_view dosName) {
+  const fs::path found = Resolve(dosName);
+  std::string name(dosName);
+  const std::size_t separator = name.find_last_of("\\/:");
+  if (separator != std::string::npos) name.erase(0, separator + 1);
+  const fs::path spelled = found.parent_path() / name;
+  if (found == spelled) return;
+  if (!CountOperation(std::string(dosName))) return;
+  Touch(found);
+  Touch(spelled);
+  if (::rename(found.c_str(), spelled.c_str()) != 0) ThrowDosError(errno, std::string(dosName));
+  SyncDirectory(spelled.parent_path());
 }
 
 void Disk::SyncDirectoryOf(std::string_view dosName) {

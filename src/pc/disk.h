@@ -125,6 +125,9 @@ class Disk {
   void Rename(std::string_view from, std::string_view to);
   // The same unless `to` exists: then nothing changes and the answer is false.
   bool RenameNew(std::string_view from, std::string_view to);
+  // Gives the file that `dosName` finds the last part of the name exactly as
+  // spelled there, in one step ("TOLVERA.PMM" becomes "tolvera.pmm").
+  void Respell(std::string_view dosName);
   // Waits until the names in the directory of `dosName` (files created,
   // deleted or renamed there) are on the disk itself.
   void SyncDirectoryOf(std::string_view dosName);
@@ -146,6 +149,9 @@ class Disk {
   // Brings the disk back after a failure, as after a restart.
   void Revive();
   std::int64_t OperationCount() const { return operations_; }
+  // While a failure is armed the syncs are counted but not made: a kill
+  // loses nothing unsynced anyway, and a power cut's model decides what lasts.
+  bool Rehearsing() const { return failAt_ != 0; }
   bool Dead() const { return dead_; }
   // Counts one file operation; throws when it is the one told to fail.
   // Returns false when the disk is dead and the operation must do nothing.

@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pc/disk.h"
+
+// The log of work done in steps that must each happen once (records appended,
+// messages queued): every step is noted, on the disk itself, before the work
+// goes on, so that a run cut off anywhere goes on after its last noted step.
+// An entry is one line of words separated by blanks.
+class ProgressLog {
+ public:
+  // Opens the log, creating it when missing (its name lasting once this
+  // returns). A line that a cut left torn is cut off.
+  ProgressLog(Disk& disk, std::string name);
+  // The words of the last entry; none in a new log.
+  const std::vector<std::string>& Last() const { return last_; }
+  // Appends the entry; it is on the disk itself when this returns.
+  void Note(const std::vector<std::string>& words);
+  // Deletes the log: the work is done.
+  void Finish();
+
+ private:
+  Disk& disk_;
+  std::string name_;
+  std::unique_ptr<DiskFile> file_;
+  std::vector<std::string> last_;
+};
+
+// The words of a line, split at blanks.
+std::vector<std::string> Words(std::string_view line);

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "data/progress_log.h"
+#include "support/test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Entry = std::vector<std::string>;
+
+TEST(ProgressLog, GivesTheLastWholeEntryAndCutsATornOne) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    Entry last;
+    std::string kept;
+  } cases[] = {
+      {"one entry", "ADS 0 3\r\n", {"ADS", "0", "3"}, "ADS 0 3\r\n"},
+      {"the last of several", "SCANNED 130\r\nADS 0 3\r\nSUBS 2 5\r\n", {"SUBS", "2", "5"},
+       "SCANNED 130\r\nADS 0 3\r\nSUBS 2 5\r\n"},
+      {"a torn last line", "SCANNED 130\r\nADS 0 3\r\nSUBS 2", {"ADS", "0", "3"}, "SCANNED 130\r\nADS 0 3\r\n"},
+      {"a line torn after its CR", "SCANNED 130\r\nADS 1 4\r", {"SCANNED", "130"}, "SCANNED 130\r\n"},
+      {"nothing whole", "SCANN", {}, ""},
+      {"an empty file", "", {}, ""},
+      {"a last entry past a long torn tail", "SEND 7 STAGED A.TMP A.PMW\r\n" + std::string(10000, 'x'),
+       {"SEND", "7", "STAGED", "A.TMP", "A.PMW"}, "SEND 7 STAGED A.TMP A.PMW\r\n"},
+      {"a long last entry", "A\r\nB " + std::string(9000, 'y') + "\r\n", {"B", std::string(9000, 'y')},
+       "A\r\nB " + std::string(9000, 'y') + "\r\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteFileBytes(dir / "work.log", c.bytes);
+    Disk disk(dir.Path());
+    ProgressLog log(disk, "work.log");
+    EXPECT_EQ(log.Last(), c.last) << c.what;
+    log.Note({"NEXT", "1"});
+    EXPECT_EQ(log.Last(), (Entry{"NEXT", "1"})) << c.what;
+    EXPECT_EQ(ReadFileBytes(dir / "work.log"), c.kept + "NEXT 1\r\n") << c.what;
+  }
+}
+
+TEST(ProgressLog, ANewLogLastsAndFinishingDeletesIt) {
+  const auto begin = [](Disk& disk) {
+    ProgressLog log(disk, "work.log");
+    EXPECT_TRUE(log.Last().empty());
+    log.Note({"SCANNED", "130"});
+    return log.Last();
+  };
+  std::int64_t operations = 0;
+  {
+    TempDir dir;
+    Disk disk(dir.Path());
+    begin(disk);
+    operations = disk.OperationCount();
+  }
+  // A power cut right after the first entry keeps the new log and the entry.
+  TempDir dir;
+  Disk disk(dir.Path());
+  disk.FailOperation(operations + 1, Disk::Cut::kPowerLoss);
+  begin(disk);
+  EXPECT_THROW(disk.Create("other.dat"), std::exception);
+  EXPECT_EQ(ReadFileBytes(dir / "work.log"), "SCANNED 130\r\n");
+  disk.Revive();
+  ProgressLog again(disk, "work.log");
+  EXPECT_EQ(again.Last(), (Entry{"SCANNED", "130"}));
+  again.Finish();
+  EXPECT_FALSE(fs::exists(dir / "work.log"));
+}
+
+TEST(Words, SplitsAtBlanks) {
+  EXPECT_EQ(Words(" REPLY  2 WRITING "), (Entry{"REPLY", "2", "WRITING"}));
+  EXPECT_TRUE(Words("   ").empty());
+}
+
+}  // namespace
