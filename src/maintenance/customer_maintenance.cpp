@@ -5,6 +5,7 @@
 
 #include "data/julian_day.h"
 #include "data/layouts.h"
+#include "data/new_ads_list.h"
 #include "data/numbers.h"
 #include "maintenance/archive_log.h"
 #include "maintenance/rebuilt_file.h"
@@ -31,6 +32,8 @@ void RunCustomerMaintenance(Pc& pc) {
 
   Disk& disk = pc.disk;
   if (!disk.Exists(kConfigFile)) return;
+  // update.dat holds record numbers, which the rebuild changes.
+  FinishInterruptedValidation(disk);
   const double adDays = NumericValue(ReadConfig(disk).Text(ConfigRecord::AdDays));
   const auto today = static_cast<double>(TodayJulianDay(pc));  // one day for the whole run
 

@@ -2,8 +2,7 @@
 
 #include "data/julian_day.h"
 #include "data/layouts.h"
-#include "data/line_file.h"
-#include "data/numbers.h"
+#include "data/new_ads_list.h"
 #include "pc/pc.h"
 #include "screens/customer_file.h"
 #include "screens/print_screen.h"
@@ -22,12 +21,7 @@ void DeleteCustomer(Pc& pc, int recordNumber) {
 }
 
 void ValidateCustomer(Pc& pc, int recordNumber) {
-  const auto today = static_cast<std::int32_t>(TodayJulianDay(pc));
-  RewriteCustomer(pc, recordNumber, [today](CustomerRecord& record) {
-    record.SetText(CustomerRecord::Validated, "YES");
-    record.SetInt32(CustomerRecord::Entered, today);
-  });
-  AppendLine(pc.disk, kNewAdsList, NumberText(recordNumber));
+  ValidateAd(pc.disk, recordNumber, static_cast<std::int32_t>(TodayJulianDay(pc)));
 }
 }  // namespace
 

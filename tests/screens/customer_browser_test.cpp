@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/julian_day.h"
+#include "data/new_ads_list.h"
 #include "screens/screen_machine.h"
 
 namespace {
@@ -81,27 +82,39 @@ TEST(BrowseCustomers, ValidateWritesStateDayAndNewAdsLine) {
   EXPECT_EQ(m.Customers()[4].Int32(CustomerRecord::Entered), today + 1);
 }
 
-TEST(BrowseCustomers, ValidateChangesStateAndDayTogetherOrNotAtAll) {
-  // A failure at any disk operation leaves the record either as it was or
-  // fully validated: state and day go to the disk in one write.
-  bool completed = false;
-  for (int failAt = 1; failAt < 200 && !completed; ++failAt) {
-    SCOPED_TRACE(failAt);
-    ScreenMachine m;
-    m.WriteCustomers(Customers({"NO", "NO"}));
-    m.Type("2\rVQ");
-    m.pc().disk.FailOperation(failAt);
-    try {
-      BrowseCustomers(m.pc());
-      completed = true;
-    } catch (const std::exception&) {
+TEST(BrowseCustomers, ACutValidationIsEitherWholeOrNotDone) {
+  // Cut at any disk operation, by a kill or a power cut, and then looked at
+  // the way the next mailing, maintenance or validation looks: the record is
+  // either as it was and unlisted, or validated on the day and listed once.
+  const std::string earlier = " 1\r\n";
+  for (const Disk::Cut cut : {Disk::Cut::kKill, Disk::Cut::kPowerLoss}) {
+    bool completed = false;
+    for (int failAt = 1; failAt < 200 && !completed; ++failAt) {
+      SCOPED_TRACE((cut == Disk::Cut::kKill ? "killed at " : "power cut at ") + std::to_string(failAt));
+      ScreenMachine m;
+      m.WriteCustomers(Customers({"YES", "NO"}));
+      WriteFileBytes(m.dir / "update.dat", earlier);
+      m.Type("2\rVQ");
+      m.pc().disk.FailOperation(failAt, cut);
+      try {
+        BrowseCustomers(m.pc());
+        completed = true;
+      } catch (const std::exception&) {
+      }
+      m.pc().disk.Revive();
+      FinishInterruptedValidation(m.pc().disk);
+      const auto record = m.Customers().at(1);
+      const bool validated = record.Text(CustomerRecord::Validated) == "YES";
+      const bool newDay = record.Int32(CustomerRecord::Entered) == TodayJulianDay(m.pc());
+      EXPECT_EQ(validated, newDay);
+      EXPECT_EQ(m.FileBytes("update.dat"), validated ? earlier + " 2\r\n" : earlier);
+      EXPECT_FALSE(std::filesystem::exists(m.dir / "validate.$$$"));
+      // A later validation lists its ad after whatever this one left.
+      ValidateAd(m.pc().disk, 1, 2450100);
+      EXPECT_EQ(m.FileBytes("update.dat"), (validated ? earlier + " 2\r\n" : earlier) + " 1\r\n");
     }
-    const auto record = m.Customers().at(1);
-    const bool validated = record.Text(CustomerRecord::Validated) == "YES";
-    const bool newDay = record.Int32(CustomerRecord::Entered) == TodayJulianDay(m.pc());
-    EXPECT_EQ(validated, newDay);
+    EXPECT_TRUE(completed);
   }
-  EXPECT_TRUE(completed);
 }
 
 TEST(BrowseCustomers, DeleteKeepsTheRecordCountedAndReachable) {
