@@ -1,13 +1,17 @@
 #include "mailimport/import_submissions.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <utility>
 
 #include "data/julian_day.h"
 #include "data/line_file.h"
+#include "data/numbers.h"
+#include "data/progress_log.h"
 #include "mailimport/ad_text_file.h"
 #include "mailimport/form_line.h"
+#include "mailimport/import_progress.h"
 #include "mailimport/information_replies.h"
 #include "mailimport/progress_screen.h"
 #include "mailimport/scan_passes.h"
@@ -26,12 +30,9 @@ const std::array<std::pair<Field, std::string_view>, 18> kAdFields{{
     {C::Key1, "KEY1="},         {C::Key2, "KEY2="},         {C::Key3, "KEY3="},
 }};
 
-template <typename Record>
-void AppendRecord(Disk& disk, const char* name, const Record& record) {
-  RecordFile file(disk, name, Record::kLength);
-  file.Write(file.Count() + 1, record);
-  file.Close();
-}
+// New records are appended a batch at a time, each batch on the disk before
+// the log notes it.
+constexpr std::size_t kBatch = 256;
 
 // Calls `act` for every line of pass.3 that is a submission of the kind.
 template <typename Act>
@@ -63,30 +64,120 @@ SubscriberRecord NewSubscriberRecord(std::string_view line) {
   return subscription;
 }
 
+namespace {
+long Number(const std::string& word) { return static_cast<long>(NumericValue(word)); }
+
+// Appends a record for every submission of the kind in pass.3, going on from
+// the step's last entry: of the batch that was under way then, the records
+// that reached the file whole count as done. Each batch is noted, with the
+// record it goes after, before it is written.
+template <typename Record, typename Make>
+void AppendSubmissions(Disk& disk, ProgressLog& log, const std::string& step, std::string_view marker, const char* name,
+                       Make make) {
+  if (!disk.Exists(kPass3)) return;
+  std::optional<RecordFile> records;
+  long done = 0;
+  long base = 0;
+  const std::vector<std::string> last = log.Last();
+  if (last.size() == 3 && last[0] == step) {
+    records.emplace(disk, name, Record::kLength);
+    done = Number(last[1]);
+    base = Number(last[2]);
+    const long whole = static_cast<long>(records->LengthInBytes() / static_cast<std::int64_t>(Record::kLength));
+    const long written = std::max(0L, whole - base);
+    done += written;
+    base += written;
+  }
+  std::vector<Record> batch;
+  const auto commit = [&] {
+    if (batch.empty()) return;
+    make.Settle();
+    if (!records) {
+      records.emplace(disk, name, Record::kLength);
+      base = records->Count();
+    }
+    log.Note({step, std::to_string(done), std::to_string(base)});
+    for (const Record& record : batch) records->Write(++base, record);
+    records->Sync();
+    done += static_cast<long>(batch.size());
+    batch.clear();
+  };
+  long index = 0;
+  ForEachSubmission(disk, marker, [&](const std::string& line) {
+    if (index++ < done) return;
+    batch.push_back(make(line));
+    if (batch.size() == kBatch) commit();
+  });
+  commit();
+  if (records) records->Close();
+}
+
+// New ads with their text files; the files of a batch are on the disk before
+// the records that name them.
+struct MakeAd {
+  Pc& pc;
+  CustomerRecord operator()(std::string_view line) const { return NewAdRecord(pc, line); }
+  // The text files are in the current directory, with customer.dat.
+  void Settle() const { pc.disk.SyncDirectoryOf(kCustomerFile); }
+};
+
+struct MakeSubscription {
+  SubscriberRecord operator()(std::string_view line) const { return NewSubscriberRecord(line); }
+  void Settle() const {}
+};
+
+// pass.4: the address and the file name of every information request.
+void WriteRequests(Disk& disk) {
+  disk.Delete(kPass4);
+  std::optional<LineWriter> requests;  // pass.4 comes with the first request
+  if (disk.Exists(kPass3)) {
+    ForEachSubmission(disk, kInformationMarker, [&](const std::string& line) {
+      if (!requests) requests.emplace(disk, kPass4);
+      requests->Write(FindFormValue(line, "EMAIL="));
+      requests->Write(FindFormValue(line, "AUTOFILE="));
+    });
+  }
+  if (!requests) return;
+  requests->Sync();
+  requests->Close();
+  disk.SyncDirectoryOf(kPass4);
+}
+
+int StepOrder(const std::vector<std::string>& last) {
+  const std::string step = last.empty() ? "" : last[0];
+  if (step == "ADS") return 1;
+  if (step == "SUBS") return 2;
+  if (step == "REQUESTS" || step == "REPLY") return 3;
+  return 0;
+}
+}  // namespace
+
+void ImportFromLog(Pc& pc, std::string_view mailDirectory, ProgressLog& log) {
+  MarkStepRunning(pc, ImportStep::Import);
+  if (StepOrder(log.Last()) <= 1) AppendSubmissions<CustomerRecord>(pc.disk, log, "ADS", kAdMarker, kCustomerFile, MakeAd{pc});
+  if (StepOrder(log.Last()) <= 2) {
+    AppendSubmissions<SubscriberRecord>(pc.disk, log, "SUBS", kSubscriptionMarker, kSubscriberFile, MakeSubscription{});
+    WriteRequests(pc.disk);
+    log.Note({"REQUESTS"});
+  }
+  MessageQueue replies(pc, mailDirectory, log, "REPLY");
+  const long from = replies.Resume().value_or(1);
+  AnswerInformationRequests(pc, replies, from);
+  log.Finish();
+  MarkStepFinished(pc, ImportStep::Import);
+  MarkStepFinished(pc, ImportStep::Finished);
+  PauseSeconds(pc, 3, false);
+}
+
 void ImportSubmissions(Pc& pc) {
   // The scan before it has said so: the work files are an earlier run's.
   const ConfigRecord config = ReadConfig(pc.disk);
   if (MailDirectoryFaultOf(pc.disk, config)) return;
   const std::string mailDirectory = MailDirectory(config);
-  MarkStepRunning(pc, ImportStep::Import);
-  if (pc.disk.Exists(kPass3)) {
-    ForEachSubmission(pc.disk, kAdMarker,
-                      [&](const std::string& line) { AppendRecord(pc.disk, kCustomerFile, NewAdRecord(pc, line)); });
-    ForEachSubmission(pc.disk, kSubscriptionMarker, [&](const std::string& line) {
-      AppendRecord(pc.disk, kSubscriberFile, NewSubscriberRecord(line));
-    });
-    {
-      std::optional<LineWriter> requests;  // pass.4 comes with the first request
-      ForEachSubmission(pc.disk, kInformationMarker, [&](const std::string& line) {
-        if (!requests) requests.emplace(pc.disk, kPass4);
-        requests->Write(FindFormValue(line, "EMAIL="));
-        requests->Write(FindFormValue(line, "AUTOFILE="));
-      });
-      if (requests) requests->Close();
-    }
-    AnswerInformationRequests(pc, mailDirectory);
-  }
-  MarkStepFinished(pc, ImportStep::Import);
-  MarkStepFinished(pc, ImportStep::Finished);
-  PauseSeconds(pc, 3, false);
+  ProgressLog log(pc.disk, kImportLog);
+  // A scan cut off before the folder was emptied: the next scan finishes it.
+  if (ScanUnfinished(log)) return;
+  // Without a scan before it, pass.3 is all there is.
+  if (log.Last().empty()) log.Note({"EMPTIED"});
+  ImportFromLog(pc, mailDirectory, log);
 }

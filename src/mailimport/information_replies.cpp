@@ -28,23 +28,17 @@ std::set<std::string> AutoResponderFiles(Disk& disk) {
   return names;
 }
 
-void QueueReply(Pc& pc, std::string_view mailDirectory, std::string_view recipient, const std::string& file) {
-  auto message = CreateQueuedMessage(pc, mailDirectory);
-  WriteQueuedMessageHeader(*message, recipient);
-  WriteTextLines(*message, ReadLines(pc.disk, file));
-  message->Close();
-}
 }  // namespace
 
-void AnswerInformationRequests(Pc& pc, std::string_view mailDirectory) {
+void AnswerInformationRequests(Pc& pc, MessageQueue& queue, long from) {
   if (!pc.disk.Exists(kPass4)) return;
   const std::set<std::string> known = AutoResponderFiles(pc.disk);
   LineReader requests(pc.disk, kPass4);
   std::string recipient;
   std::string requested;
-  while (requests.Next(recipient) && requests.Next(requested)) {
+  for (long number = 1; requests.Next(recipient) && requests.Next(requested); ++number) {
     const std::string file = TrimRight(requested);
-    if (file.empty() || !known.contains(Upper(file)) || !pc.disk.Exists(file)) continue;
-    QueueReply(pc, mailDirectory, recipient, file);
+    if (number < from || file.empty() || !known.contains(Upper(file)) || !pc.disk.Exists(file)) continue;
+    queue.Queue(number, QueuedMessage(recipient, ReadLines(pc.disk, file)));
   }
 }

@@ -1,9 +1,8 @@
 #pragma once
-#include <string_view>
-
+#include "mailing/queued_message.h"
 #include "pc/pc.h"
 
-// Answers each request of pass.4 (address, then file name) whose file is the
-// auto-responder file of a validated ad and still exists, by queueing that
-// file's lines to the address in the mail directory.
-void AnswerInformationRequests(Pc& pc, std::string_view mailDirectory);
+// Answers each request of pass.4 (address, then file name), numbered from 1,
+// from request `from` on, whose file is the auto-responder file of a validated
+// ad and still exists, by queueing that file's lines to the address.
+void AnswerInformationRequests(Pc& pc, MessageQueue& queue, long from);

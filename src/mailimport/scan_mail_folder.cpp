@@ -1,10 +1,34 @@
 #include "mailimport/scan_mail_folder.h"
 
 #include "data/layouts.h"
+#include "data/progress_log.h"
+#include "mailimport/import_progress.h"
 #include "mailimport/mail_folder.h"
 #include "mailimport/progress_screen.h"
 #include "mailimport/scan_passes.h"
 #include "mailing/mail_directory.h"
+
+namespace {
+// A data file the import cannot write is said before the folder is touched.
+void CheckWritable(Disk& disk) {
+  for (const char* name : {kCustomerFile, kSubscriberFile}) {
+    if (disk.Exists(name)) disk.OpenReadWrite(name)->Close();
+  }
+}
+
+// pass.3 on the disk, then the folder emptied: what it held is never only
+// in the folder and never in both.
+void CommitScan(Disk& disk, const MailFolder& folder) {
+  if (disk.Exists(kPass3)) {
+    auto decoded = disk.OpenReadWrite(kPass3);
+    decoded->Sync();
+    decoded->Close();
+  }
+  ProgressLog log(disk, kImportLog);
+  NoteScanned(log, disk.Exists(folder.messageFile) ? disk.Length(folder.messageFile) : 0);
+  EmptyScannedFolder(disk, folder, log);
+}
+}  // namespace
 
 void ScanMailFolder(Pc& pc) {
   pc.screen.Clear();
@@ -16,7 +40,10 @@ void ScanMailFolder(Pc& pc) {
     return;
   }
   const MailFolder folder = MailFolderOf(config);
+  FinishInterruptedImport(pc);
+  pc.screen.Clear();
   for (const char* work : {kPass1, kPass2, kPass3, kPass4}) pc.disk.Delete(work);
+  CheckWritable(pc.disk);
 
   auto messages = pc.disk.OpenReadWrite(folder.messageFile);
   // Mail filed meanwhile waits until the folder is fresh again, so none is
@@ -49,7 +76,7 @@ void ScanMailFolder(Pc& pc) {
   pc.disk.Delete(kPass1);
   DecodeSubmissionLines(pc.disk, kPass2, kPass3);
   pc.disk.Delete(kPass2);
-  RecreateMailFolder(pc.disk, folder);
+  CommitScan(pc.disk, folder);
 
   MarkStepFinished(pc, ImportStep::SelectSubmissions);
   pc.screen.SetColors(7, 0);

@@ -1,6 +1,7 @@
 #include "mailing/new_ad_message.h"
 
 #include "data/line_file.h"
+#include "data/text_rules.h"
 
 std::vector<std::string> NewAdMessageBody(std::string_view category30, const std::vector<std::string>& adLines,
                                           const std::optional<std::vector<std::string>>& autoLines) {
@@ -18,8 +19,8 @@ std::vector<std::string> NewAdMessageBody(std::string_view category30, const std
   return body;
 }
 
-std::optional<std::vector<std::string>> AdTextLines(Disk& disk, const CustomerRecord& ad, Field field) {
-  const std::string name = ad.Trimmed(field);
+std::optional<std::vector<std::string>> AdTextLines(Disk& disk, std::string_view fileField) {
+  const std::string name = TrimRight(fileField);
   if (name.empty() || !disk.Exists(name)) return std::nullopt;
   return ReadLines(disk, name);
 }

@@ -11,6 +11,6 @@
 std::vector<std::string> NewAdMessageBody(std::string_view category30, const std::vector<std::string>& adLines,
                                           const std::optional<std::vector<std::string>>& autoLines);
 
-// The lines of the ad text file that `field` of the ad names, or nothing when
-// the field is blank or the file is missing.
-std::optional<std::vector<std::string>> AdTextLines(Disk& disk, const CustomerRecord& ad, Field field);
+// The lines of the ad text file named by a record field (trailing blanks
+// dropped), or nothing when the name is blank or the file is missing.
+std::optional<std::vector<std::string>> AdTextLines(Disk& disk, std::string_view fileField);

@@ -1,10 +1,17 @@
 #include "mailing/queued_message.h"
 
+#include <cstdlib>
+
 #include "data/mail_client_files.h"
 #include "data/text_rules.h"
 
 namespace {
 std::string TwoDigits(int value) { return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)}; }
+
+constexpr std::string_view kWriting = "WRITING";
+constexpr std::string_view kStaged = "STAGED";
+
+std::string TemporaryName(const std::string& queueName) { return queueName.substr(0, queueName.rfind('.')) + ".TMP"; }
 }  // namespace
 
 std::string QueueFileName(Pc& pc) {
@@ -13,13 +20,6 @@ std::string QueueFileName(Pc& pc) {
                            std::string(kQueuedMessageExtension);
   PauseSeconds(pc, 1, false);
   return name;
-}
-
-std::unique_ptr<DiskFile> CreateQueuedMessage(Pc& pc, std::string_view mailDirectory) {
-  const std::string directory = TrimRight(mailDirectory);
-  for (;;) {
-    if (auto file = pc.disk.CreateNew(directory + "\\" + QueueFileName(pc))) return file;
-  }
 }
 
 std::string QueuedMessageHeader(std::string_view recipient) {
@@ -37,7 +37,11 @@ std::string QueuedMessageHeader(std::string_view recipient) {
   return header;
 }
 
-void WriteQueuedMessageHeader(DiskFile& file, std::string_view recipient) { file.Append(QueuedMessageHeader(recipient)); }
+std::string QueuedMessage(std::string_view recipient, const std::vector<std::string>& body) {
+  std::string message = QueuedMessageHeader(recipient);
+  for (const std::string& line : body) message += line + "\r\n";
+  return message;
+}
 
 void WriteTextLines(DiskFile& file, const std::vector<std::string>& lines) {
   std::string bytes;
@@ -46,4 +50,49 @@ void WriteTextLines(DiskFile& file, const std::vector<std::string>& lines) {
     bytes += "\r\n";
   }
   file.Append(bytes);
+}
+
+MessageQueue::MessageQueue(Pc& pc, std::string_view mailDirectory, ProgressLog& log, std::string tag)
+    : pc_(pc), directory_(TrimRight(mailDirectory) + "\\"), log_(log), tag_(std::move(tag)) {}
+
+std::optional<long> MessageQueue::Resume() {
+  const std::vector<std::string>& last = log_.Last();
+  if (last.size() != 5 || last[0] != tag_) return std::nullopt;
+  const long number = std::strtol(last[1].c_str(), nullptr, 10);
+  const std::string& temporary = last[3];
+  if (last[2] == kWriting) {
+    // Cut off while it was written: it starts again.
+    pc_.disk.Delete(directory_ + temporary);
+    return number;
+  }
+  // Whole under its temporary name; gone from there once renamed.
+  if (pc_.disk.Exists(directory_ + temporary)) Place(number, temporary, last[4]);
+  return number + 1;
+}
+
+void MessageQueue::Queue(long number, std::string_view message) {
+  for (;;) {
+    const std::string name = QueueFileName(pc_);
+    if (pc_.disk.Exists(directory_ + name)) continue;
+    const std::string temporary = TemporaryName(name);
+    log_.Note({tag_, std::to_string(number), std::string(kWriting), temporary, name});
+    auto file = pc_.disk.CreateNew(directory_ + temporary);
+    if (!file) continue;
+    file->Append(message);
+    file->Sync();
+    file->Close();
+    pc_.disk.SyncDirectoryOf(directory_ + temporary);
+    log_.Note({tag_, std::to_string(number), std::string(kStaged), temporary, name});
+    Place(number, temporary, name);
+    return;
+  }
+}
+
+void MessageQueue::Place(long number, const std::string& temporary, std::string name) {
+  while (!pc_.disk.RenameNew(directory_ + temporary, directory_ + name)) {
+    do {
+      name = QueueFileName(pc_);
+    } while (pc_.disk.Exists(directory_ + name));
+    log_.Note({tag_, std::to_string(number), std::string(kStaged), temporary, name});
+  }
 }

@@ -1,61 +1,68 @@
 #include "mailing/send_new_ads.h"
 
 #include "data/layouts.h"
-#include "data/line_file.h"
-#include "data/numbers.h"
+#include "data/new_ads_list.h"
+#include "data/progress_log.h"
 #include "mailing/mail_directory.h"
 #include "mailing/new_ad_message.h"
+#include "mailing/new_ads_plan.h"
 #include "mailing/queued_message.h"
 
 namespace {
-void MailAdToSubscribers(Pc& pc, std::string_view mailDirectory, const CustomerRecord& ad, RecordFile& subscribers) {
-  const auto adLines = AdTextLines(pc.disk, ad, CustomerRecord::AdFile);
-  if (!adLines) return;
-  const auto body = NewAdMessageBody(ad.Text(CustomerRecord::Category), *adLines,
-                                     AdTextLines(pc.disk, ad, CustomerRecord::AutoFile));
-  const std::string category = ad.UpperTrimmedText(CustomerRecord::Category);
-  const long count = subscribers.Count();
-  for (long n = 1; n <= count; ++n) {
-    const auto subscription = subscribers.ReadAs<SubscriberRecord>(n);
-    if (subscription.UpperTrimmedText(SubscriberRecord::Category) != category) continue;
-    auto message = CreateQueuedMessage(pc, mailDirectory);
-    WriteQueuedMessageHeader(*message, subscription.Text(SubscriberRecord::Email));
-    WriteTextLines(*message, body);
-    message->Close();
+constexpr const char* kMailingLog = "mailing.log";
+
+// Queues the planned messages from the first one the log has not seen
+// queued; the plan goes once the last is in the queue.
+void SendPlan(Pc& pc, std::string_view mailDirectory) {
+  // The plan was made from this list, which goes once the plan is in place.
+  pc.disk.Delete(kListInMailing);
+  ProgressLog log(pc.disk, kMailingLog);
+  MessageQueue queue(pc, mailDirectory, log, "SEND");
+  RecordFile plan(pc.disk, kMailingPlan, PlannedMessage::kLength, OpenFor::Reading);
+  const long count = static_cast<long>(plan.LengthInBytes() / static_cast<std::int64_t>(PlannedMessage::kLength));
+  for (long n = queue.Resume().value_or(1); n <= count; ++n) {
+    const auto message = plan.ReadAs<PlannedMessage>(n);
+    const auto adLines = AdTextLines(pc.disk, message.Text(PlannedMessage::AdFile));
+    if (!adLines) continue;  // removed since the plan was made
+    const auto body = NewAdMessageBody(message.Text(PlannedMessage::Category), *adLines,
+                                       AdTextLines(pc.disk, message.Text(PlannedMessage::AutoFile)));
+    queue.Queue(n, QueuedMessage(message.Text(PlannedMessage::Email), body));
   }
+  plan.Close();
+  // Gone first: a log without its plan belongs to no mailing.
+  pc.disk.Delete(kMailingPlan);
+  pc.disk.SyncDirectoryOf(kMailingPlan);
+  log.Finish();
 }
 }  // namespace
-
-std::optional<long> ListedRecordNumber(std::string_view line, long count) {
-  const double value = RoundHalfEven(NumericValue(line));
-  if (!(value >= 1) || value > static_cast<double>(count)) return std::nullopt;
-  return static_cast<long>(value);
-}
 
 void SendNewAds(Pc& pc) {
   pc.screen.Clear();
   pc.screen.SetColors(13, 0);
   pc.screen.WriteAt(12, 20, "Sending New Advertisements to Subscribers");
-  if (!pc.disk.Exists(kNewAdsList) || !pc.disk.Exists(kConfigFile)) return;
-  const ConfigRecord config = ReadConfig(pc.disk);
-  if (const auto fault = MailDirectoryFaultOf(pc.disk, config)) {
+  Disk& disk = pc.disk;
+  const bool work = disk.Exists(kNewAdsList) || disk.Exists(kListInMailing) || disk.Exists(kMailingPlan);
+  if (!work || !disk.Exists(kConfigFile)) return;
+  const ConfigRecord config = ReadConfig(disk);
+  if (const auto fault = MailDirectoryFaultOf(disk, config)) {
     ShowMailDirectoryFault(pc, *fault, "Nothing was sent; the new ads are still listed.");
     return;
   }
   const std::string mailDirectory = MailDirectory(config);
-  {
-    RecordFile customers(pc.disk, kCustomerFile, CustomerRecord::kLength, OpenFor::Reading);
-    RecordFile subscribers(pc.disk, kSubscriberFile, SubscriberRecord::kLength, OpenFor::Reading);
-    LineReader list(pc.disk, kNewAdsList);
-    std::string line;
-    while (list.Next(line)) {
-      // A blank or damaged line, or a number past the last ad, names no ad.
-      const auto number = ListedRecordNumber(line, customers.Count());
-      if (!number) continue;
-      MailAdToSubscribers(pc, mailDirectory, customers.ReadAs<CustomerRecord>(*number), subscribers);
+  FinishInterruptedValidation(disk);
+  // A mailing cut off is finished first, then the ads validated since.
+  for (;;) {
+    if (disk.Exists(kMailingPlan)) {
+      SendPlan(pc, mailDirectory);
+    } else if (disk.Exists(kListInMailing)) {
+      // A log left without its plan is an earlier mailing's.
+      disk.Delete(kMailingLog);
+      disk.SyncDirectoryOf(kMailingLog);
+      WriteMailingPlan(disk, kListInMailing);
+    } else if (disk.Exists(kNewAdsList)) {
+      disk.Rename(kNewAdsList, kListInMailing);
+    } else {
+      return;
     }
-    customers.Close();
-    subscribers.Close();
   }
-  pc.disk.Delete(kNewAdsList);
 }

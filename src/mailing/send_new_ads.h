@@ -1,13 +1,7 @@
 #pragma once
-#include <optional>
-#include <string_view>
-
 #include "pc/pc.h"
 
 // Queues one message per subscriber of the category of every ad listed in
-// update.dat, then deletes the list.
+// update.dat, and the list is gone. A run cut off goes on at the next run
+// where it stopped, so every message is queued once.
 void SendNewAds(Pc& pc);
-
-// The record number a line of update.dat names, or nothing when the line names
-// no record from 1 to `count`.
-std::optional<long> ListedRecordNumber(std::string_view line, long count);

@@ -1,6 +1,7 @@
 // The one place where the menus meet the operations.
 #include "config/edit_categories.h"
 #include "config/edit_settings.h"
+#include "mailimport/import_progress.h"
 #include "mailimport/import_submissions.h"
 #include "mailimport/scan_mail_folder.h"
 #include "mailing/send_new_ads.h"
@@ -23,8 +24,13 @@ OperationTable DefaultOperations() {
   Slot(table, O::kEditSettings) = EditSettings;
   Slot(table, O::kMakeInputForm) = MakeInputForm;
   Slot(table, O::kMakeClassifiedPages) = MakeClassifiedPages;
-  Slot(table, O::kRunSubscriberMaintenance) = RunSubscriberMaintenance;
-  Slot(table, O::kRunCustomerMaintenance) = RunCustomerMaintenance;
+  // Maintenance renumbers the records, which an import cut off counts on.
+  Slot(table, O::kRunSubscriberMaintenance) = [](Pc& pc) {
+    if (FinishInterruptedImport(pc)) RunSubscriberMaintenance(pc);
+  };
+  Slot(table, O::kRunCustomerMaintenance) = [](Pc& pc) {
+    if (FinishInterruptedImport(pc)) RunCustomerMaintenance(pc);
+  };
   Slot(table, O::kScanMailFolder) = ScanMailFolder;
   Slot(table, O::kImportSubmissions) = ImportSubmissions;
   Slot(table, O::kSendNewAds) = SendNewAds;

@@ -1,0 +1,98 @@
+#include "mailimport/import_progress.h"
+
+#include <algorithm>
+#include <string>
+
+#include "data/numbers.h"
+#include "mailimport/import_submissions.h"
+#include "mailimport/progress_screen.h"
+#include "mailing/mail_directory.h"
+
+namespace {
+constexpr std::size_t kBlock = 1 << 20;
+
+std::string TemporaryFolderFile(const MailFolder& folder) { return FolderDirectory(folder) + "tolvera.$$$"; }
+
+// Writes the fresh folder and, behind it, the message file's bytes from
+// `from` on.
+void WriteFreshFolder(Disk& disk, const MailFolder& folder, std::int64_t from, const std::string& to) {
+  auto fresh = disk.Create(to);
+  // The folder stays the mail server's file, as when it is made anew.
+  const auto ownership = disk.OwnershipOf(folder.messageFile);
+  if (const auto owner = ownership ? ownership : disk.OwnershipOf(folder.indexFile)) fresh->TakeOwnership(*owner);
+  fresh->Append(FreshMessageFile());
+  if (disk.Exists(folder.messageFile)) {
+    auto messages = disk.OpenRead(folder.messageFile);
+    std::string block(kBlock, '\0');
+    for (std::int64_t at = from; at < messages->Size();) {
+      const std::size_t got = messages->ReadAt(at, block.data(), block.size());
+      if (got == 0) break;
+      fresh->Append(std::string_view(block.data(), got));
+      at += static_cast<std::int64_t>(got);
+    }
+    messages->Close();
+  }
+  fresh->Sync();
+  fresh->Close();
+  // Its name too: from here on the log takes it for whole.
+  disk.SyncDirectoryOf(to);
+}
+}  // namespace
+
+bool ScanUnfinished(const ProgressLog& log) {
+  return !log.Last().empty() && (log.Last()[0] == "SCANNED" || log.Last()[0] == "SWAPPING");
+}
+
+void NoteScanned(ProgressLog& log, std::int64_t scanned) { log.Note({"SCANNED", std::to_string(scanned)}); }
+
+void EmptyScannedFolder(Disk& disk, const MailFolder& folder, ProgressLog& log) {
+  const std::vector<std::string> last = log.Last();
+  if (last.size() != 2) return;
+  const std::string temporary = TemporaryFolderFile(folder);
+  // Once renamed, the fresh folder is no longer under its temporary name;
+  // until then the old folder is whole, and is taken again from the start,
+  // with whatever was filed since.
+  if (last[0] != "SWAPPING" || disk.Exists(temporary)) {
+    const auto scanned = static_cast<std::int64_t>(NumericValue(last[1]));
+    disk.Delete(temporary);
+    WriteFreshFolder(disk, folder, scanned, temporary);
+    log.Note({"SWAPPING", last[1]});
+    disk.Rename(temporary, folder.messageFile);
+  }
+  // Both spelled the way the program spells them, as when made anew.
+  disk.Respell(folder.messageFile);
+  const auto ownership = disk.OwnershipOf(folder.indexFile) ? std::nullopt : disk.OwnershipOf(folder.messageFile);
+  auto index = disk.Create(folder.indexFile);
+  if (ownership) index->TakeOwnership(*ownership);
+  index->Close();
+  disk.Respell(folder.indexFile);
+  log.Note({"EMPTIED"});
+}
+
+bool FinishInterruptedImport(Pc& pc) {
+  if (!pc.disk.Exists(kImportLog)) return true;
+  const ConfigRecord config = ReadConfig(pc.disk);
+  if (const auto fault = MailDirectoryFaultOf(pc.disk, config)) {
+    ShowMailDirectoryFault(pc, *fault, "An import that was cut off waits for it; nothing was done.");
+    return false;
+  }
+  const std::string mailDirectory = MailDirectory(config);
+  const MailFolder folder = MailFolderOf(config);
+  ProgressLog log(pc.disk, kImportLog);
+  if (log.Last().empty()) {
+    // Cut off before pass.3 was noted: the folder still holds it all.
+    log.Finish();
+    return true;
+  }
+  pc.screen.Clear();
+  ShowImportProgressScreen(pc);
+  MarkStepFinished(pc, ImportStep::CopyFolder);
+  if (ScanUnfinished(log)) {
+    MarkStepRunning(pc, ImportStep::SelectSubmissions);
+    const FileLock lock = pc.disk.LockExclusive(FolderDirectory(folder));
+    EmptyScannedFolder(pc.disk, folder, log);
+  }
+  MarkStepFinished(pc, ImportStep::SelectSubmissions);
+  ImportFromLog(pc, mailDirectory, log);
+  return true;
+}

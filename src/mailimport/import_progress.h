@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+
+#include "data/progress_log.h"
+#include "mailimport/mail_folder.h"
+#include "pc/pc.h"
+
+// A scan and its import run as one piece of work noted in import.log, from
+// the moment pass.3 holds what the folder held until the last reply is
+// queued; the log goes when the import is done. Its entries, in order:
+//   SCANNED <bytes>      pass.3 is on the disk; the folder's first <bytes>
+//                        bytes are in it, so they may go
+//   SWAPPING <bytes>     the fresh folder is written under a temporary name
+//   EMPTIED              the folder holds only mail filed after the scan
+//   ADS <done> <base>    new ads: <done> appended, after record <base>
+//   SUBS <done> <base>   new subscriptions, the same way
+//   REQUESTS             pass.4 holds the information requests
+//   REPLY ...            the replies, as the message queue notes them
+inline constexpr const char* kImportLog = "import.log";
+
+// Notes that pass.3 holds the folder's first `scanned` bytes.
+void NoteScanned(ProgressLog& log, std::int64_t scanned);
+
+// True while the log says the folder may still hold what pass.3 holds.
+bool ScanUnfinished(const ProgressLog& log);
+
+// Leaves the folder fresh, with whatever was filed into it after the bytes
+// the scan took: written whole under a temporary name, then put in place of
+// the message file in one step. Goes on from a SCANNED or SWAPPING entry;
+// the caller holds the folder's lock.
+void EmptyScannedFolder(Disk& disk, const MailFolder& folder, ProgressLog& log);
+
+// Finishes an import that a cut left in the log before anything else may
+// read the folder or renumber the records; nothing when there is none. Shows
+// its progress on the import progress screen. False when it is still cut
+// off: the mail directory to finish it in is not set or not there (and that
+// was said).
+bool FinishInterruptedImport(Pc& pc);

@@ -1,0 +1,185 @@
+// A scan and import cut off at any disk operation, by a kill or a power cut,
+// and then run again to the end: every submission is imported once and every
+// reply queued once, the queue only ever holds whole messages, and mail filed
+// between the two runs is imported too.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "mailimport/import_submissions.h"
+#include "mailimport/scan_desk.h"
+#include "mailimport/scan_mail_folder.h"
+#include "pc/dos_error.h"
+#include "support/records.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+using namespace std::string_literals;
+
+const std::string kFresh = "tolvera"s + std::string(121, '\0') + "\r\n";
+
+std::string Message(const std::string& from, const std::string& body) {
+  return "From: \"Web Form\" <" + from + ">\r\nSubject: Form posted\r\n\r\n" + body + "\r\n\x1A";
+}
+
+const std::string kFolder =
+    kFresh +
+    Message("jo@example.net",
+            "TOLVERA=YES&EMAIL=jo%40example.net&ADNAME=JOHN+SMITH&CATEGORY=BOATS&ADVERTISEMENT=Fast+boat.&"
+            "AUTORESPOND=Moored+in+Harbour+Bay.") +
+    Message("ann@boats.example", "TOLVERA=SUBSCRIBE&SUBSCRIBED=BOATS&EMAIL=ann%40boats.example") +
+    Message("visitor@example.net", "TOLVERA=SENDINFO&AUTOFILE=AD123.TXT&EMAIL=visitor%40example.net") +
+    Message("al@example.net", "TOLVERA=YES&EMAIL=al%40example.net&ADNAME=AL&CATEGORY=CARS&ADVERTISEMENT=Red+car.") +
+    Message("nobody@example.net", "TOLVERA=SENDINFO&AUTOFILE=AD999.TXT&EMAIL=nobody%40example.net") +
+    Message("bo@cars.example", "TOLVERA=SUBSCRIBE&SUBSCRIBED=CARS&EMAIL=bo%40cars.example") +
+    Message("guest@example.net", "TOLVERA=SENDINFO&AUTOFILE=ad123.txt&EMAIL=guest%40example.net");
+
+// Filed by the mail client after the cut, before the next run.
+const std::string kLateMail = Message("late@example.net", "TOLVERA=SUBSCRIBE&SUBSCRIBED=BOATS&EMAIL=late%40example.net");
+
+// A validated ad whose auto-responder text the requests ask for.
+void Prepare(ScanDesk& desk) {
+  CustomerRecord ad = MakeAd("YES", 2450000, "EARLIER", 1);
+  ad.SetText(CustomerRecord::AdFile, "AD122.TXT");
+  ad.SetText(CustomerRecord::AutoFile, "AD123.TXT");
+  desk.Append(kCustomerFile, ad);
+  desk.WriteText("AD122.TXT", "Earlier ad.\r\n");
+  desk.WriteText("AD123.TXT", "Moored in Harbour Bay.\r\nViewing on weekends.\r\n");
+  desk.WriteFolder(kFolder);
+  desk.machine.clock.Set({1996, 3, 3, 9, 0, 0, 0});
+}
+
+void ScanAndImport(Pc& pc) {
+  ScanMailFolder(pc);
+  ImportSubmissions(pc);
+}
+
+// What the runs left, told apart from the names they happened to choose:
+// an ad with its text files' contents in place of their names.
+struct Outcome {
+  std::multiset<std::string> ads;
+  std::multiset<std::string> subscriptions;
+  std::multiset<std::string> queue;
+
+  bool operator==(const Outcome&) const = default;
+};
+
+std::string Contents(const fs::path& dir, const std::string& name) {
+  return name.empty() ? "(none)" : fs::exists(dir / name) ? ReadFileBytes(dir / name) : "(missing " + name + ")";
+}
+
+Outcome OutcomeIn(const ScanDesk& desk) {
+  Outcome outcome;
+  for (CustomerRecord ad : ReadCustomers(desk.dir / kCustomerFile)) {
+    const std::string adText = Contents(desk.dir.Path(), ad.Trimmed(CustomerRecord::AdFile));
+    const std::string autoText = Contents(desk.dir.Path(), ad.Trimmed(CustomerRecord::AutoFile));
+    ad.SetText(CustomerRecord::AdFile, "");
+    ad.SetText(CustomerRecord::AutoFile, "");
+    outcome.ads.insert(std::string(ad.View()) + adText + autoText);
+  }
+  const std::string subscriptions = fs::exists(desk.dir / kSubscriberFile) ? desk.Read(kSubscriberFile) : "";
+  for (std::size_t at = 0; at + SubscriberRecord::kLength <= subscriptions.size(); at += SubscriberRecord::kLength) {
+    outcome.subscriptions.insert(subscriptions.substr(at, SubscriberRecord::kLength));
+  }
+  for (const std::string& name : desk.Queue()) outcome.queue.insert(desk.Queued(name));
+  return outcome;
+}
+
+std::vector<std::string> Leftovers(const ScanDesk& desk) {
+  std::vector<std::string> names;
+  for (const auto& directory : {desk.dir.Path(), desk.mailDirectory}) {
+    for (const auto& entry : fs::directory_iterator(directory)) {
+      const std::string name = entry.path().filename().string();
+      if (name.ends_with(".TMP") || name.ends_with(".$$$") || name.ends_with(".log")) names.push_back(name);
+    }
+  }
+  return names;
+}
+
+struct Reference {
+  Outcome outcome;
+  Outcome withLateMail;
+  std::int64_t operations;
+};
+
+Reference UninterruptedRuns() {
+  Reference reference;
+  ScanDesk desk;
+  Prepare(desk);
+  const std::int64_t before = desk.pc.disk.OperationCount();
+  ScanAndImport(desk.pc);
+  reference.operations = desk.pc.disk.OperationCount() - before;
+  reference.outcome = OutcomeIn(desk);
+  desk.WriteFolder(desk.Folder() + kLateMail);
+  ScanAndImport(desk.pc);
+  reference.withLateMail = OutcomeIn(desk);
+  return reference;
+}
+
+TEST(ImportFaults, ACutAtAnyDiskOperationImportsEverythingOnceAfterTheNextRun) {
+  const Reference reference = UninterruptedRuns();
+  ASSERT_EQ(reference.outcome.ads.size(), 3u);  // the earlier ad and two new ones
+  ASSERT_EQ(reference.outcome.subscriptions.size(), 2u);
+  ASSERT_EQ(reference.outcome.queue.size(), 2u);
+  ASSERT_TRUE(reference.outcome.queue.contains(ReadFileBytes(FixturePath("mail/information_reply.PMW"))));
+  ASSERT_EQ(reference.withLateMail.subscriptions.size(), 3u);
+  ASSERT_GT(reference.operations, 40);
+
+  for (const Disk::Cut cut : {Disk::Cut::kKill, Disk::Cut::kPowerLoss}) {
+    for (std::int64_t n = 1; n <= reference.operations; ++n) {
+      SCOPED_TRACE((cut == Disk::Cut::kKill ? "killed at disk operation " : "power cut at disk operation ") +
+                   std::to_string(n));
+      ScanDesk desk;
+      Prepare(desk);
+      desk.pc.disk.FailOperation(n, cut);
+      EXPECT_THROW(ScanAndImport(desk.pc), DosError);
+
+      // The queue holds whole replies only.
+      for (const std::string& name : desk.Queue()) {
+        EXPECT_TRUE(reference.outcome.queue.contains(desk.Queued(name))) << name;
+      }
+
+      // Mail comes in while the program is down; then it runs again.
+      desk.WriteFolder((fs::exists(desk.mailDirectory / "tolvera.pmm") ? desk.Folder() : "") + kLateMail);
+      HeadlessPc restarted(desk.dir.Path());
+      restarted.clock.Set({1996, 3, 3, 10, 0, 0, 0});
+      ScanAndImport(restarted.pc);
+
+      const Outcome outcome = OutcomeIn(desk);
+      EXPECT_EQ(outcome.ads, reference.withLateMail.ads);
+      EXPECT_EQ(outcome.subscriptions, reference.withLateMail.subscriptions);
+      EXPECT_EQ(outcome.queue, reference.withLateMail.queue);
+      EXPECT_EQ(desk.Folder(), kFresh);
+      EXPECT_EQ(desk.Index(), "");
+      EXPECT_EQ(Leftovers(desk), std::vector<std::string>{});
+    }
+  }
+
+  // The loops above reached the run's last operation.
+  ScanDesk desk;
+  Prepare(desk);
+  desk.pc.disk.FailOperation(reference.operations + 1);
+  EXPECT_NO_THROW(ScanAndImport(desk.pc));
+}
+
+TEST(ImportFaults, AReadOnlyDatabaseIsReportedBeforeTheFolderIsTouched) {
+  for (const char* file : {kCustomerFile, kSubscriberFile}) {
+    ScanDesk desk;
+    Prepare(desk);
+    desk.AddSubscription("someone@example.net", "BOATS");
+    ReadOnlyFile readOnly(desk.dir / file);
+    if (!readOnly.Held()) GTEST_SKIP() << "this file system cannot make a file read-only";
+    try {
+      ScanAndImport(desk.pc);
+      ADD_FAILURE() << file << ": no error";
+    } catch (const DosError& error) {
+      EXPECT_EQ(error.Word(), "Permission denied") << file;
+      EXPECT_EQ(error.File(), file);
+    }
+    EXPECT_EQ(desk.Folder(), kFolder) << file;
+    EXPECT_FALSE(desk.Has("import.log")) << file;
+  }
+}
+
+}  // namespace
