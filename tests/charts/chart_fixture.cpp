@@ -6,29 +6,20 @@
 namespace fs = std::filesystem;
 
 void WriteChartConfig(const fs::path& directory, const std::string& adDays, const std::string& price) {
-  ConfigRecord config;
-  for (const Field& field : ConfigRecord::kFields) config.SetText(field, "");
-  config.SetText(ConfigRecord::AdDays, adDays);
-  config.SetText(ConfigRecord::Price, price);
-  WriteFileBytes(directory / kConfigFile, std::string(config.View()));
+  WriteRecords(directory / kConfigFile,
+               std::vector{Config({{ConfigRecord::AdDays, adDays}, {ConfigRecord::Price, price}})});
 }
 
 void WriteCategories(const fs::path& directory, const std::vector<std::string>& names) {
-  CategoryTable table;
-  for (int slot = 1; slot <= CategoryTable::kCategories; ++slot) {
-    table.SetText(CategoryTable::CategoryName(slot), slot <= static_cast<int>(names.size()) ? names[slot - 1] : "");
-  }
-  WriteFileBytes(directory / kCategoryFile, std::string(table.View()));
+  WriteRecords(directory / kCategoryFile, std::vector{Categories(names)});
 }
 
 CustomerRecord ChartAd(JulianDay entered, const std::string& category, const std::string& state) {
-  CustomerRecord ad = MakeAd(state, entered, "Seller", 0);
-  ad.SetText(CustomerRecord::Category, category);
-  return ad;
+  return With(MakeAd(state, entered, "Seller", 0), {{CustomerRecord::Category, category}});
 }
 
 void WriteCustomers(const fs::path& directory, const std::vector<CustomerRecord>& ads) {
-  WriteFileBytes(directory / kCustomerFile, Concatenated(ads));
+  WriteRecords(directory / kCustomerFile, ads);
 }
 
 std::string TextMismatch(const GraphicsScreen& screen, int x, int y, std::string_view text, int colour) {

@@ -10,6 +10,7 @@
 #include "e2e/menu_steps.h"
 #include "e2e/terminal_session.h"
 #include "pc/graphics_screen.h"
+#include "support/records.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -25,29 +26,13 @@ struct ChartCase {
 
 class ChartsEndToEnd : public ::testing::TestWithParam<ChartCase> {};
 
-CustomerRecord Ad(const std::string& category, JulianDay entered) {
-  CustomerRecord ad;
-  for (const Field& field : CustomerRecord::kFields) ad.SetText(field, "");
-  ad.SetText(CustomerRecord::Validated, "YES");
-  ad.SetInt32(CustomerRecord::Entered, static_cast<std::int32_t>(entered));
-  ad.SetText(CustomerRecord::AdName, "Seller");
-  ad.SetText(CustomerRecord::Category, category);
-  return ad;
-}
-
-std::string Categories(const std::vector<std::string>& names) {
-  CategoryTable table;
-  for (int slot = 1; slot <= CategoryTable::kCategories; ++slot)
-    table.SetText(CategoryTable::CategoryName(slot), slot <= static_cast<int>(names.size()) ? names[slot - 1] : "");
-  return std::string(table.View());
+CustomerRecord SoldAd(const std::string& category, JulianDay entered) {
+  using R = CustomerRecord;
+  return Ad({{R::Validated, "YES"}, {R::AdName, "Seller"}, {R::Category, category}}, entered);
 }
 
 std::string ChartConfig() {
-  ConfigRecord config;
-  DemoConfig(false, false).copy(config.bytes.data(), ConfigRecord::kLength);
-  config.SetText(ConfigRecord::AdDays, "30");
-  config.SetText(ConfigRecord::Price, "12.50");
-  return std::string(config.View());
+  return DemoConfig(false, false, {{ConfigRecord::AdDays, "30"}, {ConfigRecord::Price, "12.50"}});
 }
 
 // The row of the screen that shows `text`, or 0.
@@ -85,13 +70,12 @@ std::uint32_t BigEndianAt(const std::string& bytes, std::size_t at) {
 TEST_P(ChartsEndToEnd, ShowSaveAndReturn) {
   const ChartCase& chart = GetParam();
   TempDir dir;
-  PrepareDemoDirectory(dir.Path(), {.config = ChartConfig(), .categories = Categories({"Boats", "Cars", "Homes"})});
+  PrepareDemoDirectory(
+      dir.Path(), {.config = ChartConfig(), .categories = std::string(Categories({"Boats", "Cars", "Homes"}).View())});
   const JulianDay entered = JulianDayOf(2024, 3, 10);
-  const std::vector<CustomerRecord> ads = {Ad("Boats", entered), Ad("Cars", entered - 40), Ad("Boats", entered - 80),
-                                           Ad("Homes", entered - 120)};
-  std::string bytes;
-  for (const CustomerRecord& ad : ads) bytes.append(ad.View());
-  WriteFileBytes(dir / kCustomerFile, bytes);
+  const std::vector<CustomerRecord> ads = {SoldAd("Boats", entered), SoldAd("Cars", entered - 40),
+                                           SoldAd("Boats", entered - 80), SoldAd("Homes", entered - 120)};
+  WriteRecords(dir / kCustomerFile, ads);
 
   PtyTerminal terminal({.directory = dir.Path()});
   ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();

@@ -5,19 +5,14 @@
 #include "data/julian_day.h"
 #include "data/layouts.h"
 #include "e2e/terminal_session.h"
+#include "support/records.h"
 #include "support/test_support.h"
 
 namespace {
 
-CustomerRecord Ad(const std::string& name, const std::string& city) {
-  CustomerRecord record;
-  for (const Field field : CustomerRecord::kFields) record.SetText(field, "");
-  record.SetText(CustomerRecord::Validated, "NO");
-  record.SetInt32(CustomerRecord::Entered, 2450084);
-  record.SetText(CustomerRecord::AdName, name);
-  record.SetText(CustomerRecord::City, city);
-  record.SetText(CustomerRecord::Category, "Boats");
-  return record;
+CustomerRecord BoatAd(const std::string& name, const std::string& city) {
+  using R = CustomerRecord;
+  return Ad({{R::Validated, "NO"}, {R::AdName, name}, {R::City, city}, {R::Category, "Boats"}}, 2450084);
 }
 
 JulianDay SystemToday() {
@@ -32,11 +27,9 @@ JulianDay SystemToday() {
 TEST(CustomerBrowserInATerminal, ValidateTheSecondOfThreeAds) {
   TempDir dir;
   PrepareDemoDirectory(dir.Path(), {.config = DemoConfig(false, false)});
-  const CustomerRecord ads[] = {Ad("Alpha Boats", "Alphaville"), Ad("Bravo Boats", "Bravotown"),
-                                Ad("Charlie Boats", "Charleston")};
-  std::string bytes;
-  for (const CustomerRecord& ad : ads) bytes += std::string(ad.View());
-  WriteFileBytes(dir / "customer.dat", bytes);
+  const std::vector<CustomerRecord> ads = {BoatAd("Alpha Boats", "Alphaville"), BoatAd("Bravo Boats", "Bravotown"),
+                                           BoatAd("Charlie Boats", "Charleston")};
+  WriteRecords(dir / kCustomerFile, ads);
 
   PtyTerminal terminal({.directory = dir.Path()});
   ASSERT_TRUE(terminal.WaitForText("Use Mouse")) << terminal.ScreenText();
@@ -67,8 +60,7 @@ TEST(CustomerBrowserInATerminal, ValidateTheSecondOfThreeAds) {
   EXPECT_EQ(ReadFileBytes(dir / "update.dat"), " 2\r\n");
   const std::string stored = ReadFileBytes(dir / "customer.dat");
   ASSERT_EQ(stored.size(), 3u * CustomerRecord::kLength);
-  CustomerRecord second;
-  stored.copy(second.bytes.data(), CustomerRecord::kLength, CustomerRecord::kLength);
+  const CustomerRecord second = ReadCustomers(dir / kCustomerFile)[1];
   EXPECT_EQ(second.Text(CustomerRecord::Validated), "YES");
   const JulianDay entered = second.Int32(CustomerRecord::Entered);
   EXPECT_TRUE(entered == before || entered == after) << entered;

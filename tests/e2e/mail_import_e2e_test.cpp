@@ -7,6 +7,7 @@
 #include "data/text_rules.h"
 #include "e2e/menu_steps.h"
 #include "e2e/terminal_session.h"
+#include "support/records.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -34,19 +35,14 @@ TEST(MailImportEndToEnd, ScanAndImportFromTheImportExportMenu) {
   TempDir dir;
   const fs::path mail = dir / "pmail";
   fs::create_directory(mail);
-  ConfigRecord config;
-  DemoConfig(false, false).copy(config.bytes.data(), ConfigRecord::kLength);
   // Stored in capitals, as the settings editor keeps it.
-  config.SetText(ConfigRecord::PegasusPath, Upper(mail.string()));
-  PrepareDemoDirectory(dir.Path(), {.config = std::string(config.View())});
+  PrepareDemoDirectory(dir.Path(),
+                       {.config = DemoConfig(false, false, {{ConfigRecord::PegasusPath, Upper(mail.string())}})});
 
   // An ad whose auto-responder text the folder's information request asks for.
-  CustomerRecord ad;
-  for (const Field& field : CustomerRecord::kFields) ad.SetText(field, "");
-  ad.SetText(CustomerRecord::Validated, "YES");
-  ad.SetText(CustomerRecord::AdFile, "AD122.TXT");
-  ad.SetText(CustomerRecord::AutoFile, "AD123.TXT");
-  WriteFileBytes(dir / kCustomerFile, std::string(ad.View()));
+  WriteRecords(dir / kCustomerFile, std::vector{Ad({{CustomerRecord::Validated, "YES"},
+                                                    {CustomerRecord::AdFile, "AD122.TXT"},
+                                                    {CustomerRecord::AutoFile, "AD123.TXT"}})});
   WriteFileBytes(dir / "AD123.TXT", "Moored in Harbour Bay.\r\nViewing on weekends.\r\n");
   CopyFixture("mail/folder_mixed.pmm", mail / "tolvera.pmm");
 
@@ -68,10 +64,8 @@ TEST(MailImportEndToEnd, ScanAndImportFromTheImportExportMenu) {
   EXPECT_EQ(ReadFileBytes(mail / "tolvera.pmm"), std::string("tolvera") + std::string(121, '\0') + "\r\n");
   EXPECT_EQ(ReadFileBytes(mail / "tolvera.pmi"), "");
 
-  const std::string customers = ReadFileBytes(dir / kCustomerFile);
-  ASSERT_EQ(customers.size(), 2 * CustomerRecord::kLength);
-  CustomerRecord imported;
-  customers.copy(imported.bytes.data(), CustomerRecord::kLength, CustomerRecord::kLength);
+  ASSERT_EQ(ReadFileBytes(dir / kCustomerFile).size(), 2 * CustomerRecord::kLength);
+  const CustomerRecord imported = ReadCustomers(dir / kCustomerFile)[1];
   EXPECT_EQ(imported.Text(CustomerRecord::Validated), "NO ");
   EXPECT_EQ(imported.Trimmed(CustomerRecord::Email), "jo@example.net");
   EXPECT_EQ(imported.Trimmed(CustomerRecord::Category), "BOATS");
@@ -79,10 +73,7 @@ TEST(MailImportEndToEnd, ScanAndImportFromTheImportExportMenu) {
   EXPECT_EQ(ReadFileBytes(dir / imported.Trimmed(CustomerRecord::AutoFile)),
             "Moored in Harbour Bay. Viewing on weekends.\r\n");
 
-  SubscriberRecord subscription;
-  subscription.SetText(SubscriberRecord::Email, "ann@boats.example");
-  subscription.SetText(SubscriberRecord::Category, "BOATS");
-  EXPECT_EQ(ReadFileBytes(dir / kSubscriberFile), std::string(subscription.View()));
+  EXPECT_EQ(ReadFileBytes(dir / kSubscriberFile), std::string(Subscription("ann@boats.example", "BOATS").View()));
 
   const auto queue = QueuedMessages(mail);
   ASSERT_EQ(queue.size(), 1u);
@@ -92,10 +83,8 @@ TEST(MailImportEndToEnd, ScanAndImportFromTheImportExportMenu) {
 
 TEST(MailImportEndToEnd, AMissingMailDirectoryIsShownAndTheMenuComesBack) {
   TempDir dir;
-  ConfigRecord config;
-  DemoConfig(false, false).copy(config.bytes.data(), ConfigRecord::kLength);
-  config.SetText(ConfigRecord::PegasusPath, Upper((dir / "gone").string()));
-  PrepareDemoDirectory(dir.Path(), {.config = std::string(config.View())});
+  PrepareDemoDirectory(
+      dir.Path(), {.config = DemoConfig(false, false, {{ConfigRecord::PegasusPath, Upper((dir / "gone").string())}})});
   WriteFileBytes(dir / "pass.3", "TOLVERA=YES&ADNAME=LAST RUN\r\n");
 
   PtyTerminal terminal({.directory = dir.Path()});

@@ -7,6 +7,7 @@
 #include "data/julian_day.h"
 #include "data/layouts.h"
 #include "e2e/terminal_session.h"
+#include "support/records.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -20,49 +21,31 @@ JulianDay LocalToday() {
   return JulianDayOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
-CustomerRecord Ad(const std::string& state, JulianDay entered, const std::string& name, const std::string& adFile) {
-  CustomerRecord ad;
-  for (const Field& field : CustomerRecord::kFields) ad.SetText(field, "");
-  ad.SetText(CustomerRecord::Validated, state);
-  ad.SetInt32(CustomerRecord::Entered, static_cast<std::int32_t>(entered));
-  ad.SetText(CustomerRecord::AdName, name);
-  ad.SetText(CustomerRecord::AdFile, adFile);
-  return ad;
+CustomerRecord FiledAd(const std::string& state, JulianDay entered, const std::string& name,
+                       const std::string& adFile) {
+  using R = CustomerRecord;
+  return Ad({{R::Validated, state}, {R::AdName, name}, {R::AdFile, adFile}}, entered);
 }
 
-SubscriberRecord Subscription(const std::string& email) {
-  SubscriberRecord subscription;
-  subscription.SetText(SubscriberRecord::Email, email);
-  subscription.SetText(SubscriberRecord::Category, "Boats");
-  return subscription;
-}
-
-template <typename Record>
-std::string Bytes(const std::vector<Record>& records) {
-  std::string bytes;
-  for (const Record& record : records) bytes.append(record.View());
-  return bytes;
+SubscriberRecord BoatSubscription(const std::string& email) {
+  return Subscription(email, "Boats");
 }
 
 TEST(MaintenanceEndToEnd, RunMaintenanceFromTheWebMaintenanceMenu) {
   TempDir dir;
-  ConfigRecord config;
-  const std::string demo = DemoConfig(false, false);
-  demo.copy(config.bytes.data(), ConfigRecord::kLength);
-  config.SetText(ConfigRecord::AdDays, "30");
-  PrepareDemoDirectory(dir.Path(), {.config = std::string(config.View())});
+  PrepareDemoDirectory(dir.Path(), {.config = DemoConfig(false, false, {{ConfigRecord::AdDays, "30"}})});
 
   const JulianDay today = LocalToday();
   const std::vector<CustomerRecord> ads = {
-      Ad("YES", today - 1, "Fresh", "AD1.TXT"), Ad("DEL", today - 5, "Deleted", "AD2.TXT"),
-      Ad("YES", today - 90, "Stale", "AD3.TXT"), Ad("NO ", today - 900, "Waiting", "AD4.TXT")};
+      FiledAd("YES", today - 1, "Fresh", "AD1.TXT"), FiledAd("DEL", today - 5, "Deleted", "AD2.TXT"),
+      FiledAd("YES", today - 90, "Stale", "AD3.TXT"), FiledAd("NO ", today - 900, "Waiting", "AD4.TXT")};
   for (const CustomerRecord& ad : ads) WriteFileBytes(dir / ad.Trimmed(CustomerRecord::AdFile), "ad text\r\n");
-  WriteFileBytes(dir / kCustomerFile, Bytes(ads));
-  const std::vector<SubscriberRecord> subscriptions = {Subscription("a@x.org"), Subscription("Del "),
-                                                       Subscription("b@x.org")};
-  WriteFileBytes(dir / kSubscriberFile, Bytes(subscriptions));
-  const std::string expectedCustomers = Bytes(std::vector{ads[0], ads[3]});
-  const std::string expectedSubscriptions = Bytes(std::vector{subscriptions[0], subscriptions[2]});
+  WriteFileBytes(dir / kCustomerFile, Concatenated(ads));
+  const std::vector<SubscriberRecord> subscriptions = {BoatSubscription("a@x.org"), BoatSubscription("Del "),
+                                                       BoatSubscription("b@x.org")};
+  WriteFileBytes(dir / kSubscriberFile, Concatenated(subscriptions));
+  const std::string expectedCustomers = Concatenated(std::vector{ads[0], ads[3]});
+  const std::string expectedSubscriptions = Concatenated(std::vector{subscriptions[0], subscriptions[2]});
 
   PtyTerminal terminal({.directory = dir.Path()});
   ASSERT_TRUE(terminal.WaitForText("Web Maintenance")) << terminal.ScreenText();

@@ -8,19 +8,10 @@
 #include "data/layouts.h"
 #include "e2e/menu_steps.h"
 #include "e2e/terminal_session.h"
+#include "support/records.h"
 #include "support/test_support.h"
 
 namespace {
-
-CustomerRecord Ad(const std::string& name, const std::string& city) {
-  CustomerRecord record;
-  for (const Field field : CustomerRecord::kFields) record.SetText(field, "");
-  record.SetText(CustomerRecord::Validated, "NO");
-  record.SetInt32(CustomerRecord::Entered, 2450084);
-  record.SetText(CustomerRecord::AdName, name);
-  record.SetText(CustomerRecord::City, city);
-  return record;
-}
 
 std::size_t Count(const std::string& text, const std::string& part) {
   std::size_t count = 0;
@@ -35,7 +26,9 @@ std::size_t Count(const std::string& text, const std::string& part) {
 TEST(PrintingEndToEnd, PrintTheRecordScreenAsOneSpoolerJob) {
   TempDir dir;
   PrepareDemoDirectory(dir.Path(), {.config = DemoConfig(false, false)});
-  WriteFileBytes(dir / kCustomerFile, std::string(Ad("Alpha Boats", "Alphaville").View()));
+  using R = CustomerRecord;
+  WriteRecords(dir / kCustomerFile,
+               std::vector{Ad({{R::Validated, "NO"}, {R::AdName, "Alpha Boats"}, {R::City, "Alphaville"}}, 2450084)});
   std::filesystem::create_directories(dir / "bin");
   WriteFileBytes(dir / "bin" / "lp", "#!/bin/sh\n{ cat; echo '[end of job]'; } >> '" + (dir / "jobs").string() + "'\n");
   chmod((dir / "bin" / "lp").c_str(), 0755);

@@ -239,9 +239,8 @@ void PrepareDemoDirectory(const fs::path& directory, const DemoFiles& files) {
   if (files.categories) WriteFileBytes(directory / kCategoryFile, *files.categories);
 }
 
-std::string DemoConfig(bool useMouse, bool onlineHelp) {
-  ConfigRecord config;
-  config.SetText(ConfigRecord::UseMouse, useMouse ? "Y" : "N");
-  config.SetText(ConfigRecord::OnlineHelp, onlineHelp ? "Y" : "N");
-  return std::string(config.View());
+std::string DemoConfig(bool useMouse, bool onlineHelp, const FieldValues& more) {
+  const ConfigRecord flags =
+      Config({{ConfigRecord::UseMouse, useMouse ? "Y" : "N"}, {ConfigRecord::OnlineHelp, onlineHelp ? "Y" : "N"}});
+  return std::string(With(flags, more).View());
 }

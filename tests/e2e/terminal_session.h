@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/records.h"
+
 // The real program in a pseudo-terminal, read through a real terminal
 // emulator (libvterm). A test types what a terminal would send and reads the
 // emulator's screen back as PC characters and colour numbers.
@@ -133,5 +135,5 @@ struct DemoFiles {
 };
 void PrepareDemoDirectory(const std::filesystem::path& directory, const DemoFiles& files = {});
 std::filesystem::path BuiltPicture(const std::string& name);
-// A config.dat record with the two flags the shell reads.
-std::string DemoConfig(bool useMouse, bool onlineHelp);
+// config.dat with the two flags the shell reads, and `more` settings.
+std::string DemoConfig(bool useMouse, bool onlineHelp, const FieldValues& more = {});

@@ -144,12 +144,9 @@ struct QueueRoom {
   QueueRoom() {
     fs::create_directories(queue);
     fs::create_directories(work);
-    ConfigRecord config;
-    config.bytes.fill(' ');
-    config.SetText(ConfigRecord::EmailAddress, "office@boats.example");
     Disk disk(work);
     RecordFile file(disk, kConfigFile, ConfigRecord::kLength);
-    file.Write(1, config);
+    file.Write(1, Config({{ConfigRecord::EmailAddress, "office@boats.example"}}));
     file.Close();
   }
   // msmtp as the system's sendmail, talking to `port`.

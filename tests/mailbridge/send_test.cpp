@@ -16,6 +16,7 @@
 #include "data/record_file.h"
 #include "mailbridge/outgoing_message.h"
 #include "mailing/queued_message.h"
+#include "support/records.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -288,12 +289,9 @@ TEST(MailBridgeProgram, SendsTheQueueWithTheConfiguredSender) {
   QueueDesk desk;
   TempDir work;
   {
-    ConfigRecord config;
-    config.bytes.fill(' ');
-    config.SetText(ConfigRecord::EmailAddress, "office@boats.example");
     Disk disk(work.Path());
     RecordFile file(disk, kConfigFile, ConfigRecord::kLength);
-    file.Write(1, config);
+    file.Write(1, Config({{ConfigRecord::EmailAddress, "office@boats.example"}}));
     file.Close();
   }
   CopyFixture("mail/new_ad_with_auto.PMW", desk.queue.Path());

@@ -39,15 +39,14 @@ TEST(ImportSubmissions, AppendsANewAdWithEveryFieldAtItsPlace) {
   const std::string record = bytes.substr(451);
   const std::string adFile = record.substr(427, 12);
   EXPECT_TRUE(adFile.starts_with("AD40076") && adFile.ends_with(".TXT")) << adFile;
-  CustomerRecord expected;
-  expected.bytes.fill(' ');
-  expected.SetText(CustomerRecord::Validated, "NO");
-  expected.SetInt32(CustomerRecord::Entered, static_cast<std::int32_t>(JulianDayOf(1996, 3, 9)));
-  expected.SetText(CustomerRecord::Email, "jo");
-  expected.SetText(CustomerRecord::AdName, "JOHN SMITH");
-  expected.SetText(CustomerRecord::Category, "BOATS");
-  expected.SetText(CustomerRecord::Key1, "sail");
-  expected.SetText(CustomerRecord::AdFile, adFile);
+  using R = CustomerRecord;
+  const CustomerRecord expected = Ad({{R::Validated, "NO"},
+                                      {R::Email, "jo"},
+                                      {R::AdName, "JOHN SMITH"},
+                                      {R::Category, "BOATS"},
+                                      {R::Key1, "sail"},
+                                      {R::AdFile, adFile}},
+                                     JulianDayOf(1996, 3, 9));
   EXPECT_EQ(record, std::string(expected.View()));
   EXPECT_EQ(record.substr(0, 3), "NO ");
   EXPECT_EQ(record.substr(7, 30), "jo" + Blank(28));

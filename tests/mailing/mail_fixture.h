@@ -6,6 +6,7 @@
 #include "data/layouts.h"
 #include "data/text_lines.h"
 #include "pc/headless.h"
+#include "support/records.h"
 #include "support/test_support.h"
 
 // A working directory with a mail directory beside it, on the headless PC.
@@ -19,11 +20,8 @@ struct MailDesk {
 
   // config.dat with the mail directory as the settings editor stores it.
   void WriteConfig(const std::string& pegasusPath) {
-    ConfigRecord config;
-    config.bytes.fill(' ');
-    config.SetText(ConfigRecord::PegasusPath, pegasusPath);
     RecordFile file(pc.disk, kConfigFile, ConfigRecord::kLength);
-    file.Write(1, config);
+    file.Write(1, Config({{ConfigRecord::PegasusPath, pegasusPath}}));
     file.Close();
   }
   void WriteConfig() { WriteConfig(mailDirectory.string()); }
@@ -36,19 +34,13 @@ struct MailDesk {
   }
 
   void AddSubscription(const std::string& email, const std::string& category) {
-    SubscriberRecord subscription;
-    subscription.SetText(SubscriberRecord::Email, email);
-    subscription.SetText(SubscriberRecord::Category, category);
-    Append(kSubscriberFile, subscription);
+    Append(kSubscriberFile, Subscription(email, category));
   }
 
   void AddAd(const std::string& category, const std::string& adFile, const std::string& autoFile) {
-    CustomerRecord ad;
-    ad.SetText(CustomerRecord::Validated, "YES");
-    ad.SetText(CustomerRecord::Category, category);
-    ad.SetText(CustomerRecord::AdFile, adFile);
-    ad.SetText(CustomerRecord::AutoFile, autoFile);
-    Append(kCustomerFile, ad);
+    using R = CustomerRecord;
+    Append(kCustomerFile,
+           Ad({{R::Validated, "YES"}, {R::Category, category}, {R::AdFile, adFile}, {R::AutoFile, autoFile}}));
   }
 
   void WriteText(const std::string& name, const std::string& bytes) { WriteFileBytes(dir / name, bytes); }

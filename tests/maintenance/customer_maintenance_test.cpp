@@ -7,6 +7,7 @@
 #include "maintenance/archive_log.h"
 #include "maintenance/customer_maintenance.h"
 #include "maintenance/maintenance_fixture.h"
+#include "pc/headless.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;

@@ -8,6 +8,7 @@
 #include "maintenance/customer_maintenance.h"
 #include "maintenance/maintenance_fixture.h"
 #include "maintenance/subscriber_maintenance.h"
+#include "pc/headless.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -33,9 +34,9 @@ TEST(LeftoverCopy, IsRestoredOnlyWhenWholeAndAlone) {
       {kCustomerFile, "customer.$$$", std::string(MakeAd("YES", kToday, "First", 0).View()),
        std::string(MakeAd("NO ", kToday, "Second", 0).View()), std::string(MakeAd("DEL", kToday, "Marked", 0).View()),
        RunCustomerMaintenance, ""},
-      {kSubscriberFile, "sub.$$$", std::string(MakeSubscription("first@x.org", "Boats").View()),
-       std::string(MakeSubscription("second@x.org", "Cars").View()),
-       std::string(MakeSubscription("DEL", "Boats").View()), RunSubscriberMaintenance, std::nullopt},
+      {kSubscriberFile, "sub.$$$", std::string(Subscription("first@x.org", "Boats").View()),
+       std::string(Subscription("second@x.org", "Cars").View()), std::string(Subscription("DEL", "Boats").View()),
+       RunSubscriberMaintenance, std::nullopt},
   };
   for (const RebuiltKind& kind : kinds) {
     const std::string torn = kind.second.substr(0, 17);

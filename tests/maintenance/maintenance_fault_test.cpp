@@ -8,6 +8,7 @@
 #include "data/layouts.h"
 #include "maintenance/archive_log.h"
 #include "maintenance/maintenance_fixture.h"
+#include "pc/headless.h"
 #include "pc/dos_error.h"
 #include "support/test_support.h"
 
@@ -30,8 +31,8 @@ const std::vector<CustomerRecord>& Customers() {
 
 const std::vector<SubscriberRecord>& Subscriptions() {
   static const std::vector<SubscriberRecord> subscriptions = {
-      MakeSubscription("a@x.org", "Boats"), MakeSubscription("DEL", "Boats"), MakeSubscription("b@x.org", "Cars"),
-      MakeSubscription("del ", "Cars"), MakeSubscription("a@x.org", "Cars")};
+      Subscription("a@x.org", "Boats"), Subscription("DEL", "Boats"), Subscription("b@x.org", "Cars"),
+      Subscription("del ", "Cars"), Subscription("a@x.org", "Cars")};
   return subscriptions;
 }
 

@@ -6,6 +6,7 @@
 #include "data/layouts.h"
 #include "maintenance/maintenance_fixture.h"
 #include "maintenance/subscriber_maintenance.h"
+#include "pc/headless.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -31,7 +32,7 @@ TEST(SubscriberMaintenance, DropsTheMarkedSubscriptionsAndKeepsTheOrder) {
     TempDir dir;
     std::vector<SubscriberRecord> subscriptions;
     for (std::size_t i = 0; i < c.emails.size(); ++i) {
-      subscriptions.push_back(MakeSubscription(c.emails[i], "Category " + std::to_string(i + 1)));
+      subscriptions.push_back(Subscription(c.emails[i], "Category " + std::to_string(i + 1)));
     }
     WriteFileBytes(dir / kSubscriberFile, Concatenated(subscriptions));
     HeadlessPc machine(dir.Path());
@@ -61,7 +62,7 @@ TEST(SubscriberMaintenance, ClearsTheScreenForItsMessage) {
 
 TEST(SubscriberMaintenance, KeepsOnlyWholeRecordsOfATornFile) {
   TempDir dir;
-  const std::string whole = std::string(MakeSubscription("a@x.org", "Boats").View());
+  const std::string whole = std::string(Subscription("a@x.org", "Boats").View());
   WriteFileBytes(dir / kSubscriberFile, whole + "b@x.org   ");
   HeadlessPc machine(dir.Path());
 

@@ -26,7 +26,7 @@ void WriteThreeRecords(ScreenMachine& m, bool customers) {
   if (customers) {
     m.WriteCustomers({MakeCustomer("a", "NO"), MakeCustomer("b", "NO"), MakeCustomer("c", "NO")});
   } else {
-    m.WriteSubscribers({MakeSubscriber("a@x", "Boats"), MakeSubscriber("b@x", "Cars"), MakeSubscriber("c@x", "Pets")});
+    m.WriteSubscribers({Subscription("a@x", "Boats"), Subscription("b@x", "Cars"), Subscription("c@x", "Pets")});
   }
 }
 

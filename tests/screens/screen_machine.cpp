@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "data/numbers.h"
+#include "support/records.h"
 
 ScreenMachine::ScreenMachine() {
   auto watching = std::make_unique<WatchingKeyboard>(std::move(headless.pc.keyboard), headless.pc.screen);
@@ -11,25 +12,6 @@ ScreenMachine::ScreenMachine() {
 }
 
 namespace {
-template <typename Record>
-void WriteRecords(const std::filesystem::path& path, const std::vector<Record>& records) {
-  std::string bytes;
-  for (const Record& record : records) bytes += std::string(record.View());
-  WriteFileBytes(path, bytes);
-}
-
-template <typename Record>
-std::vector<Record> ReadRecords(const std::filesystem::path& path) {
-  const std::string bytes = ReadFileBytes(path);
-  std::vector<Record> records;
-  for (std::size_t at = 0; at + Record::kLength <= bytes.size(); at += Record::kLength) {
-    Record record;
-    bytes.copy(record.bytes.data(), Record::kLength, at);
-    records.push_back(record);
-  }
-  return records;
-}
-
 int NumberAfter(const TextScreen& screen, int row, int column, std::string_view label) {
   const std::string text = screen.RowText(row).substr(static_cast<std::size_t>(column - 1));
   if (text.compare(0, label.size(), label) != 0) return 0;
@@ -48,11 +30,8 @@ std::vector<SubscriberRecord> ScreenMachine::Subscribers() {
   return ReadRecords<SubscriberRecord>(dir / kSubscriberFile);
 }
 
-void ScreenMachine::WriteAdDays(std::string_view adDays) {
-  ConfigRecord config;
-  for (const Field field : ConfigRecord::kFields) config.SetText(field, "");
-  config.SetText(ConfigRecord::AdDays, adDays);
-  WriteRecords(dir / kConfigFile, std::vector<ConfigRecord>{config});
+void ScreenMachine::WriteAdDays(const std::string& adDays) {
+  WriteConfig(dir.Path(), adDays);
 }
 
 std::vector<int> ScreenMachine::ShownCustomers() const {
@@ -89,12 +68,5 @@ CustomerRecord MakeCustomer(const std::string& tag, const std::string& validated
   }
   record.SetText(CustomerRecord::Validated, validated);
   record.SetInt32(CustomerRecord::Entered, entered);
-  return record;
-}
-
-SubscriberRecord MakeSubscriber(const std::string& email, const std::string& category) {
-  SubscriberRecord record;
-  record.SetText(SubscriberRecord::Email, email);
-  record.SetText(SubscriberRecord::Category, category);
   return record;
 }

@@ -5,6 +5,7 @@
 
 #include "data/layouts.h"
 #include "pc/headless.h"
+#include "support/records.h"
 #include "support/test_support.h"
 
 // Hands out the scripted keys and keeps a copy of the screen as it stood
@@ -39,7 +40,7 @@ struct ScreenMachine {
   std::vector<CustomerRecord> Customers();
   void WriteSubscribers(const std::vector<SubscriberRecord>& records);
   std::vector<SubscriberRecord> Subscribers();
-  void WriteAdDays(std::string_view adDays);
+  void WriteAdDays(const std::string& adDays);
   std::string FileBytes(const std::string& name) { return ReadFileBytes(dir / name); }
 
   // The record number on the customer record screen of each key taken
@@ -55,7 +56,6 @@ struct ScreenMachine {
 
 // A customer with recognisable fields; `tag` makes every text field distinct.
 CustomerRecord MakeCustomer(const std::string& tag, const std::string& validated, std::int32_t entered = 2450084);
-SubscriberRecord MakeSubscriber(const std::string& email, const std::string& category);
 
 // The customer record number shown at row 3, or 0 when no record screen stands.
 int ShownCustomerNumber(const TextScreen& screen);

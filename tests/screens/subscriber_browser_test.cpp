@@ -8,8 +8,8 @@
 namespace {
 
 std::vector<SubscriberRecord> FourSubscribers() {
-  return {MakeSubscriber("ann@example.com", "Boats"), MakeSubscriber("bob@example.com", "Cars"),
-          MakeSubscriber("cy@example.com", "Boats"), MakeSubscriber("dee@boats.org", "Pets")};
+  return {Subscription("ann@example.com", "Boats"), Subscription("bob@example.com", "Cars"),
+          Subscription("cy@example.com", "Boats"), Subscription("dee@boats.org", "Pets")};
 }
 
 TEST(BrowseSubscribers, StepsThroughEveryRecordWrappingBothWays) {
@@ -35,8 +35,8 @@ TEST(BrowseSubscribers, StepsThroughEveryRecordWrappingBothWays) {
 
 TEST(BrowseSubscribers, ShowsTheSubscriptionAndLeavesWithQuitPressed) {
   ScreenMachine m;
-  std::vector<SubscriberRecord> records(6, MakeSubscriber("x@y", "Misc"));
-  records.push_back(MakeSubscriber("seven@example.com", "Boats"));
+  std::vector<SubscriberRecord> records(6, Subscription("x@y", "Misc"));
+  records.push_back(Subscription("seven@example.com", "Boats"));
   m.WriteSubscribers(records);
   m.Type("7\rQ");
   BrowseSubscribers(m.pc());
@@ -95,8 +95,8 @@ TEST(SearchSubscribers, CategoryKeywordFindsEveryoneInIt) {
 
 TEST(SearchSubscribers, DeletingEveryMatchMovesOnThenEnds) {
   ScreenMachine m;
-  m.WriteSubscribers({MakeSubscriber("ann@foo.com", "Boats"), MakeSubscriber("bob@bar.com", "Cars"),
-                      MakeSubscriber("cy@foo.com", "Boats"), MakeSubscriber("dee@bar.org", "Pets")});
+  m.WriteSubscribers({Subscription("ann@foo.com", "Boats"), Subscription("bob@bar.com", "Cars"),
+                      Subscription("cy@foo.com", "Boats"), Subscription("dee@bar.org", "Pets")});
   m.Type("FOO\rPDD");  // 1 and 3 match by their addresses only
   SearchSubscribers(m.pc());
   EXPECT_EQ(m.ShownSubscribers(), (std::vector<int>{1, 3, 1}));
@@ -118,7 +118,7 @@ TEST(SearchSubscribers, NoMatchGivesANotice) {
 }
 
 TEST(SubscriberSearchText, AddressAndCategoryWhole) {
-  const SubscriberRecord record = MakeSubscriber("a@b", "Boats");
+  const SubscriberRecord record = Subscription("a@b", "Boats");
   EXPECT_EQ(SubscriberSearchText(record), "a@b" + std::string(27, ' ') + " Boats" + std::string(25, ' ') + " ");
 }
 

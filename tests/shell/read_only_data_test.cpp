@@ -46,22 +46,15 @@ TEST(ReadOnlyData, TheProgramStartsWithReadOnlySettings) {
 TEST_P(ReadOnlyData, AnOperationThatOnlyReadsRunsAndChangesNothing) {
   TempDir dir;
   HeadlessPc machine(dir.Path());
-  ConfigRecord config;
-  config.bytes.fill(' ');
-  config.SetText(ConfigRecord::PegasusPath, (dir / "pmail").string());
-  config.SetText(ConfigRecord::AdDays, "30");
-  WriteFileBytes(dir / "config.dat", std::string(config.View()));
+  WriteRecords(
+      dir / kConfigFile,
+      std::vector{Config({{ConfigRecord::PegasusPath, (dir / "pmail").string()}, {ConfigRecord::AdDays, "30"}})});
   std::filesystem::create_directory(dir / "pmail");
-  CategoryTable categories;
-  categories.bytes.fill(' ');
-  categories.SetText(CategoryTable::CategoryName(1), "BOATS");
-  WriteFileBytes(dir / "class.dat", std::string(categories.View()));
-  CustomerRecord ad = MakeAd("YES", 2450084, "JO", 1);
-  ad.SetText(CustomerRecord::Category, "BOATS");
-  WriteFileBytes(dir / "customer.dat", Concatenated(std::vector<CustomerRecord>{ad}));
+  WriteRecords(dir / kCategoryFile, std::vector{Categories({"BOATS"})});
+  const CustomerRecord ad = With(MakeAd("YES", 2450084, "JO", 1), {{CustomerRecord::Category, "BOATS"}});
+  WriteRecords(dir / kCustomerFile, std::vector{ad});
   CreateAdFiles(dir.Path(), ad);
-  WriteFileBytes(dir / "sub.dat",
-                 Concatenated(std::vector<SubscriberRecord>{MakeSubscription("a@b.example", "BOATS")}));
+  WriteRecords(dir / kSubscriberFile, std::vector{Subscription("a@b.example", "BOATS")});
   WriteFileBytes(dir / "update.dat", " 1\r\n");
 
   std::vector<std::unique_ptr<ReadOnlyFile>> held;

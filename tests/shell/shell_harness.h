@@ -13,6 +13,7 @@
 #include "pc/headless.h"
 #include "shell/shell_operations.h"
 #include "shell/start_up.h"
+#include "support/records.h"
 #include "support/test_support.h"
 #include "ui/screen_image.h"
 #include "ui/screen_picture_source.h"
@@ -83,11 +84,9 @@ class ShellRun {
   }
 
   void Settings(char useMouse, char onlineHelp) {
-    ConfigRecord config;
-    config.bytes[ConfigRecord::UseMouse.offset] = useMouse;
-    config.bytes[ConfigRecord::OnlineHelp.offset] = onlineHelp;
     RecordFile file(pc.disk, kConfigFile, ConfigRecord::kLength);
-    file.Write(1, config);
+    file.Write(1, Config({{ConfigRecord::UseMouse, std::string(1, useMouse)},
+                          {ConfigRecord::OnlineHelp, std::string(1, onlineHelp)}}));
     file.Close();
   }
 

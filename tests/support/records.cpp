@@ -1,46 +1,57 @@
 #include "support/records.h"
 
-#include "support/test_support.h"
+#include "pc/headless.h"
 
 namespace fs = std::filesystem;
 
-CustomerRecord MakeAd(const std::string& state, JulianDay entered, const std::string& name, int number) {
-  using R = CustomerRecord;
-  CustomerRecord ad;
-  for (const Field& field : R::kFields) ad.SetText(field, "");
-  ad.SetText(R::Validated, state);
-  ad.SetInt32(R::Entered, static_cast<std::int32_t>(entered));
-  ad.SetText(R::AdName, name);
-  ad.SetText(R::Email, name + "@example.com");
-  ad.SetText(R::Category, "Antiques");
-  if (number > 0) {
-    ad.SetText(R::AdFile, "AD" + std::to_string(number) + ".TXT");
-    ad.SetText(R::AutoFile, "AR" + std::to_string(number) + ".TXT");
-  }
+namespace {
+template <typename Record>
+Record Blank() {
+  Record record;
+  record.bytes.fill(' ');
+  return record;
+}
+}  // namespace
+
+ConfigRecord Config(const FieldValues& values) {
+  return With(Blank<ConfigRecord>(), values);
+}
+
+CategoryTable Categories(const std::vector<std::string>& names) {
+  std::map<int, std::string> slots;
+  for (std::size_t i = 0; i < names.size(); ++i) slots[static_cast<int>(i) + 1] = names[i];
+  return CategoriesBySlot(slots);
+}
+
+CategoryTable CategoriesBySlot(const std::map<int, std::string>& names) {
+  CategoryTable table = Blank<CategoryTable>();
+  for (const auto& [slot, name] : names) table.SetText(CategoryTable::CategoryName(slot), name);
+  return table;
+}
+
+CustomerRecord Ad(const FieldValues& values, JulianDay entered) {
+  CustomerRecord ad = With(Blank<CustomerRecord>(), values);
+  ad.SetInt32(CustomerRecord::Entered, static_cast<std::int32_t>(entered));
   return ad;
 }
 
-SubscriberRecord MakeSubscription(const std::string& email, const std::string& category) {
-  SubscriberRecord subscription;
-  subscription.SetText(SubscriberRecord::Email, email);
-  subscription.SetText(SubscriberRecord::Category, category);
-  return subscription;
+SubscriberRecord Subscription(const std::string& email, const std::string& category) {
+  return With(SubscriberRecord{}, {{SubscriberRecord::Email, email}, {SubscriberRecord::Category, category}});
 }
 
-std::vector<CustomerRecord> ReadCustomers(const fs::path& file) {
-  const std::string bytes = ReadFileBytes(file);
-  std::vector<CustomerRecord> records(bytes.size() / CustomerRecord::kLength);
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    bytes.copy(records[i].bytes.data(), CustomerRecord::kLength, i * CustomerRecord::kLength);
+CustomerRecord MakeAd(const std::string& state, JulianDay entered, const std::string& name, int number) {
+  using R = CustomerRecord;
+  FieldValues values = {
+      {R::Validated, state}, {R::AdName, name}, {R::Email, name + "@example.com"}, {R::Category, "Antiques"}};
+  if (number > 0) {
+    values.push_back({R::AdFile, "AD" + std::to_string(number) + ".TXT"});
+    values.push_back({R::AutoFile, "AR" + std::to_string(number) + ".TXT"});
   }
-  return records;
+  return Ad(values, entered);
 }
 
 void WriteConfig(const fs::path& directory, const std::string& adDays) {
-  ConfigRecord config;
-  for (const Field& field : ConfigRecord::kFields) config.SetText(field, "");
-  config.SetText(ConfigRecord::AdDays, adDays);
-  WriteFileBytes(directory / kConfigFile, std::string(config.View()));
+  WriteRecords(directory / kConfigFile, std::vector{Config({{ConfigRecord::AdDays, adDays}})});
 }
 
 void CreateAdFiles(const fs::path& directory, const CustomerRecord& ad) {
@@ -54,4 +65,3 @@ void SetToday(HeadlessPc& machine, JulianDay day) {
   const CalendarDate date = DateFromJulianDay(day);
   machine.clock.Set(DateTime{date.year, date.month, date.day, 9, 30, 0, 0});
 }
-

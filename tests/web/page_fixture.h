@@ -6,49 +6,34 @@
 #include <utility>
 #include <vector>
 
-#include "data/julian_day.h"
 #include "data/layouts.h"
 #include "data/record_file.h"
 #include "pc/disk.h"
+#include "support/records.h"
 #include "support/test_support.h"
 
 namespace page_fixture {
 
-using Values = std::vector<std::pair<Field, std::string>>;
+using Values = FieldValues;
+
+// The records go through the program's own record files, on its disk.
+template <typename Record>
+void WriteRecordFile(Disk& disk, const char* name, const std::vector<Record>& records) {
+  RecordFile file(disk, name, Record::kLength);
+  for (std::size_t i = 0; i < records.size(); ++i) file.Write(static_cast<long>(i + 1), records[i]);
+  file.Close();
+}
 
 inline void WriteConfig(Disk& disk, const Values& values) {
-  ConfigRecord config;
-  for (const Field& field : ConfigRecord::kFields) config.SetText(field, "");
-  for (const auto& [field, value] : values) config.SetText(field, value);
-  RecordFile file(disk, kConfigFile, ConfigRecord::kLength);
-  file.Write(1, config);
-  file.Close();
+  WriteRecordFile(disk, kConfigFile, std::vector{Config(values)});
 }
 
 inline void WriteCategories(Disk& disk, const std::map<int, std::string>& names) {
-  CategoryTable table;
-  for (int slot = 1; slot <= CategoryTable::kCategories; ++slot) table.SetText(CategoryTable::CategoryName(slot), "");
-  for (const auto& [slot, name] : names) table.SetText(CategoryTable::CategoryName(slot), name);
-  RecordFile file(disk, kCategoryFile, CategoryTable::kLength);
-  file.Write(1, table);
-  file.Close();
-}
-
-// Every text field set, as the import sets them; `Entered` as a day.
-inline CustomerRecord Ad(const Values& values, JulianDay entered = JulianDayOf(1996, 3, 9)) {
-  CustomerRecord ad;
-  for (const Field& field : CustomerRecord::kFields) {
-    if (field.offset != CustomerRecord::Entered.offset) ad.SetText(field, "");
-  }
-  for (const auto& [field, value] : values) ad.SetText(field, value);
-  ad.SetInt32(CustomerRecord::Entered, static_cast<std::int32_t>(entered));
-  return ad;
+  WriteRecordFile(disk, kCategoryFile, std::vector{CategoriesBySlot(names)});
 }
 
 inline void WriteCustomers(Disk& disk, const std::vector<CustomerRecord>& ads) {
-  RecordFile file(disk, kCustomerFile, CustomerRecord::kLength);
-  for (std::size_t i = 0; i < ads.size(); ++i) file.Write(static_cast<long>(i + 1), ads[i]);
-  file.Close();
+  WriteRecordFile(disk, kCustomerFile, ads);
 }
 
 // A text file of lines ended by CR LF.
