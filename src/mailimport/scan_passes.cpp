@@ -1,5 +1,6 @@
 #include "mailimport/scan_passes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -9,11 +10,9 @@
 #include "mailimport/progress_screen.h"
 
 namespace {
-// Large blocks: the folder can hold hundreds of megabytes.
-constexpr std::size_t kBlock = 1 << 20;
-
 constexpr std::string_view kMarkerStem = "TOLVERA=";
 constexpr std::size_t kLongestMarker = kSubscriptionMarker.size();
+static_assert(kSmallestScanBlock > 2 * kLongestMarker);
 
 bool IsMarkerAt(std::string_view rest) {
   return rest.starts_with(kAdMarker) || rest.starts_with(kSubscriptionMarker) || rest.starts_with(kInformationMarker);
@@ -37,11 +36,12 @@ std::size_t NextMarker(const char* data, std::size_t from, std::size_t limit, st
 // earlier block is read back from the file.
 class LineSelector {
  public:
-  LineSelector(DiskFile& in, DiskFile& out) : in_(in), out_(out) {}
+  LineSelector(DiskFile& in, DiskFile& out, std::size_t blockSize)
+      : in_(in), out_(out), blockSize_(std::max(blockSize, kSmallestScanBlock)) {}
 
   void Run() {
     const std::int64_t size = in_.Size();
-    std::string block(kBlock, '\0');
+    std::string block(blockSize_, '\0');
     while (base_ < size) {
       const std::size_t got = in_.ReadAt(base_, block.data(), block.size());
       if (got == 0) break;
@@ -87,7 +87,7 @@ class LineSelector {
     if (from > 0 && from < to && ByteAt(from, data) == '\n') ++from;
     std::string piece;
     for (std::int64_t at = from; at < to;) {
-      const std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(to - at, kBlock));
+      const std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(to - at, blockSize_));
       if (data != nullptr && at >= base_) {
         out_.Append(std::string_view(data + (at - base_), count));
       } else {
@@ -110,19 +110,21 @@ class LineSelector {
 
   DiskFile& in_;
   DiskFile& out_;
+  std::size_t blockSize_;
   std::int64_t base_ = 0;
   std::int64_t lineStart_ = 0;
   bool marked_ = false;
 };
 }  // namespace
 
-void CopyFolderToPass1(Pc& pc, std::string_view messageFile, std::int64_t size, ProgressBar& bar) {
+void CopyFolderToPass1(Pc& pc, std::string_view messageFile, std::int64_t size, ProgressBar& bar,
+                       std::size_t blockSize) {
   auto in = pc.disk.OpenRead(messageFile);
   auto out = pc.disk.OpenAppend(kPass1);
-  std::string block(kBlock, '\0');
+  std::string block(std::max(blockSize, kSmallestScanBlock), '\0');
   bool copying = false;
   for (std::int64_t position = 0; position < size;) {
-    const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(size - position, kBlock));
+    const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(size - position, block.size()));
     const std::size_t got = in->ReadAt(position, block.data(), want);
     if (got == 0) break;
     std::size_t from = got;
@@ -145,10 +147,10 @@ void CopyFolderToPass1(Pc& pc, std::string_view messageFile, std::int64_t size, 
   in->Close();
 }
 
-void SelectSubmissionLines(Disk& disk, std::string_view from, std::string_view to) {
+void SelectSubmissionLines(Disk& disk, std::string_view from, std::string_view to, std::size_t blockSize) {
   auto in = disk.OpenRead(from);
   auto out = disk.OpenAppend(to);
-  LineSelector(*in, *out).Run();
+  LineSelector(*in, *out, blockSize).Run();
   out->Close();
   in->Close();
 }
