@@ -82,8 +82,11 @@ DecodedKey DecodeSequence(std::string_view body) {
   } else if (body.size() == 3) {
     modifier = body[1] - '0';
   }
+  // xterm's parameter is 1 + the modifier bits; only Shift, Alt and Ctrl
+  // mean anything here, and a number out of its range means none.
+  if (modifier < 1 || modifier > 16) modifier = 1;
   const Modifier mod = FromParameter(modifier);
-  const int bits = std::max(modifier - 1, 0);
+  const int bits = (modifier - 1) & (DecodedKey::kShift | DecodedKey::kAlt | DecodedKey::kCtrl);
   const auto key = [&](Base base) { return DecodedKey{Extended(Pick(kCursorKeys[base], mod)), bits}; };
   const auto function = [&](int n) { return DecodedKey{Extended(Pick(FunctionKey(n), mod)), bits}; };
   switch (final) {

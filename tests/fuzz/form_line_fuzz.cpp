@@ -75,7 +75,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string line(input.Rest());
 
   const std::string decoded = DecodeFormLine(line);
-  FUZZ_CHECK(decoded.find_first_of("\r\n") == std::string::npos, "a decoded line stays one line: " + Shown(line));
+  // The scan's lines hold no line break of their own; an escaped one is a blank.
+  if (line.find_first_of("\r\n") == std::string::npos) {
+    FUZZ_CHECK(decoded.find_first_of("\r\n") == std::string::npos, "a decoded line stays one line: " + Shown(line));
+  }
   FUZZ_CHECK(std::count(decoded.begin(), decoded.end(), kTypedAmpersand) <= static_cast<long>(line.size() / 3),
              "a typed & only comes from an escape: " + Shown(line));
   if (line.find_first_of(std::string("%+\x01\x02", 4)) == std::string::npos) {
