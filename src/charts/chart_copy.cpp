@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "charts/graphics_png.h"
 #include "pc/dos_error.h"
 #include "pc/pc.h"
+#include "png/graphics_png.h"
 
 std::string SaveChartCopy(Pc& pc, std::string_view name) {
   const std::string bytes = GraphicsPng(pc.graphics);

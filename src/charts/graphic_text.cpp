@@ -5,10 +5,7 @@
 #include "pc/pc.h"
 
 void DrawGraphicText(Pc& pc, int x, int y, std::string_view text, int colour) {
-  for (const char ch : text) {
-    pc.graphics.DrawCharacter(x, y, static_cast<std::uint8_t>(ch), colour);
-    x += 8;
-  }
+  pc.graphics.DrawText(x, y, text, colour);
 }
 
 std::string SingleText(float value) {

@@ -6,6 +6,7 @@
 
 void GraphicsScreen::Clear() {
   std::fill(pixels_.begin(), pixels_.end(), 0);
+  texts_.clear();
   ++version_;
 }
 
@@ -123,13 +124,19 @@ void GraphicsScreen::DrawCharacter(int x, int y, std::uint8_t ch, int colour) {
 void GraphicsScreen::WriteCell(int row, int column, std::string_view text, int colour) {
   // The 8 by 8 patterns stand in the middle of the taller cells.
   constexpr int kTopMargin = (kCellHeight - 8) / 2;
-  int x = (column - 1) * kCellWidth;
+  const int left = (column - 1) * kCellWidth;
   const int y = (row - 1) * kCellHeight;
+  for (int py = y; py < y + kCellHeight; ++py) {
+    for (int px = left; px < left + kCellWidth * static_cast<int>(text.size()); ++px) SetPixel(px, py, 0);
+  }
+  DrawText(left, y + kTopMargin, text, colour);
+}
+
+void GraphicsScreen::DrawText(int x, int y, std::string_view text, int colour) {
+  texts_.push_back({x, y, std::string(text), colour & 15});
   for (const char ch : text) {
-    for (int py = y; py < y + kCellHeight; ++py) {
-      for (int px = x; px < x + kCellWidth; ++px) SetPixel(px, py, 0);
-    }
-    DrawCharacter(x, y + kTopMargin, static_cast<std::uint8_t>(ch), colour);
+    DrawCharacter(x, y, static_cast<std::uint8_t>(ch), colour);
     x += kCellWidth;
   }
+  ++version_;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,21 @@ class GraphicsScreen {
   // Text at a 1-based cell of the 80 by 25 text grid, on colour 0 as the
   // BIOS writes it in graphics modes.
   void WriteCell(int row, int column, std::string_view text, int colour);
+  // Text in character patterns with the first one's top-left corner at
+  // (x, y), each next one 8 pixels further right.
+  void DrawText(int x, int y, std::string_view text, int colour);
+
+  // A text as it was drawn, kept beside the pixels for a display that
+  // shows text better as characters than as pixels.
+  struct Text {
+    int x = 0;
+    int y = 0;  // the top of the 8 by 8 patterns
+    std::string text;
+    int colour = 0;
+    bool operator==(const Text&) const = default;
+  };
+  // Every text drawn since the screen was last cleared, in drawing order.
+  const std::vector<Text>& Texts() const { return texts_; }
 
   const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
   // Grows with every change, so a display can tell that nothing changed
@@ -48,6 +64,7 @@ class GraphicsScreen {
 
  private:
   std::vector<std::uint8_t> pixels_;  // row by row
+  std::vector<Text> texts_;
   std::uint64_t version_ = 0;
 };
 

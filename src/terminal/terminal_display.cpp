@@ -55,6 +55,7 @@ void TerminalDisplay::ShowTooSmall() {
 }
 
 bool TerminalDisplay::Show(const TextScreen& screen) {
+  symbolsShown_ = false;
   if (pictureShown_) {
     // Back from graphics: the text screen is painted anew.
     device_.Write(RemovePictureBytes(*pictureMode_));
@@ -97,22 +98,24 @@ void TerminalDisplay::PresentGraphics(const GraphicsScreen& screen) {
     ShowTooSmall();
     pictureShown_ = false;
   }
-  const bool repaint = device_.TakeRepaint() || device_.Rows() != pictureTerminalRows_;
-  if (pictureShown_ && !repaint && screen.Version() == pictureVersion_) return;
   if (!pictureMode_) {
     pictureMode_ = ChoosePictureMode(device_.TermName(), [&] { return device_.AskDeviceAttributes(300ms); });
   }
+  if (*pictureMode_ == PictureMode::kSymbols) {
+    ShowSymbols(screen);
+    return;
+  }
+  const bool repaint = device_.TakeRepaint() || device_.Rows() != pictureTerminalRows_;
+  if (pictureShown_ && !repaint && screen.Version() == pictureVersion_) return;
   PictureTarget target;
   target.mode = *pictureMode_;
   target.trueColor = device_.Kind().trueColor;
-  if (target.mode != PictureMode::kSymbols) {
-    // An image that reaches the terminal's last row would scroll it.
-    target.rows = std::min(target.rows, device_.Rows() - 1);
-    const auto [width, height] = device_.CellPixels();
-    if (width > 0 && height > 0) {
-      target.cellWidth = width;
-      target.cellHeight = height;
-    }
+  // An image that reaches the terminal's last row would scroll it.
+  target.rows = std::min(target.rows, device_.Rows() - 1);
+  const auto [width, height] = device_.CellPixels();
+  if (width > 0 && height > 0) {
+    target.cellWidth = width;
+    target.cellHeight = height;
   }
   std::string bytes;
   if (!pictureShown_ || repaint) bytes = "\x1b[?25l" + RemovePictureBytes(target.mode);
@@ -121,4 +124,18 @@ void TerminalDisplay::PresentGraphics(const GraphicsScreen& screen) {
   pictureShown_ = true;
   pictureVersion_ = screen.Version();
   pictureTerminalRows_ = device_.Rows();
+}
+
+void TerminalDisplay::ShowSymbols(const GraphicsScreen& screen) {
+  // Rows enough for every label of a chart, where the terminal can grow.
+  if (device_.Rows() < kSymbolRows) AskForRows(kSymbolRows);
+  const int rows = std::min(device_.Rows(), kSymbolRows);
+  // The text screen is composed anew once it is back.
+  sources_ = Sources{};
+  if (symbolsShown_ && screen.Version() == pictureVersion_ && rows == pictureTerminalRows_ && !device_.RepaintPending())
+    return;
+  Send(SymbolFrame(screen, rows));
+  symbolsShown_ = true;
+  pictureVersion_ = screen.Version();
+  pictureTerminalRows_ = rows;
 }

@@ -28,6 +28,8 @@ class TerminalDisplay : public Display {
   bool Show(const TextScreen& screen);
   void AskForRows(int rows);
   void ShowTooSmall();
+  // The graphics screen in text cells, through the same writer as the text.
+  void ShowSymbols(const GraphicsScreen& screen);
 
   // Everything a frame is made from besides the cells; the same again,
   // with the same cells, needs no new frame.
@@ -50,7 +52,8 @@ class TerminalDisplay : public Display {
   std::chrono::milliseconds lastAnimationFrame_{0};
   // The graphics screen as last drawn; an unchanged one is not sent again.
   std::optional<PictureMode> pictureMode_;
-  bool pictureShown_ = false;
+  bool pictureShown_ = false;  // an image: it is taken away before text
+  bool symbolsShown_ = false;
   std::uint64_t pictureVersion_ = 0;
   int pictureTerminalRows_ = 0;
 };

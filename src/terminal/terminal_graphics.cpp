@@ -2,19 +2,212 @@
 
 #include <chafa.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
-#include "terminal/frame_writer.h"
+#include "pc/cp437.h"
+#include "pc/vga_palette.h"
+#include "png/graphics_png.h"
 
 namespace {
 
-constexpr const char* kDeleteKittyImages = "\x1b_Ga=d\x1b\\";
+constexpr const char* kDeleteKittyImages = "\x1b_Ga=d,q=2\x1b\\";
+constexpr int kWidth = GraphicsScreen::kWidth;
+constexpr int kHeight = GraphicsScreen::kHeight;
+constexpr int kColumns = kWidth / GraphicsScreen::kCellWidth;
+// Texts at one height this few columns apart or closer belong together
+// (the letters under the bars, a label and its number).
+constexpr int kLineGap = 8;
 
 // What the terminal database says of a TERM name alone.
 ChafaTermInfo* TermInfoFor(std::string_view term) {
   std::string variable = "TERM=" + std::string(term);
   gchar* environment[] = {variable.data(), nullptr};
   return chafa_term_db_detect(chafa_term_db_get_default(), environment);
+}
+
+// The picture's colours for libchafa, one RGB triple a pixel.
+std::vector<guint8> Rgb(const std::vector<std::uint8_t>& pixels) {
+  std::vector<guint8> rgb;
+  rgb.reserve(pixels.size() * 3);
+  for (const std::uint8_t colour : pixels) {
+    const std::uint32_t value = kVgaPalette[colour & 15];
+    rgb.push_back(static_cast<guint8>(value >> 16));
+    rgb.push_back(static_cast<guint8>(value >> 8));
+    rgb.push_back(static_cast<guint8>(value));
+  }
+  return rgb;
+}
+
+// The PC colour nearest to a colour libchafa mixed.
+int NearestColour(gint rgb) {
+  if (rgb < 0) return 0;
+  const auto channel = [](std::uint32_t value, int shift) { return static_cast<int>((value >> shift) & 255); };
+  int best = 0;
+  long bestDistance = -1;
+  for (int colour = 0; colour < 16; ++colour) {
+    long distance = 0;
+    for (const int shift : {16, 8, 0}) {
+      const long d = channel(static_cast<std::uint32_t>(rgb), shift) - channel(kVgaPalette[colour], shift);
+      distance += d * d;
+    }
+    if (bestDistance < 0 || distance < bestDistance) {
+      best = colour;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+// How far apart two colours stand for the eye (the contrast ratio of
+// their relative luminances).
+double Contrast(int a, int b) {
+  const auto luminance = [](int colour) {
+    double sum = 0;
+    const double weights[] = {0.2126, 0.7152, 0.0722};
+    for (int i = 0; i < 3; ++i) {
+      const double value = ((kVgaPalette[colour] >> (16 - 8 * i)) & 255) / 255.0;
+      sum += weights[i] * (value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+int FloorDivide(int value, int by) {
+  return value >= 0 ? value / by : -((-value + by - 1) / by);
+}
+
+// The 80 columns of 8 pixels by `rows` rows the 350 pixel rows are spread over.
+struct Grid {
+  int rows;
+  int Top(int row) const { return row * kHeight / rows; }
+  int RowOf(int y) const { return std::clamp(FloorDivide(y * rows, kHeight), 0, rows - 1); }
+};
+
+// One character of a text: where it was drawn and whether any pixel of its
+// pattern still shows its colour (a later drawing may have covered it).
+struct TextCharacter {
+  int x, y;
+  std::uint8_t ch;
+  int colour;
+};
+
+template <typename Visit>
+void ForEachPatternPixel(const TextCharacter& c, Visit visit) {
+  const auto& pattern = CharacterPattern(c.ch);
+  for (int row = 0; row < 8; ++row) {
+    for (int bit = 0; bit < 8; ++bit) {
+      if (pattern[row] & (0x80 >> bit)) visit(c.x + bit, c.y + row);
+    }
+  }
+}
+
+// A text laid onto the grid: its row, and the cells of its characters from
+// the first to the last that is not blank.
+struct PlacedText {
+  const GraphicsScreen::Text* text;
+  int row;
+  int column;       // of the text's first character
+  int first, last;  // the cells it covers
+};
+
+// Texts go to the row of their patterns' middle; those drawn at one height
+// close beside each other make one line and stay together. A line that shares columns with one
+// drawn higher up (or would touch it, and read as one with it) must stand
+// below it: it moves down as far as needed, and where the rows run out the
+// lines above move up.
+std::vector<PlacedText> PlaceTexts(const std::vector<GraphicsScreen::Text>& texts, const Grid& grid) {
+  std::vector<PlacedText> placed;
+  for (const auto& text : texts) {
+    const std::size_t a = text.text.find_first_not_of(' ');
+    if (a == std::string::npos) continue;
+    const std::size_t b = text.text.find_last_not_of(' ');
+    const int column = FloorDivide(text.x + GraphicsScreen::kCellWidth / 2, GraphicsScreen::kCellWidth);
+    const int first = column + static_cast<int>(a), last = column + static_cast<int>(b);
+    if (last < 0 || first >= kColumns) continue;
+    placed.push_back({&text, 0, column, first, last});
+  }
+  std::stable_sort(placed.begin(), placed.end(), [](const PlacedText& p, const PlacedText& q) {
+    return p.text->y != q.text->y ? p.text->y < q.text->y : p.first < q.first;
+  });
+  struct Line {
+    int y, row, last;
+    std::vector<PlacedText*> texts;
+  };
+  std::vector<Line> lines;
+  for (PlacedText& text : placed) {
+    const bool sameLine =
+        !lines.empty() && lines.back().y == text.text->y && text.first - lines.back().last <= kLineGap;
+    if (!sameLine) lines.push_back({text.text->y, grid.RowOf(text.text->y + 4), text.last, {}});
+    lines.back().last = std::max(lines.back().last, text.last);
+    lines.back().texts.push_back(&text);
+  }
+  const auto above = [](const Line& upper, const Line& lower) {
+    for (const PlacedText* p : upper.texts)
+      for (const PlacedText* q : lower.texts)
+        if (p->first <= q->last + 1 && q->first <= p->last + 1) return true;
+    return false;
+  };
+  for (std::size_t j = 0; j < lines.size(); ++j) {
+    for (std::size_t i = 0; i < j; ++i)
+      if (above(lines[i], lines[j])) lines[j].row = std::max(lines[j].row, lines[i].row + 1);
+  }
+  for (std::size_t j = lines.size(); j-- > 0;) {
+    lines[j].row = std::min(lines[j].row, grid.rows - 1);
+    for (std::size_t i = j + 1; i < lines.size(); ++i)
+      if (above(lines[j], lines[i])) lines[j].row = std::min(lines[j].row, lines[i].row - 1);
+    lines[j].row = std::max(lines[j].row, 0);
+  }
+  for (const Line& line : lines)
+    for (PlacedText* text : line.texts) text->row = line.row;
+  // Where texts still meet, the one drawn later is on top, as in the pixels.
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const PlacedText& p, const PlacedText& q) { return p.text < q.text; });
+  return placed;
+}
+
+// libchafa with the symbols every terminal font and the PC's own
+// character set have: the full and the half blocks. (Line symbols stand
+// only in a cell's middle: thin lines elsewhere came out as odd corners.)
+ChafaCanvas* SymbolCanvas(const std::vector<std::uint8_t>& pixels, int rows) {
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_geometry(config, kColumns, rows);
+  chafa_canvas_config_set_cell_geometry(config, GraphicsScreen::kCellWidth, std::max(1, kHeight / rows));
+  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
+  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
+  // Sixteen flat colours need no dithering.
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  ChafaSymbolMap* symbols = chafa_symbol_map_new();
+  for (const gunichar symbol : {0x20u, 0x2588u, 0x2580u, 0x2584u, 0x258Cu, 0x2590u})
+    chafa_symbol_map_add_by_range(symbols, symbol, symbol);
+  chafa_canvas_config_set_symbol_map(config, symbols);
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  const std::vector<guint8> rgb = Rgb(pixels);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb.data(), kWidth, kHeight, kWidth * 3);
+  chafa_symbol_map_unref(symbols);
+  chafa_canvas_config_unref(config);
+  return canvas;
+}
+
+std::string KittyBytes(const GraphicsScreen& screen, const PictureTarget& target) {
+  const std::string png = GraphicsPng(screen);
+  gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(png.data()), png.size());
+  const std::string data = encoded;
+  g_free(encoded);
+  // The protocol takes the data in pieces of at most 4096 bytes.
+  constexpr std::size_t kPiece = 4096;
+  std::string out = "\x1b_Ga=T,f=100,q=2,C=1,c=" + std::to_string(target.columns) + ",r=" + std::to_string(target.rows);
+  for (std::size_t at = 0; at < data.size(); at += kPiece) {
+    if (at > 0) out += "\x1b_G";
+    out += (at > 0 ? "m=" : ",m=") + std::string(at + kPiece < data.size() ? "1" : "0") + ";" +
+           data.substr(at, kPiece) + "\x1b\\";
+  }
+  return out;
 }
 
 }  // namespace
@@ -44,67 +237,111 @@ PictureMode ChoosePictureMode(std::string_view term, const std::function<std::st
   return PictureMode::kSymbols;
 }
 
-std::string PictureBytes(const GraphicsScreen& screen, const PictureTarget& target) {
-  std::vector<guint8> rgb;
-  rgb.reserve(screen.Pixels().size() * 3);
-  for (const std::uint8_t colour : screen.Pixels()) {
-    const std::uint32_t value = kVgaPalette[colour & 15];
-    rgb.push_back(static_cast<guint8>(value >> 16));
-    rgb.push_back(static_cast<guint8>(value >> 8));
-    rgb.push_back(static_cast<guint8>(value));
+Frame SymbolFrame(const GraphicsScreen& screen, int rows) {
+  const Grid grid{std::clamp(rows, 1, kHeight)};
+  const std::vector<PlacedText> texts = PlaceTexts(screen.Texts(), grid);
+
+  // The pixels the texts' patterns set, as long as they show its colour.
+  std::vector<bool> textPixel(screen.Pixels().size(), false);
+  for (const auto& text : screen.Texts()) {
+    for (std::size_t k = 0; k < text.text.size(); ++k) {
+      const TextCharacter c{text.x + 8 * static_cast<int>(k), text.y, static_cast<std::uint8_t>(text.text[k]),
+                            text.colour};
+      ForEachPatternPixel(c, [&](int x, int y) {
+        if (x >= 0 && x < kWidth && y >= 0 && y < kHeight && screen.Pixel(x, y) == c.colour)
+          textPixel[y * kWidth + x] = true;
+      });
+    }
   }
+  // What lies under the texts: each cell's commonest colour besides them.
+  std::vector<int> background(static_cast<std::size_t>(kColumns * grid.rows), 0);
+  for (int row = 0; row < grid.rows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      std::array<int, 16> counts{};
+      for (int y = grid.Top(row); y < grid.Top(row + 1); ++y) {
+        for (int x = column * 8; x < column * 8 + 8; ++x)
+          if (!textPixel[y * kWidth + x]) ++counts[screen.Pixel(x, y)];
+      }
+      background[row * kColumns + column] =
+          static_cast<int>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+    }
+  }
+  // The picture without the texts' pixels, which would only be noise in symbols.
+  std::vector<std::uint8_t> picture = screen.Pixels();
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      if (textPixel[y * kWidth + x])
+        picture[y * kWidth + x] = static_cast<std::uint8_t>(background[grid.RowOf(y) * kColumns + x / 8]);
+    }
+  }
+
+  Frame frame(grid.rows, kColumns);
+  ChafaCanvas* canvas = SymbolCanvas(picture, grid.rows);
+  for (int row = 0; row < grid.rows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      gint fg = 0, bg = 0;
+      chafa_canvas_get_colors_at(canvas, column, row, &fg, &bg);
+      const int symbol = Cp437FromUnicode(chafa_canvas_get_char_at(canvas, column, row));
+      Glyph& glyph = frame.At(row + 1, column + 1);
+      glyph = {static_cast<std::uint8_t>(symbol > 0 ? symbol : ' '), static_cast<std::uint8_t>(NearestColour(fg)),
+               static_cast<std::uint8_t>(NearestColour(bg))};
+      // A full block is a blank in its colour; a blank needs no foreground.
+      if (glyph.ch == 219) glyph = {' ', glyph.fg, glyph.fg};
+      if (glyph.ch == ' ' || glyph.fg == glyph.bg) glyph = {' ', glyph.bg, glyph.bg};
+    }
+  }
+  chafa_canvas_unref(canvas);
+
+  std::vector<bool> lettered(frame.cells.size(), false);
+  for (const PlacedText& placed : texts) {
+    const std::string& text = placed.text->text;
+    for (int column = std::max(placed.first, 0); column <= std::min(placed.last, kColumns - 1); ++column) {
+      const std::size_t k = static_cast<std::size_t>(column - placed.column);
+      const auto ch = static_cast<std::uint8_t>(text[k]);
+      const std::size_t cell = static_cast<std::size_t>(placed.row * kColumns + column);
+      if (ch == ' ') {
+        if (lettered[cell]) continue;  // a blank inside a text never hides another's letter
+      } else {
+        bool shows = false;
+        ForEachPatternPixel({placed.text->x + 8 * static_cast<int>(k), placed.text->y, ch, placed.text->colour},
+                            [&](int x, int y) { shows = shows || screen.Pixel(x, y) == placed.text->colour; });
+        if (!shows) continue;
+        lettered[cell] = true;
+      }
+      // Letters stand on the picture's colour there, or on black, the PC's
+      // own text background, where that colour would swallow them.
+      int bg = background[cell];
+      if (bg != 0 && Contrast(bg, placed.text->colour) < 3) bg = 0;
+      frame.cells[cell] = {ch, static_cast<std::uint8_t>(placed.text->colour), static_cast<std::uint8_t>(bg)};
+    }
+  }
+  return frame;
+}
+
+std::string PictureBytes(const GraphicsScreen& screen, const PictureTarget& target) {
+  std::string out = "\x1b[0m";
+  if (target.mode == PictureMode::kKitty) return out + kDeleteKittyImages + "\x1b[H" + KittyBytes(screen, target);
 
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, target.columns, target.rows);
   chafa_canvas_config_set_cell_geometry(config, target.cellWidth, target.cellHeight);
-  chafa_canvas_config_set_canvas_mode(
-      config, target.trueColor ? CHAFA_CANVAS_MODE_TRUECOLOR : CHAFA_CANVAS_MODE_INDEXED_256);
-  // Sixteen flat colours need no dithering.
+  chafa_canvas_config_set_canvas_mode(config,
+                                      target.trueColor ? CHAFA_CANVAS_MODE_TRUECOLOR : CHAFA_CANVAS_MODE_INDEXED_256);
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  ChafaSymbolMap* symbols = nullptr;
-  switch (target.mode) {
-    case PictureMode::kKitty:
-      chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_KITTY);
-      break;
-    case PictureMode::kSixels:
-      chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
-      break;
-    case PictureMode::kSymbols:
-      chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-      symbols = chafa_symbol_map_new();
-      chafa_symbol_map_add_by_tags(
-          symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_BORDER | CHAFA_SYMBOL_TAG_SPACE));
-      chafa_canvas_config_set_symbol_map(config, symbols);
-      break;
-  }
+  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
   ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb.data(), GraphicsScreen::kWidth, GraphicsScreen::kHeight,
-                               GraphicsScreen::kWidth * 3);
+  const std::vector<guint8> rgb = Rgb(screen.Pixels());
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb.data(), kWidth, kHeight, kWidth * 3);
   // Every sequence chafa may print, whatever this terminal's entry holds:
   // the mode was chosen for it already.
   ChafaTermInfo* info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
   GString* printed = chafa_canvas_print(canvas, info);
-  const std::string picture(printed->str, printed->len);
+  out += "\x1b[H" + std::string(printed->str, printed->len) + "\x1b[0m";
   g_string_free(printed, TRUE);
   chafa_term_info_unref(info);
   chafa_canvas_unref(canvas);
-  if (symbols != nullptr) chafa_symbol_map_unref(symbols);
   chafa_canvas_config_unref(config);
-
-  std::string out = "\x1b[0m";
-  if (target.mode == PictureMode::kKitty) out += kDeleteKittyImages;
-  if (target.mode != PictureMode::kSymbols) return out + "\x1b[H" + picture + "\x1b[0m";
-  // Each row of symbols goes to its own row: line ends are not relied on.
-  int row = 1;
-  std::size_t begin = 0;
-  while (begin <= picture.size() && row <= target.rows) {
-    std::size_t end = picture.find('\n', begin);
-    if (end == std::string::npos) end = picture.size();
-    out += "\x1b[" + std::to_string(row) + "H" + picture.substr(begin, end - begin);
-    begin = end + 1;
-    ++row;
-  }
-  return out + "\x1b[0m";
+  return out;
 }
 
 std::string RemovePictureBytes(PictureMode mode) {

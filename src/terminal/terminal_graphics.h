@@ -4,10 +4,11 @@
 #include <string_view>
 
 #include "pc/graphics_screen.h"
+#include "terminal/frame_writer.h"
 
 // How the graphics screen reaches a terminal: as an image (the kitty
 // graphics protocol or sixels) where the terminal draws them, else as
-// Unicode block symbols in colour.
+// block and line symbols in text cells.
 enum class PictureMode { kSymbols, kSixels, kKitty };
 
 // The mode for a terminal: what the terminal database knows of `term`
@@ -17,20 +18,32 @@ PictureMode ChoosePictureMode(std::string_view term, const std::function<std::st
 // A primary device attributes reply ("ESC [ ? 62 ; 4 c") lists sixels as 4.
 bool OffersSixels(std::string_view reply);
 
+// The rows a picture in symbols is spread over at most: 10 pixel rows a
+// text row, so that texts drawn 10 pixels apart each get a row of their own.
+inline constexpr int kSymbolRows = 35;
+
+// The graphics screen as 80 columns by `rows` text cells: symbols for the
+// picture, and every text drawn on it as characters in the cells it
+// stands in, so that labels read as text. Where texts would meet in one
+// row, the later ones move down (or, at the bottom, the earlier ones up)
+// as few rows as they must.
+Frame SymbolFrame(const GraphicsScreen& screen, int rows);
+
 struct PictureTarget {
-  PictureMode mode = PictureMode::kSymbols;
+  PictureMode mode = PictureMode::kSixels;
   bool trueColor = false;
   // The text cells the picture covers from the top left.
   int columns = 80;
   int rows = 25;
-  // The size of one cell in pixels, for the image modes.
+  // The size of one cell in pixels.
   int cellWidth = 8;
   int cellHeight = 14;
 };
 
-// The bytes that draw the whole graphics screen over the target's cells,
-// starting at the top-left cell.
+// The bytes that draw the whole graphics screen as an image over the
+// target's cells, starting at the top-left cell. Kitty terminals get the
+// picture as a PNG.
 std::string PictureBytes(const GraphicsScreen& screen, const PictureTarget& target);
-// The bytes that take the picture away again (the terminal shows text
+// The bytes that take an image away again (the terminal shows text
 // afterwards, to be painted anew).
 std::string RemovePictureBytes(PictureMode mode);

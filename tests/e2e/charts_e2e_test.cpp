@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "data/julian_day.h"
@@ -22,9 +26,17 @@ struct ChartCase {
   const char* entry;  // as the Accounting menu shows it
   int upPresses;      // from the first entry, wrapping round to the last ones
   const char* copy;   // the picture saved beside the data
+  std::vector<std::string> labels;  // texts drawn on the chart
 };
 
 class ChartsEndToEnd : public ::testing::TestWithParam<ChartCase> {};
+
+const std::vector<std::string> kBarLabels = {
+    "NUMBER OF CURRENT ADS PER CATEGORY", "A - Boats", "B - Cars", "C - Homes", "O -", "# -",
+    "Press any key to continue..."};
+const std::vector<std::string> kPieLabels = {
+    "MONTHLY DATABASE STATISTICS", "Current Money Earned", "Monthly in  Database", "Number of Ads Per",
+    "Month in Database",           "January   = 1",        "December  =   $ 12.5", "Press any key to continue..."};
 
 CustomerRecord SoldAd(const std::string& category, JulianDay entered) {
   using R = CustomerRecord;
@@ -42,19 +54,19 @@ int RowShowing(const PtyTerminal& terminal, const std::string& text) {
   return 0;
 }
 
-// The chart in symbols: every text on it is drawn in pixels, so the screen
-// holds block and line cells (or '?' for those the PC lacks), no letters or
-// digits, and more than a row of them.
-bool ShowsSymbolPicture(const PtyTerminal& terminal) {
-  if (terminal.RowText(23).find(kStatusLine) != std::string::npos) return false;
+// The chart in symbols: its labels read as text, among block and line
+// symbols and coloured cells for the bars and wedges.
+bool ShowsChart(const PtyTerminal& terminal, const std::vector<std::string>& labels) {
+  const std::string screen = terminal.ScreenText();
+  if (screen.find(kStatusLine) != std::string::npos) return false;
+  for (const std::string& label : labels)
+    if (screen.find(label) == std::string::npos) return false;
   int symbols = 0;
-  for (int row = 1; row <= terminal.Rows(); ++row) {
-    for (const char ch : terminal.RowText(row)) {
-      if (std::isalnum(static_cast<unsigned char>(ch))) return false;
-      symbols += ch != ' ';
-    }
-  }
-  return symbols > terminal.Columns();
+  for (const char ch : screen)
+    symbols += std::string_view("\xdb\xdc\xdd\xde\xdf\xc4\xb3").find(ch) != std::string_view::npos;
+  for (int row = 1; row <= terminal.Rows(); ++row)
+    for (int column = 1; column <= terminal.Columns(); ++column) symbols += terminal.Cell(row, column).bg > 0;
+  return symbols > 20;
 }
 
 std::uint32_t BigEndianAt(const std::string& bytes, std::size_t at) {
@@ -88,7 +100,7 @@ TEST_P(ChartsEndToEnd, ShowSaveAndReturn) {
   EXPECT_FALSE(fs::exists(dir / chart.copy));
   terminal.Type(term_keys::kEnter);
 
-  ASSERT_TRUE(terminal.WaitUntil([&] { return ShowsSymbolPicture(terminal); })) << terminal.ScreenUtf8();
+  ASSERT_TRUE(terminal.WaitUntil([&] { return ShowsChart(terminal, chart.labels); })) << terminal.ScreenUtf8();
   const std::string png = ReadFileBytes(dir / chart.copy);
   ASSERT_GE(png.size(), 24u);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
@@ -104,6 +116,78 @@ TEST_P(ChartsEndToEnd, ShowSaveAndReturn) {
 
 INSTANTIATE_TEST_SUITE_P(
     AccountingCharts, ChartsEndToEnd,
-    ::testing::Values(ChartCase{"BarGraph", " Bar Graph Total Ads and Type    ", 1, "barchart.png"},
-                      ChartCase{"PieChart", " Monthly Summaries (Pie Chart)   ", 2, "piechart.png"}),
+    ::testing::Values(ChartCase{"BarGraph", " Bar Graph Total Ads and Type    ", 1, "barchart.png", kBarLabels},
+                      ChartCase{"PieChart", " Monthly Summaries (Pie Chart)   ", 2, "piechart.png", kPieLabels}),
     [](const auto& test) { return std::string(test.param.name); });
+
+namespace {
+
+// What tmux itself holds in its pane, as capture-pane gives it (with the
+// colours when `colours`).
+std::string TmuxCapture(const std::string& socket, bool colours) {
+  const std::string command =
+      "tmux -L " + socket + " capture-pane -p " + (colours ? "-e " : "") + "-t tolvera 2>/dev/null";
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    pclose(pipe);
+  }
+  return text;
+}
+
+class ChartsInTmux : public ::testing::TestWithParam<std::tuple<ChartCase, int>> {};
+
+}  // namespace
+
+// tmux draws no pixels: in its pane of 35 rows (every label on a row of its
+// own) and of 25 rows, the labels read in tmux's own copy of the pane, and
+// the captures are kept in the build directory to be looked at.
+TEST_P(ChartsInTmux, LabelsReadInThePane) {
+  const auto& [chart, paneRows] = GetParam();
+  TempDir dir;
+  PrepareDemoDirectory(
+      dir.Path(), {.config = ChartConfig(), .categories = std::string(Categories({"Boats", "Cars", "Homes"}).View())});
+  const JulianDay entered = JulianDayOf(2024, 3, 10);
+  WriteRecords(dir / kCustomerFile,
+               std::vector<CustomerRecord>{SoldAd("Boats", entered), SoldAd("Cars", entered - 40),
+                                           SoldAd("Boats", entered - 80), SoldAd("Homes", entered - 120)});
+  const std::string socket = "tolvera-test-" + std::to_string(getpid()) + "-" + chart.name + std::to_string(paneRows);
+
+  PtyTerminal terminal({.directory = dir.Path(),
+                        .rows = paneRows + 1,  // and tmux's status line
+                        .wrapper = {"tmux", "-L", socket, "-f", "/dev/null", "new-session", "-s", "tolvera"}});
+  ASSERT_TRUE(terminal.WaitForText(kStatusLine)) << terminal.ScreenUtf8();
+  terminal.Type("A");
+  ASSERT_TRUE(terminal.WaitForText(chart.entry)) << terminal.ScreenUtf8();
+  const int row = RowShowing(terminal, chart.entry);
+  const int column = static_cast<int>(terminal.RowText(row).find(chart.entry)) + 1;
+  for (int i = 0; i < chart.upPresses; ++i) terminal.Type(term_keys::kUp);
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cell(row, column).bg == 0; })) << terminal.ScreenUtf8();
+  terminal.Type(term_keys::kEnter);
+  ASSERT_TRUE(terminal.WaitUntil([&] { return ShowsChart(terminal, chart.labels); })) << terminal.ScreenUtf8();
+
+  const std::string capture = TmuxCapture(socket, false);
+  for (const std::string& label : chart.labels)
+    EXPECT_NE(capture.find(label), std::string::npos) << label << "\n" << capture;
+  const fs::path captures = fs::path(TOLVERA_BINARY_DIR) / "tmux-captures";
+  fs::create_directories(captures);
+  const std::string name = std::string(chart.name) + "-" + std::to_string(paneRows) + "-rows";
+  WriteFileBytes(captures / (name + ".txt"), capture);
+  WriteFileBytes(captures / (name + "-colours.txt"), TmuxCapture(socket, true));
+
+  terminal.Type(" ");
+  ASSERT_TRUE(terminal.WaitForText(kStatusLine)) << terminal.ScreenUtf8();
+  QuitFromHelpMenu(terminal);
+}
+
+INSTANTIATE_TEST_SUITE_P(AccountingCharts, ChartsInTmux,
+                         ::testing::Combine(::testing::Values(ChartCase{"BarGraph", " Bar Graph Total Ads and Type    ",
+                                                                        1, "barchart.png", kBarLabels},
+                                                              ChartCase{"PieChart", " Monthly Summaries (Pie Chart)   ",
+                                                                        2, "piechart.png", kPieLabels}),
+                                            ::testing::Values(35, 25)),
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param).name) + std::to_string(std::get<1>(test.param)) +
+                                  "Rows";
+                         });

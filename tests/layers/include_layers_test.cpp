@@ -17,7 +17,8 @@ namespace {
 // The one table of which folder may use which. "" is src/ itself (main.cpp).
 const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"pc", {}},
-    {"terminal", {"pc"}},
+    {"png", {"pc"}},
+    {"terminal", {"png", "pc"}},
     {"data", {"pc"}},
     {"ui", {"data", "pc"}},
     {"screens", {"ui", "data", "pc"}},
@@ -26,7 +27,7 @@ const std::map<std::string, std::set<std::string>> kMayInclude = {
     {"mailimport", {"mailing", "ui", "data", "pc"}},
     {"web", {"ui", "data", "pc"}},
     {"maintenance", {"ui", "data", "pc"}},
-    {"charts", {"ui", "data", "pc"}},
+    {"charts", {"png", "ui", "data", "pc"}},
     {"shell", {"screens", "config", "mailimport", "web", "mailing", "maintenance", "charts", "ui", "data", "pc"}},
     {"mailbridge", {"data", "pc"}},
     {"", {"shell", "terminal", "pc"}},

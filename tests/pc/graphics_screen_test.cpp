@@ -209,3 +209,15 @@ TEST(GraphicsScreenTest, VersionMovesOnEveryChange) {
 }
 
 }  // namespace
+
+// Texts are kept as drawn, so a display without pixels can show them as
+// characters; a mode set forgets them with the pixels.
+TEST(GraphicsScreenTest, KeepsTheTextsDrawnUntilCleared) {
+  GraphicsScreen screen;
+  screen.DrawText(215, 330, "Press", 12);
+  screen.WriteCell(10, 1, "0", 7);
+  EXPECT_EQ(screen.Texts(), (std::vector<GraphicsScreen::Text>{{215, 330, "Press", 12}, {0, 129, "0", 7}}));
+  EXPECT_EQ(screen.Pixel(215 + 1, 330), 12);  // the top row of the P
+  screen.Clear();
+  EXPECT_TRUE(screen.Texts().empty());
+}

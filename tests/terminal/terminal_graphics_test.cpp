@@ -1,8 +1,12 @@
 #include "terminal/terminal_graphics.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+
+#include "png/graphics_png.h"
 
 namespace {
 
@@ -43,33 +47,154 @@ TEST(TerminalGraphicsTest, SixelsAreTheParameterFourOfTheReply) {
   EXPECT_FALSE(OffersSixels(""));
 }
 
-TEST(TerminalGraphicsTest, SymbolsFillEachRowOfTheTextAreaInTheScreensColours) {
-  GraphicsScreen screen;
-  screen.FloodFill(0, 0, 4, 15);  // all red
-  PictureTarget target;
-  target.trueColor = true;
-  const std::string bytes = PictureBytes(screen, target);
-  for (int row = 1; row <= 25; ++row) EXPECT_NE(bytes.find("\x1b[" + std::to_string(row) + "H"), std::string::npos) << row;
-  EXPECT_EQ(bytes.find("\x1b[26H"), std::string::npos);
-  EXPECT_EQ(bytes.find('\n'), std::string::npos);
-  EXPECT_NE(bytes.find("170;0;0"), std::string::npos);  // EGA red
-  EXPECT_EQ(bytes.find("255;255;255"), std::string::npos);
+// The characters of a frame's row from a column on.
+std::string RowText(const Frame& frame, int row, int column, std::size_t length) {
+  std::string text;
+  for (std::size_t k = 0; k < length; ++k) text += static_cast<char>(frame.At(row, column + static_cast<int>(k)).ch);
+  return text;
 }
 
-TEST(TerminalGraphicsTest, ImageModesSendOneImageFromTheTopLeft) {
+// Where the frame shows `text`: its 1-based row and column, or 0 and 0.
+std::pair<int, int> Find(const Frame& frame, const std::string& text) {
+  for (int row = 1; row <= frame.rows; ++row) {
+    const std::string line = RowText(frame, row, 1, static_cast<std::size_t>(frame.columns));
+    if (const auto at = line.find(text); at != std::string::npos) return {row, static_cast<int>(at) + 1};
+  }
+  return {0, 0};
+}
+
+// Labels drawn 10 pixels apart, as the charts draw their lists.
+GraphicsScreen Labels(int count) {
+  GraphicsScreen screen;
+  for (int k = 0; k < count; ++k) screen.DrawText(10, 180 + 10 * k, "Label " + std::string(1, 'A' + k), 7);
+  return screen;
+}
+
+// In 35 rows every text drawn on the 10-pixel pitch of the charts gets a
+// row of its own, in the column it was drawn in, in its colour.
+TEST(TerminalGraphicsTest, SymbolTextsStandInTheirCellsAsCharacters) {
+  GraphicsScreen screen = Labels(15);
+  screen.DrawText(215, 330, "Press any key to continue...", 12);
+  screen.WriteCell(1, 1, " 27 ", 4);
+  const Frame frame = SymbolFrame(screen, kSymbolRows);
+  ASSERT_EQ(frame.rows, 35);
+  ASSERT_EQ(frame.columns, 80);
+  for (int k = 0; k < 15; ++k) {
+    const std::string label = "Label " + std::string(1, 'A' + k);
+    EXPECT_EQ(Find(frame, label), std::make_pair(19 + k, 2)) << label;
+    EXPECT_EQ(frame.At(19 + k, 2).fg, 7);
+    EXPECT_EQ(frame.At(19 + k, 2).bg, 0);
+  }
+  EXPECT_EQ(Find(frame, "Press any key to continue..."), std::make_pair(34, 28));
+  EXPECT_EQ(frame.At(34, 28).fg, 12);
+  EXPECT_EQ(Find(frame, "27"), std::make_pair(1, 2));
+  EXPECT_FALSE(frame.cursorVisible);
+}
+
+// With fewer rows than texts need, the texts keep their order, one to a
+// row, and none is lost; texts side by side stay on one row.
+TEST(TerminalGraphicsTest, SymbolTextsThatWouldMeetMoveApart) {
+  for (const int rows : {25, 24, 20}) {
+    GraphicsScreen screen = Labels(12);
+    for (int k = 0; k < 12; ++k) screen.DrawText(105, 180 + 10 * k, " " + std::to_string(k + 1), 10);
+    const Frame frame = SymbolFrame(screen, rows);
+    int last = 0;
+    for (int k = 0; k < 12; ++k) {
+      const std::string line = "Label " + std::string(1, 'A' + k) + std::string(6, ' ') + std::to_string(k + 1);
+      const auto [row, column] = Find(frame, line);
+      EXPECT_GT(row, last) << rows << ": " << line;
+      EXPECT_EQ(column, 2) << rows << ": " << line;
+      last = row;
+    }
+  }
+}
+
+// The picture itself keeps its shapes and colours: a bar is cells of its
+// colour; letters on it stay on it where they read, on black where not.
+TEST(TerminalGraphicsTest, SymbolPictureKeepsBarsAndLettersReadOnThem) {
+  GraphicsScreen screen;
+  for (int y = 40; y < 300; ++y) screen.Line(80, y, 159, y, 10);  // a bar of ten columns
+  screen.DrawText(88, 150, "AB", 1);                              // dark blue reads on light green
+  screen.DrawText(120, 200, "CD", 15);                            // white does not
+  const Frame frame = SymbolFrame(screen, kSymbolRows);
+  for (int row = 5; row <= 29; ++row) {
+    for (int column = 11; column <= 20; ++column) {
+      const Glyph& glyph = frame.At(row, column);
+      if (glyph.ch == 'A' || glyph.ch == 'B' || glyph.ch == 'C' || glyph.ch == 'D') continue;
+      EXPECT_EQ(glyph.bg, 10) << row << "," << column;
+    }
+  }
+  EXPECT_EQ(frame.At(2, 12).bg, 0);  // above the bar
+  EXPECT_EQ(Find(frame, "AB"), std::make_pair(16, 12));
+  EXPECT_EQ(frame.At(16, 12).bg, 10);
+  EXPECT_EQ(Find(frame, "CD"), std::make_pair(21, 16));
+  EXPECT_EQ(frame.At(21, 16).bg, 0);
+  EXPECT_EQ(frame.At(21, 16).fg, 15);
+}
+
+// A text painted over later is gone from the picture, and from the cells.
+TEST(TerminalGraphicsTest, SymbolTextsCoveredByLaterDrawingAreNotShown) {
+  GraphicsScreen screen;
+  screen.Rectangle(0, 0, 639, 349, 7);
+  screen.DrawText(100, 100, "gone", 14);
+  screen.FloodFill(300, 300, 8, 7);  // over the letters too
+  screen.DrawText(100, 200, "kept", 14);
+  const Frame frame = SymbolFrame(screen, kSymbolRows);
+  EXPECT_EQ(Find(frame, "gone").first, 0);
+  EXPECT_EQ(Find(frame, "kept"), std::make_pair(21, 14));
+  EXPECT_EQ(frame.At(21, 14).bg, 8);
+}
+
+std::string Base64Decoded(const std::string& text) {
+  gsize length = 0;
+  guchar* bytes = g_base64_decode(text.c_str(), &length);
+  std::string decoded(reinterpret_cast<const char*>(bytes), length);
+  g_free(bytes);
+  return decoded;
+}
+
+// Kitty gets the picture as PNG data in pieces of at most 4096 bytes,
+// placed over the target's cells without moving the cursor or answering.
+TEST(TerminalGraphicsTest, KittyGetsThePictureAsPng) {
+  GraphicsScreen screen;
+  screen.Rectangle(10, 10, 600, 300, 14);
+  screen.FloodFill(300, 150, 5, 14);
+  PictureTarget target;
+  target.mode = PictureMode::kKitty;
+  target.rows = 24;
+  const std::string bytes = PictureBytes(screen, target);
+  // The image before is deleted first, then the new one placed at the top left.
+  ASSERT_EQ(bytes.find("\x1b_Ga=d"), bytes.find("\x1b_G"));
+  const std::size_t first = bytes.find("\x1b_Ga=T,");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_LT(bytes.find("\x1b[H"), first);
+  const std::string keys = bytes.substr(first + 3, bytes.find(';', first) - first - 3);
+  for (const char* key : {"f=100", "q=2", "C=1", "c=80", "r=24"})
+    EXPECT_NE(("," + keys + ",").find(std::string(",") + key + ","), std::string::npos) << key;
+  std::string data;
+  bool more = true;
+  for (std::size_t at = first; more;) {
+    const std::size_t semicolon = bytes.find(';', at);
+    const std::size_t end = bytes.find("\x1b\\", semicolon);
+    ASSERT_NE(end, std::string::npos);
+    more = bytes.substr(at, semicolon - at).find("m=1") != std::string::npos;
+    EXPECT_LE(end - semicolon - 1, 4096u);
+    data += bytes.substr(semicolon + 1, end - semicolon - 1);
+    at = bytes.find("\x1b_G", end);
+    ASSERT_TRUE(!more || at != std::string::npos);
+  }
+  EXPECT_EQ(Base64Decoded(data), GraphicsPng(screen));
+  EXPECT_LT(bytes.size(), 20000u);
+}
+
+TEST(TerminalGraphicsTest, SixelsAreOneImageFromTheTopLeft) {
   GraphicsScreen screen;
   screen.Rectangle(10, 10, 600, 300, 14);
   PictureTarget target;
   target.mode = PictureMode::kSixels;
-  const std::string sixels = PictureBytes(screen, target);
-  EXPECT_NE(sixels.find("\x1b[H\x1bP"), std::string::npos);
-  target.mode = PictureMode::kKitty;
-  const std::string kitty = PictureBytes(screen, target);
-  // The image before replaces, not covers, the one shown.
-  EXPECT_EQ(kitty.find("\x1b_Ga=d"), kitty.find("\x1b_G"));
-  EXPECT_NE(kitty.find("\x1b_G", kitty.find("\x1b[H")), std::string::npos);
+  EXPECT_NE(PictureBytes(screen, target).find("\x1b[H\x1bP"), std::string::npos);
   EXPECT_NE(RemovePictureBytes(PictureMode::kKitty).find("\x1b_Ga=d"), std::string::npos);
-  EXPECT_NE(RemovePictureBytes(PictureMode::kSymbols).find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(RemovePictureBytes(PictureMode::kSixels).find("\x1b[2J"), std::string::npos);
 }
 
 }  // namespace

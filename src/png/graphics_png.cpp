@@ -1,4 +1,4 @@
-#include "charts/graphics_png.h"
+#include "png/graphics_png.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "charts/graphics_png.h"
+#include "png/graphics_png.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -6,10 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "charts/chart_copy.h"
-#include "pc/headless.h"
 #include "pc/vga_palette.h"
-#include "support/test_support.h"
 
 namespace {
 
@@ -37,30 +34,6 @@ TEST(GraphicsPngTest, PngHoldsThePixelsInTheEgaPalette) {
   }
   // Sixteen colours in a palette keep the file small.
   EXPECT_LT(png.size(), 20000u);
-}
-
-TEST(ChartCopy, IsSavedUnderItsNameAndReportsNothing) {
-  TempDir dir;
-  HeadlessPc machine(dir.Path());
-  machine.pc.graphics.Rectangle(10, 10, 100, 100, 12);
-  EXPECT_EQ(SaveChartCopy(machine.pc, "barchart.png"), "");
-  EXPECT_EQ(ReadFileBytes(dir / "barchart.png"), GraphicsPng(machine.pc.graphics));
-}
-
-// Whatever stands in the way is named in the words of an error line, and
-// what stood there is left as it was.
-TEST(ChartCopy, ThatCannotBeWrittenIsReportedNotThrown) {
-  TempDir dir;
-  HeadlessPc machine(dir.Path());
-  std::filesystem::create_directory(dir / "barchart.png");
-  EXPECT_EQ(SaveChartCopy(machine.pc, "barchart.png"), "Permission denied: barchart.png");
-  EXPECT_TRUE(std::filesystem::is_directory(dir / "barchart.png"));
-
-  WriteFileBytes(dir / "piechart.png", "an older copy");
-  ReadOnlyFile readOnly(dir / "piechart.png");
-  if (!readOnly.Held()) GTEST_SKIP() << "this file system cannot make a file read-only";
-  EXPECT_EQ(SaveChartCopy(machine.pc, "piechart.png"), "Permission denied: piechart.png");
-  EXPECT_EQ(ReadFileBytes(dir / "piechart.png"), "an older copy");
 }
 
 }  // namespace
