@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 constexpr std::size_t kReadWindow = 64 * 1024;
+constexpr std::size_t kFirstWindow = 4 * 1024;
 constexpr std::size_t kWriteBatch = 256 * 1024;
 
 // The descriptor holding the lock, or -1 with errno set.
@@ -78,7 +79,9 @@ FileLock LockExclusive(const fs::path& path) {
 
 // --- DiskFile ---------------------------------------------------------------
 
-DiskFile::DiskFile(Disk& disk, int fd, std::string name) : disk_(disk), fd_(fd), name_(std::move(name)) {}
+DiskFile::DiskFile(Disk& disk, int fd, std::string name) : disk_(disk), fd_(fd), name_(std::move(name)) {
+  if (fd_ >= 0) disk_.open_.push_back(this);
+}
 
 DiskFile::~DiskFile() noexcept(false) {
   // A file usually goes through a unique_ptr, whose destructor must not
@@ -99,26 +102,54 @@ std::int64_t DiskFile::Size() {
     if (fd_ < 0) ThrowDosError(EBADF, name_);
     if (fstat(fd_, &info) != 0) ThrowDosError(errno, name_);
     size_ = info.st_size;
+    identity_ = {info.st_dev, info.st_ino};
   }
   return size_;
 }
 
-void DiskFile::Fill(std::int64_t offset) {
-  readBuffer_.resize(kReadWindow);
-  readStart_ = offset;
-  std::size_t got = 0;
-  if (disk_.CountOperation(name_)) {
-    while (got < kReadWindow) {
-      const ssize_t n = pread(fd_, readBuffer_.data() + got, kReadWindow - got, offset + static_cast<std::int64_t>(got));
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        ThrowDosError(errno, name_);
-      }
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-    }
+std::pair<dev_t, ino_t> DiskFile::Identity() {
+  if (!identity_) {
+    struct stat info {};
+    if (fstat(fd_, &info) != 0) ThrowDosError(errno, name_);
+    identity_ = {info.st_dev, info.st_ino};
   }
-  readBuffer_.resize(got);
+  return *identity_;
+}
+
+void DiskFile::ForgetWhatWasRead() {
+  readBuffer_.clear();
+  // Pending writes of its own may have made the file longer than it is yet.
+  if (pending_.empty()) size_ = -1;
+}
+
+void DiskFile::Fill(std::int64_t offset, std::size_t count) {
+  // The first read of a file reads little more than it asks for, as a
+  // single record looked up alone; the next ones read whole windows, placed
+  // before the request when the reading goes backwards.
+  const std::size_t length = filled_ ? kReadWindow : std::clamp(count, kFirstWindow, kReadWindow);
+  const bool backwards = !readBuffer_.empty() && offset < readStart_;
+  const auto reach = static_cast<std::int64_t>(std::min(count, length));
+  const std::int64_t start =
+      backwards ? std::max<std::int64_t>(0, offset + reach - static_cast<std::int64_t>(length)) : offset;
+  filled_ = true;
+  readBuffer_.resize(length);
+  readStart_ = start;
+  readBuffer_.resize(ReadDirect(start, readBuffer_.data(), length));
+}
+
+std::size_t DiskFile::ReadDirect(std::int64_t offset, char* buffer, std::size_t count) {
+  std::size_t got = 0;
+  if (!disk_.CountOperation(name_)) return 0;
+  while (got < count) {
+    const ssize_t n = pread(fd_, buffer + got, count - got, offset + static_cast<std::int64_t>(got));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowDosError(errno, name_);
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
 }
 
 std::size_t DiskFile::ReadAt(std::int64_t offset, char* buffer, std::size_t count) {
@@ -129,8 +160,10 @@ std::size_t DiskFile::ReadAt(std::int64_t offset, char* buffer, std::size_t coun
     const std::int64_t windowEnd = readStart_ + static_cast<std::int64_t>(readBuffer_.size());
     if (at < readStart_ || at >= windowEnd) {
       if (at >= Size()) break;
-      Fill(at);
-      if (readBuffer_.empty()) break;
+      // Reads of a window or more go straight to the caller's buffer.
+      if (count - done >= kReadWindow) return done + ReadDirect(at, buffer + done, count - done);
+      Fill(at, count - done);
+      if (at < readStart_ || at >= readStart_ + static_cast<std::int64_t>(readBuffer_.size())) break;
       continue;
     }
     const std::size_t take = std::min<std::size_t>(count - done, static_cast<std::size_t>(windowEnd - at));
@@ -168,6 +201,7 @@ void DiskFile::FlushWrites() {
   } clear{pending_};
   const std::string& bytes = pending_;
   if (!disk_.CountOperation(name_)) return;
+  disk_.Changing(*this);
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = pwrite(fd_, bytes.data() + done, bytes.size() - done, pendingStart_ + static_cast<std::int64_t>(done));
@@ -189,6 +223,7 @@ void DiskFile::Sync() {
 void DiskFile::Truncate(std::int64_t size) {
   FlushWrites();
   if (!disk_.CountOperation(name_)) return;
+  disk_.Changing(*this);
   if (::ftruncate(fd_, size) != 0) ThrowDosError(errno, name_);
   size_ = size;
   readBuffer_.clear();
@@ -196,6 +231,7 @@ void DiskFile::Truncate(std::int64_t size) {
 
 void DiskFile::Close() {
   if (fd_ < 0) return;
+  std::erase(disk_.open_, this);
   try {
     FlushWrites();
   } catch (...) {
@@ -321,7 +357,15 @@ std::unique_ptr<DiskFile> Disk::Open(std::string_view dosName, int flags) {
     ThrowDosError(errno, name, !fs::is_directory(path.parent_path(), error));
   }
   if (unsynced_ && changes && !existed) unsynced_->Created(fd);
-  return std::make_unique<DiskFile>(*this, fd, name);
+  auto file = std::make_unique<DiskFile>(*this, fd, name);
+  if (flags & O_TRUNC) Changing(*file);
+  return file;
+}
+
+void Disk::Changing(DiskFile& file) {
+  for (DiskFile* other : open_) {
+    if (other != &file && other->Identity() == file.Identity()) other->ForgetWhatWasRead();
+  }
 }
 
 void Disk::Touch(const fs::path& path) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -6,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "pc/directory_index.h"
@@ -81,15 +84,22 @@ class DiskFile {
 
  private:
   void FlushWrites();
-  void Fill(std::int64_t offset);
+  void Fill(std::int64_t offset, std::size_t count);
+  std::size_t ReadDirect(std::int64_t offset, char* buffer, std::size_t count);
+  std::pair<dev_t, ino_t> Identity();
+  // Another open file of the same disk file is about to change it.
+  void ForgetWhatWasRead();
 
+  friend class Disk;
   Disk& disk_;
   int fd_;
   std::string name_;
   std::int64_t size_ = -1;  // known length, pending writes included
+  std::optional<std::pair<dev_t, ino_t>> identity_;  // known with the length
   // Read window.
   std::vector<char> readBuffer_;
   std::int64_t readStart_ = 0;
+  bool filled_ = false;
   // One run of pending contiguous writes.
   std::string pending_;
   std::int64_t pendingStart_ = 0;
@@ -167,6 +177,9 @@ class Disk {
   Found Find(std::string_view dosName) const;
   Found FindIn(const std::filesystem::path& directory, const std::string& part) const;
   std::unique_ptr<DiskFile> Open(std::string_view dosName, int flags);
+  // Every other open file of the same disk file reads it afresh, so that a
+  // file kept open for a long loop sees what is written through another.
+  void Changing(DiskFile& file);
   // Tells an armed power cut what is about to change.
   void Touch(const std::filesystem::path& path);
   void SyncDirectory(const std::filesystem::path& directory);
@@ -174,6 +187,7 @@ class Disk {
   friend class DiskFile;
   std::filesystem::path current_;
   mutable DirectoryIndex index_;
+  std::vector<DiskFile*> open_;
   std::exception_ptr deferred_;  // a closing failure not yet reported
   std::int64_t operations_ = 0;
   std::int64_t failAt_ = 0;

@@ -31,17 +31,17 @@ void BrowseCustomers(Pc& pc) {
   BrowseCustomerRecords(pc, state, [](int) { return true; });
 }
 
-namespace {
-// A record waits for the operator while its state contains "NO".
-bool IsUnvalidated(Pc& pc, int recordNumber) {
-  return ReadCustomer(pc, recordNumber).UpperTrimmedText(CustomerRecord::Validated).find("NO") != std::string::npos;
-}
-}  // namespace
-
 void BrowseUnvalidatedCustomers(Pc& pc) {
+  // One open file for the whole browse: it sees what the record screen and
+  // the actions write through files of their own.
+  RecordFile customers(pc.disk, kCustomerFile, CustomerRecord::kLength);
   BrowserState state;
-  state.count = CountRecords(pc, kCustomerFile, CustomerRecord::kLength);
-  const auto unvalidated = [&pc](int record) { return IsUnvalidated(pc, record); };
+  state.count = static_cast<int>(customers.Count());
+  // A record waits for the operator while its state contains "NO".
+  const auto unvalidated = [&customers](int record) {
+    return customers.ReadAs<CustomerRecord>(record).UpperTrimmedText(CustomerRecord::Validated).find("NO") !=
+           std::string::npos;
+  };
   state.current = FirstQualifying(state.count, unvalidated);
   if (state.current == 0) {
     ShowNotice(pc, "There are no Unvalidated Entries Found.");

@@ -9,11 +9,14 @@
 #include "screens/search_text.h"
 
 void SearchCustomers(Pc& pc) {
-  const std::string keyword = AskKeyword(pc, "Name, Email Address, City, State, Zip and Phone Will Be Searched");
+  const Keyword keyword(AskKeyword(pc, "Name, Email Address, City, State, Zip and Phone Will Be Searched"));
+  // One open file for the whole search: it sees what the record screen and
+  // the actions write through files of their own.
+  RecordFile customers(pc.disk, kCustomerFile, CustomerRecord::kLength);
   BrowserState state;
-  state.count = CountRecords(pc, kCustomerFile, CustomerRecord::kLength);
-  const auto matches = [&pc, &keyword](int recordNumber) {
-    return ContainsKeyword(CustomerSearchText(ReadCustomer(pc, recordNumber)), keyword);
+  state.count = static_cast<int>(customers.Count());
+  const auto matches = [&customers, &keyword](int recordNumber) {
+    return keyword.In(CustomerSearchText(customers.ReadAs<CustomerRecord>(recordNumber)));
   };
   state.current = FirstQualifying(state.count, matches);
   if (state.current == 0) {

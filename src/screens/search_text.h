@@ -8,6 +8,14 @@
 // (padding included) and followed by one blank.
 std::string CustomerSearchText(const CustomerRecord& record);    // 131 characters
 std::string SubscriberSearchText(const SubscriberRecord& record);  // 62 characters
-// Upper-cased, the text contains the upper-cased keyword; the keyword is used
-// as typed, blanks included.
-bool ContainsKeyword(std::string_view text, std::string_view keyword);
+// A keyword as typed, blanks included, upper-cased once for the many texts
+// it is looked for in.
+class Keyword {
+ public:
+  explicit Keyword(std::string_view typed);
+  // Upper-cased, the text contains the keyword.
+  bool In(std::string_view text) const;
+
+ private:
+  std::string upper_;
+};

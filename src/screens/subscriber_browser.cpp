@@ -53,12 +53,12 @@ void BrowseSubscribers(Pc& pc) {
 }
 
 void SearchSubscribers(Pc& pc) {
-  const std::string keyword = AskKeyword(pc, "Email Address and Categories Will Be Searched");
+  const Keyword keyword(AskKeyword(pc, "Email Address and Categories Will Be Searched"));
   RecordFile file(pc.disk, kSubscriberFile, SubscriberRecord::kLength);
   BrowserState state;
   state.count = static_cast<int>(file.Count());
   const SubscriberFilter matches = [&keyword](const SubscriberRecord& record) {
-    return ContainsKeyword(SubscriberSearchText(record), keyword);
+    return keyword.In(SubscriberSearchText(record));
   };
   state.current = FirstQualifying(state.count, [&](int recordNumber) {
     return matches(file.ReadAs<SubscriberRecord>(recordNumber));

@@ -147,6 +147,54 @@ TEST(Disk, ErrorLinesNameFilesWithOneKindOfSeparator) {
   }
 }
 
+std::string ReadPiece(DiskFile& file, std::int64_t offset, std::size_t count) {
+  std::string bytes(count, '\0');
+  bytes.resize(file.ReadAt(offset, bytes.data(), count));
+  return bytes;
+}
+
+TEST(Disk, ReadsGiveTheFileBytesInAnyOrderAndSize) {
+  TempDir dir;
+  std::string bytes(300 * 1024 + 77, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 7919) >> 5);
+  WriteFileBytes(dir / "customer.dat", bytes);
+  Disk disk(dir.Path());
+  auto file = disk.OpenRead("customer.dat");
+  const auto expect = [&](std::int64_t offset, std::size_t count) {
+    const auto at = static_cast<std::size_t>(std::min<std::int64_t>(offset, static_cast<std::int64_t>(bytes.size())));
+    EXPECT_EQ(ReadPiece(*file, offset, count), bytes.substr(at, count)) << offset << " " << count;
+  };
+  const std::int64_t records = static_cast<std::int64_t>(bytes.size()) / 451;
+  for (std::int64_t n = 0; n <= records; ++n) expect(n * 451, 451);  // forwards, the last one short
+  for (std::int64_t n = records; n >= 0; --n) expect(n * 451, 451);  // backwards
+  for (const std::int64_t offset : {0L, 1L, 65535L, 65536L, 200001L}) expect(offset, 100 * 1024);  // past the window
+  expect(static_cast<std::int64_t>(bytes.size()) - 3, 10);
+  expect(static_cast<std::int64_t>(bytes.size()) + 5, 10);
+}
+
+// A file kept open through a long loop reads what is written meanwhile
+// through other open files of the same disk file.
+TEST(Disk, AnOpenFileSeesWhatOtherOpenFilesWrite) {
+  TempDir dir;
+  WriteFileBytes(dir / "customer.dat", std::string(100000, 'a'));
+  Disk disk(dir.Path());
+  auto held = disk.OpenRead("customer.dat");
+  EXPECT_EQ(ReadPiece(*held, 50000, 3), "aaa");
+
+  disk.OpenReadWrite("CUSTOMER.DAT")->WriteAt(50001, "b");
+  EXPECT_EQ(ReadPiece(*held, 50000, 3), "aba");
+  disk.OpenAppend("customer.dat")->Append("tail");
+  EXPECT_EQ(held->Size(), 100004);
+  EXPECT_EQ(ReadPiece(*held, 99999, 10), "atail");
+  {
+    auto emptied = disk.Create("customer.dat");
+    EXPECT_EQ(held->Size(), 0);
+    EXPECT_EQ(ReadPiece(*held, 50000, 3), "");
+    emptied->Append("new");
+  }
+  EXPECT_EQ(ReadPiece(*held, 0, 10), "new");
+}
+
 // Ten lines, each appended in an operation of its own.
 void AppendTen(Disk& disk) {
   for (int i = 1; i <= 10; ++i) AppendLine(disk, "archive.dat", "line " + std::to_string(i));

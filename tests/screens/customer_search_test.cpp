@@ -42,7 +42,7 @@ TEST(CustomerSearchText, KeywordMatching) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ContainsKeyword(CustomerSearchText(Named(c.adName)), c.keyword), c.matches);
+    EXPECT_EQ(Keyword(c.keyword).In(CustomerSearchText(Named(c.adName))), c.matches);
   }
 }
 

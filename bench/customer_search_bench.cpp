@@ -1,0 +1,94 @@
+// Customer search for a keyword no record holds, and the browse of
+// unvalidated ads when none waits, over a full customer.dat on the headless
+// machine: both pass over every record. Timed against one sequential read of
+// the same file in the same run.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/layouts.h"
+#include "pc/headless.h"
+#include "screens/customer_browser.h"
+#include "screens/customer_search.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kRecords = 32767;
+constexpr int kRounds = 9;
+
+void WriteCustomers(const fs::path& path) {
+  std::string bytes;
+  for (int n = 1; n <= kRecords; ++n) {
+    CustomerRecord record;
+    record.bytes.fill(' ');
+    record.SetText(CustomerRecord::Validated, "YES");
+    record.SetInt32(CustomerRecord::Entered, 2450084 + n);
+    record.SetText(CustomerRecord::Email, "advertiser" + std::to_string(n) + "@example.com");
+    record.SetText(CustomerRecord::AdName, "Advertiser " + std::to_string(n));
+    record.SetText(CustomerRecord::City, "Springfield");
+    record.SetText(CustomerRecord::Category, "Antiques");
+    bytes.append(record.View());
+  }
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+double Milliseconds(const std::function<void()>& work) {
+  std::vector<double> times;
+  for (int round = 0; round < kRounds; ++round) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  }
+  std::sort(times.begin(), times.end());
+  return times[kRounds / 2];
+}
+
+void ReadWholeFile(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::vector<char> bytes(static_cast<std::size_t>(fs::file_size(path)));
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (got != bytes.size()) std::exit(1);
+}
+}  // namespace
+
+int main() {
+  std::string pattern = (fs::temp_directory_path() / "tolvera-search-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return 1;
+  const fs::path dir = pattern;
+  WriteCustomers(dir / kCustomerFile);
+  ReadWholeFile(dir / kCustomerFile);  // warms the cache
+
+  const double read = Milliseconds([&] { ReadWholeFile(dir / kCustomerFile); });
+  const double search = Milliseconds([&] {
+    HeadlessPc machine(dir);
+    machine.Type("no such word\r");
+    SearchCustomers(machine.pc);
+  });
+  const double unvalidated = Milliseconds([&] {
+    HeadlessPc machine(dir);
+    BrowseUnvalidatedCustomers(machine.pc);
+  });
+  fs::remove_all(dir);
+
+  std::printf("customer.dat: %d records\n", kRecords);
+  std::printf("one sequential read:              %8.2f ms (median of %d)\n", read, kRounds);
+  std::printf("search, no record matches:        %8.2f ms, ratio %.2f (goal: at most 3)\n", search, search / read);
+  std::printf("unvalidated browse, none waiting: %8.2f ms, ratio %.2f\n", unvalidated, unvalidated / read);
+  return 0;
+}
