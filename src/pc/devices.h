@@ -18,11 +18,17 @@ constexpr int kF1 = 59, kF10 = 68, kAltR = 19, kAltO = 24;
 
 inline Key ExtendedKey(int scanCode) { return Key(1, '\0') + static_cast<char>(scanCode); }
 
+// A wait for input without a limit.
+inline constexpr std::chrono::milliseconds kUntilInput = std::chrono::milliseconds::max();
+
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
   // Returns at once: empty when no key is waiting.
   virtual Key Poll() = 0;
+  // Sleeps until a key or a mouse event may be waiting, at most `longest`
+  // (kUntilInput: no limit); returns at once when one already is.
+  virtual void AwaitInput(std::chrono::milliseconds longest) = 0;
   virtual bool NumLock() = 0;
 };
 

@@ -5,9 +5,20 @@
 #include <utility>
 
 void GraphicsScreen::Clear() {
+  const ScreenEdit edit(guard_);
   std::fill(pixels_.begin(), pixels_.end(), 0);
   texts_.clear();
   ++version_;
+}
+
+std::uint64_t GraphicsScreen::Version() const {
+  std::lock_guard lock(guard_.Mutex());
+  return version_;
+}
+
+GraphicsScreen GraphicsScreen::LockedCopy() const {
+  std::lock_guard lock(guard_.Mutex());
+  return *this;
 }
 
 int GraphicsScreen::Pixel(int x, int y) const {
@@ -16,12 +27,14 @@ int GraphicsScreen::Pixel(int x, int y) const {
 }
 
 void GraphicsScreen::SetPixel(int x, int y, int colour) {
+  const ScreenEdit edit(guard_);
   if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
   pixels_[y * kWidth + x] = static_cast<std::uint8_t>(colour & 15);
   ++version_;
 }
 
 void GraphicsScreen::Line(int x1, int y1, int x2, int y2, int colour) {
+  const ScreenEdit edit(guard_);
   // Bresenham along the longer axis, always from its lower end, so that a
   // line and its reverse set the same pixels.
   const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
@@ -52,6 +65,7 @@ void GraphicsScreen::Line(int x1, int y1, int x2, int y2, int colour) {
 }
 
 void GraphicsScreen::Rectangle(int x1, int y1, int x2, int y2, int colour) {
+  const ScreenEdit edit(guard_);
   Line(x1, y1, x2, y1, colour);
   Line(x1, y2, x2, y2, colour);
   Line(x1, y1, x1, y2, colour);
@@ -59,6 +73,7 @@ void GraphicsScreen::Rectangle(int x1, int y1, int x2, int y2, int colour) {
 }
 
 void GraphicsScreen::FloodFill(int x, int y, int colour, int border) {
+  const ScreenEdit edit(guard_);
   if (x < 0 || x >= kWidth || y < 0 || y >= kHeight || Pixel(x, y) == border) return;
   // Scan lines: each run of fillable pixels is filled at once and the rows
   // above and below are searched for runs not yet seen.
@@ -90,6 +105,7 @@ void GraphicsScreen::FloodFill(int x, int y, int colour, int border) {
 
 void GraphicsScreen::Arc(int centreX, int centreY, double radiusX, double radiusY, double start, double end,
                          int colour, bool radii) {
+  const ScreenEdit edit(guard_);
   const auto point = [&](double angle) {
     return std::pair<int, int>{static_cast<int>(std::lround(centreX + radiusX * std::cos(angle))),
                                static_cast<int>(std::lround(centreY - radiusY * std::sin(angle)))};
@@ -113,6 +129,7 @@ void GraphicsScreen::Arc(int centreX, int centreY, double radiusX, double radius
 }
 
 void GraphicsScreen::DrawCharacter(int x, int y, std::uint8_t ch, int colour) {
+  const ScreenEdit edit(guard_);
   const auto& pattern = CharacterPattern(ch);
   for (int row = 0; row < 8; ++row) {
     for (int bit = 0; bit < 8; ++bit) {
@@ -122,6 +139,7 @@ void GraphicsScreen::DrawCharacter(int x, int y, std::uint8_t ch, int colour) {
 }
 
 void GraphicsScreen::WriteCell(int row, int column, std::string_view text, int colour) {
+  const ScreenEdit edit(guard_);
   // The 8 by 8 patterns stand in the middle of the taller cells.
   constexpr int kTopMargin = (kCellHeight - 8) / 2;
   const int left = (column - 1) * kCellWidth;
@@ -133,6 +151,7 @@ void GraphicsScreen::WriteCell(int row, int column, std::string_view text, int c
 }
 
 void GraphicsScreen::DrawText(int x, int y, std::string_view text, int colour) {
+  const ScreenEdit edit(guard_);
   texts_.push_back({x, y, std::string(text), colour & 15});
   for (const char ch : text) {
     DrawCharacter(x, y, static_cast<std::uint8_t>(ch), colour);

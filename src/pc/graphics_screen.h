@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/screen_changes.h"
+
 // The PC's 640 by 350 16-colour graphics screen: a framebuffer of colour
 // numbers with the drawing operations of the graphics adapter's BIOS and
 // BASIC. Points outside the screen are clipped; coordinates are whole
@@ -60,12 +62,18 @@ class GraphicsScreen {
   const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
   // Grows with every change, so a display can tell that nothing changed
   // without comparing the pixels.
-  std::uint64_t Version() const { return version_; }
+  std::uint64_t Version() const;
+
+  // Every later change is noted there.
+  void TellChangesTo(ScreenChanges* changes) { guard_.TellChangesTo(changes); }
+  // A copy that is whole even while another thread draws on this screen.
+  GraphicsScreen LockedCopy() const;
 
  private:
   std::vector<std::uint8_t> pixels_;  // row by row
   std::vector<Text> texts_;
   std::uint64_t version_ = 0;
+  ScreenGuard guard_;
 };
 
 // The 8 by 8 pattern of a code page 437 character, top row first, the most

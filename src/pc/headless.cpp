@@ -43,6 +43,12 @@ Key HeadlessKeyboard::Poll() {
   return key;
 }
 
+void HeadlessKeyboard::AwaitInput(std::chrono::milliseconds longest) {
+  // A queued empty key stands for a poll that finds nothing.
+  if (!keys_.empty() && !keys_.front().empty()) return;
+  clock_.Advance(longest == kUntilInput ? std::chrono::milliseconds(10) : longest);
+}
+
 MouseState HeadlessMouse::Read() {
   if (states_.empty()) {
     last_.buttons = 0;
@@ -55,9 +61,9 @@ MouseState HeadlessMouse::Read() {
 
 HeadlessPc::HeadlessPc(const std::filesystem::path& directory)
     : pc(directory),
-      keyboard(*static_cast<HeadlessKeyboard*>((pc.keyboard = std::make_unique<HeadlessKeyboard>()).get())),
-      mouse(*static_cast<HeadlessMouse*>((pc.mouse = std::make_unique<HeadlessMouse>()).get())),
       clock(*static_cast<HeadlessClock*>((pc.clock = std::make_unique<HeadlessClock>()).get())),
+      keyboard(*static_cast<HeadlessKeyboard*>((pc.keyboard = std::make_unique<HeadlessKeyboard>(clock)).get())),
+      mouse(*static_cast<HeadlessMouse*>((pc.mouse = std::make_unique<HeadlessMouse>()).get())),
       printer(*static_cast<RecordingPrinter*>((pc.printer = std::make_unique<RecordingPrinter>()).get())),
       shell(*static_cast<RecordingShell*>((pc.shell = std::make_unique<RecordingShell>()).get())),
       display(*static_cast<NullDisplay*>((pc.display = std::make_unique<NullDisplay>()).get())) {}

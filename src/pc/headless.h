@@ -34,17 +34,21 @@ class HeadlessClock : public Clock {
 
 class HeadlessKeyboard : public Keyboard {
  public:
+  explicit HeadlessKeyboard(HeadlessClock& clock) : clock_(clock) {}
   Key Poll() override;
+  // Nothing arrives while the program waits: the time passes, a bounded
+  // wait whole, an open one a nap of 10 ms.
+  void AwaitInput(std::chrono::milliseconds longest) override;
   bool NumLock() override { return numLock; }
   void Queue(Key key) { keys_.push_back(std::move(key)); }
   bool Empty() const { return keys_.empty(); }
   std::size_t Pending() const { return keys_.size(); }
   bool numLock = false;
-  // Empty polls allowed in a row before the script counts as exhausted
-  // (each empty poll idles 5-10 virtual milliseconds).
+  // Empty polls allowed in a row before the script counts as exhausted.
   int patience = 20000;
 
  private:
+  HeadlessClock& clock_;
   std::deque<Key> keys_;
   int emptyPolls_ = 0;
 };
@@ -96,9 +100,9 @@ class NullDisplay : public Display {
 struct HeadlessPc {
   explicit HeadlessPc(const std::filesystem::path& directory);
   Pc pc;
+  HeadlessClock& clock;
   HeadlessKeyboard& keyboard;
   HeadlessMouse& mouse;
-  HeadlessClock& clock;
   RecordingPrinter& printer;
   RecordingShell& shell;
   NullDisplay& display;

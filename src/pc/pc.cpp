@@ -4,6 +4,17 @@
 
 using namespace std::chrono_literals;
 
+namespace {
+void WatchScreens(Pc& pc) {
+  pc.screen.TellChangesTo(&pc.changes);
+  pc.graphics.TellChangesTo(&pc.changes);
+}
+}  // namespace
+
+Pc::Pc() { WatchScreens(*this); }
+
+Pc::Pc(const std::filesystem::path& directory) : disk(directory) { WatchScreens(*this); }
+
 void Present(Pc& pc) {
   if (pc.graphicsShown) {
     pc.display->PresentGraphics(pc.graphics);
@@ -20,9 +31,10 @@ void AnimationFrame(Pc& pc) {
   }
 }
 
+// The switch is noted by the screen change that follows it.
 void SetGraphicsMode(Pc& pc) {
-  pc.graphics.Clear();
   pc.graphicsShown = true;
+  pc.graphics.Clear();
 }
 
 void SetTextMode(Pc& pc, int rows) {
@@ -32,12 +44,12 @@ void SetTextMode(Pc& pc, int rows) {
 
 void Beep(Pc& pc) { pc.display->Beep(); }
 
-Key PollKey(Pc& pc) {
+Key PollKey(Pc& pc, std::chrono::milliseconds longest) {
   Present(pc);
   Key key = pc.keyboard->Poll();
   if (key.empty()) {
     if (pc.printer) pc.printer->EndJob();
-    pc.clock->Sleep(10ms);
+    pc.keyboard->AwaitInput(longest);
   }
   return key;
 }
@@ -75,15 +87,32 @@ double AbsoluteSeconds(const DateTime& t) {
 
 void PauseSeconds(Pc& pc, double seconds, bool keyEnds) {
   const double end = AbsoluteSeconds(pc.clock->Now()) + seconds;
-  while (AbsoluteSeconds(pc.clock->Now()) < end) {
-    Present(pc);
-    if (keyEnds && !pc.keyboard->Poll().empty()) return;
-    pc.clock->Sleep(10ms);
+  for (;;) {
+    const double left = end - AbsoluteSeconds(pc.clock->Now());
+    if (left <= 0) return;
+    const auto wait = std::chrono::milliseconds(static_cast<long long>(std::ceil(left * 1000.0)));
+    if (keyEnds) {
+      if (!PollKey(pc, wait).empty()) return;
+    } else {
+      // Keys typed meanwhile stay for whoever reads next.
+      Present(pc);
+      pc.clock->Sleep(wait);
+    }
   }
 }
 
+namespace {
+constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
+}
+
 std::uint32_t BiosTicks(Pc& pc) {
-  return static_cast<std::uint32_t>(SecondsSinceMidnight(pc.clock->Now()) * 1193180.0 / 65536.0);
+  return static_cast<std::uint32_t>(SecondsSinceMidnight(pc.clock->Now()) * kTicksPerSecond);
+}
+
+std::chrono::milliseconds UntilNextTick(Pc& pc) {
+  const double ticks = SecondsSinceMidnight(pc.clock->Now()) * kTicksPerSecond;
+  const double seconds = (std::floor(ticks) + 1.0 - ticks) / kTicksPerSecond;
+  return std::chrono::milliseconds(static_cast<long long>(std::ceil(seconds * 1000.0)));
 }
 
 void Randomize(Pc& pc) {

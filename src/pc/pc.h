@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -6,19 +8,25 @@
 #include "pc/devices.h"
 #include "pc/disk.h"
 #include "pc/graphics_screen.h"
+#include "pc/screen_changes.h"
 #include "pc/text_screen.h"
 
 // The machine every operation runs on. Two Pc objects never share state.
 struct Pc {
-  Pc() = default;
+  Pc();
   // A machine whose current directory is `directory`.
-  explicit Pc(const std::filesystem::path& directory) : disk(directory) {}
+  explicit Pc(const std::filesystem::path& directory);
+  Pc(const Pc&) = delete;
+  Pc& operator=(const Pc&) = delete;
 
+  // Every change of what the monitor shows is noted here, for a display
+  // that presents from a thread of its own.
+  ScreenChanges changes;
   TextScreen screen;
   GraphicsScreen graphics;
   // Which of the two screens the monitor shows; the text screen keeps its
   // cells while the graphics screen is on.
-  bool graphicsShown = false;
+  std::atomic<bool> graphicsShown = false;
   Disk disk;
   std::unique_ptr<Keyboard> keyboard;
   std::unique_ptr<Mouse> mouse;
@@ -32,9 +40,14 @@ struct Pc {
   std::mt19937 random{0};
 };
 
-// Presents the screen, then reads a key without waiting; an empty poll idles
-// a few milliseconds so that endless poll loops cost next to no CPU.
-Key PollKey(Pc& pc);
+// Presents the screen, then reads a key. When none is waiting it sleeps
+// until the keyboard or the mouse has something or `longest` has passed,
+// and returns empty: the program's endless poll loops cost nothing while
+// the operator thinks, and a loop that watches the clock passes how long
+// it may sleep.
+Key PollKey(Pc& pc, std::chrono::milliseconds longest = kUntilInput);
+// How long until the BIOS tick count next grows.
+std::chrono::milliseconds UntilNextTick(Pc& pc);
 // Waits until a key arrives and returns it.
 Key WaitKey(Pc& pc);
 // Presents the screen and reads the mouse.

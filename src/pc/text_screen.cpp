@@ -3,6 +3,7 @@
 #include <algorithm>
 
 void TextScreen::SetMode(int rows) {
+  const ScreenEdit edit(guard_);
   rows_ = (rows == 43 || rows == 50) ? rows : 25;
   Clear();
 }
@@ -21,25 +22,34 @@ std::uint8_t TextScreen::Attribute() const {
 }
 
 void TextScreen::Move(int row, int column) {
+  const ScreenEdit edit(guard_);
   cursorRow_ = std::clamp(row, 1, kMaxRows);
   cursorColumn_ = std::clamp(column, 1, kColumns);
   focusRow_ = cursorRow_;
 }
 
 void TextScreen::Move(int row, int column, bool cursorVisible) {
+  const ScreenEdit edit(guard_);
   Move(row, column);
   cursorVisible_ = cursorVisible;
 }
 
+void TextScreen::ShowCursor(bool visible) {
+  const ScreenEdit edit(guard_);
+  cursorVisible_ = visible;
+}
+
 void TextScreen::SetCursorShape(int startLine, int endLine) {
+  const ScreenEdit edit(guard_);
   cursorStart_ = startLine;
   cursorEnd_ = endLine;
 }
 
 void TextScreen::Write(std::string_view text) {
+  const ScreenEdit edit(guard_);
   const std::uint8_t attr = Attribute();
   for (unsigned char ch : text) {
-    Put(cursorRow_, cursorColumn_, Cell{ch, attr});
+    cells_[(cursorRow_ - 1) * kColumns + (cursorColumn_ - 1)] = Cell{ch, attr};
     focusRow_ = cursorRow_;
     if (cursorColumn_ < kColumns) {
       ++cursorColumn_;
@@ -51,12 +61,14 @@ void TextScreen::Write(std::string_view text) {
 }
 
 void TextScreen::WriteLine(std::string_view text) {
+  const ScreenEdit edit(guard_);
   Write(text);
   cursorColumn_ = 1;
   if (cursorRow_ < rows_) ++cursorRow_;
 }
 
 void TextScreen::Clear() {
+  const ScreenEdit edit(guard_);
   const Cell blank{' ', Attribute()};
   std::fill(cells_.begin(), cells_.end(), blank);
   cursorRow_ = 1;
@@ -70,6 +82,7 @@ Cell TextScreen::Get(int row, int column) const {
 }
 
 void TextScreen::Put(int row, int column, Cell cell) {
+  const ScreenEdit edit(guard_);
   if (row < 1 || row > kMaxRows || column < 1 || column > kColumns) return;
   cells_[(row - 1) * kColumns + (column - 1)] = cell;
 }
@@ -81,9 +94,15 @@ std::uint8_t TextScreen::Peek(int offset) const {
 }
 
 void TextScreen::Poke(int offset, std::uint8_t value) {
+  const ScreenEdit edit(guard_);
   if (offset < 0 || offset >= kColumns * kMaxRows * 2) return;
   Cell& cell = cells_[offset / 2];
   (offset % 2 ? cell.attr : cell.ch) = value;
+}
+
+TextScreen TextScreen::LockedCopy() const {
+  std::lock_guard lock(guard_.Mutex());
+  return *this;
 }
 
 std::string TextScreen::RowText(int row) const {

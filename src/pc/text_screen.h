@@ -4,9 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "pc/screen_changes.h"
+
 // The PC's colour text screen: video memory of 80 columns by up to 50 rows of
 // (character, attribute) cells, plus the BIOS-level text state. Drawing code
-// writes cells here; a backend presents them.
+// writes cells here; a backend presents them, perhaps from a thread of its
+// own (through TellChangesTo and LockedCopy).
 struct Cell {
   std::uint8_t ch = ' ';
   std::uint8_t attr = 0x07;
@@ -33,7 +36,7 @@ class TextScreen {
 
   void Move(int row, int column);
   void Move(int row, int column, bool cursorVisible);
-  void ShowCursor(bool visible) { cursorVisible_ = visible; }
+  void ShowCursor(bool visible);
   // Cursor shape as scan lines of the 8-line cell (6-7 underline, 4-7 half block).
   void SetCursorShape(int startLine, int endLine);
   int CursorRow() const { return cursorRow_; }
@@ -67,6 +70,12 @@ class TextScreen {
   // The whole video memory, row by row, for presenting it fast.
   const std::array<Cell, kColumns * kMaxRows>& Cells() const { return cells_; }
 
+  // Every later change of what a presenter shows (cells, mode, cursor) is
+  // noted there.
+  void TellChangesTo(ScreenChanges* changes) { guard_.TellChangesTo(changes); }
+  // A copy that is whole even while another thread writes this screen.
+  TextScreen LockedCopy() const;
+
  private:
   std::array<Cell, kColumns * kMaxRows> cells_{};
   int rows_ = 25;
@@ -78,6 +87,7 @@ class TextScreen {
   int cursorStart_ = 6;
   int cursorEnd_ = 7;
   int focusRow_ = 1;
+  ScreenGuard guard_;
 };
 
 // The colour number of a cell's character: bits 0-3, plus 16 when blinking.

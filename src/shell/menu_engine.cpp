@@ -62,7 +62,8 @@ void ShortPause(Pc& pc, int ticks) {
   const std::uint32_t deadline = BiosTicks(pc) + static_cast<std::uint32_t>(ticks);
   for (;;) {
     if (BiosTicks(pc) > deadline && ticks != 0) return;
-    if (!PollKey(pc).empty()) return;
+    // Nothing but a key or the next tick can end it.
+    if (!PollKey(pc, ticks == 0 ? kUntilInput : UntilNextTick(pc)).empty()) return;
   }
 }
 

@@ -34,7 +34,8 @@ void WaitKeySpinner(Pc& pc) {
   pc.screen.SetColors(14, 0);
   pc.screen.WriteAt(24, 28, "Press [ENTER] to Continue");
   pc.screen.SetForeground(9);
-  while (PollKey(pc).empty()) {
+  // The spinner turns on: the poll must not wait for a key.
+  while (PollKey(pc, std::chrono::milliseconds(0)).empty()) {
     for (const char* frame : {"|", "/", "-", "\\"}) {
       pc.screen.WriteAt(24, 1, frame);
       pc.screen.WriteAt(24, 80, frame);

@@ -55,6 +55,7 @@ class KeyDecoder {
   void Feed(std::string_view bytes, Time now);
   // The next key, or an empty one.
   DecodedKey Take(Time now);
+  bool HasKey() const { return !keys_.empty(); }
   std::optional<MouseEvent> TakeMouse();
   // When a sequence in progress will be given up (a lone ESC given out),
   // for a wait that should wake up then; nothing when none is pending.

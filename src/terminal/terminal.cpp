@@ -14,7 +14,7 @@ TerminalSession::TerminalSession() : device_(std::make_unique<TerminalDevice>())
   pc.clock = std::make_unique<SystemClock>();
   pc.printer = std::make_unique<SpoolerPrinter>(pc.disk.CurrentDirectory() / "printer.txt");
   pc.shell = std::make_unique<TerminalShell>(*device_);
-  pc.display = std::make_unique<TerminalDisplay>(*device_);
+  pc.display = std::make_unique<TerminalDisplay>(*device_, pc);
 }
 
 TerminalSession::~TerminalSession() {

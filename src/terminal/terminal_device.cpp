@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <ncurses.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -50,6 +51,13 @@ std::pair<int, int> WindowSize() {
   return {size.ws_row, size.ws_col};
 }
 
+sigset_t ResizeSignal() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGWINCH);
+  return set;
+}
+
 }  // namespace
 
 TerminalDevice::TerminalDevice() {
@@ -77,6 +85,11 @@ TerminalDevice::TerminalDevice() {
   mouseReports_ = xtermLike_ || !Capability("kmous").empty();
   gnuScreen_ = Environment("TMUX").empty() && (!Environment("STY").empty() || termName_.rfind("screen", 0) == 0);
 
+  // A resize is let in only while the program waits for input (ppoll), so
+  // that none slips in between a look at the size and the wait.
+  const sigset_t resize = ResizeSignal();
+  pthread_sigmask(SIG_BLOCK, &resize, nullptr);
+
   raw();
   noecho();
   nonl();
@@ -90,7 +103,7 @@ TerminalDevice::TerminalDevice() {
   std::tie(rows_, columns_) = WindowSize();
   // ncurses paints its empty screen once; from then on only our writer
   // draws, and stdscr is never touched again.
-  refresh();
+  WithOutput([] { refresh(); });
   EnterProgramModes();
 
   std::string restore = LeaveModesBytes() + "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l" + Capability("rmkx") +
@@ -143,15 +156,20 @@ void TerminalDevice::Close() {
   if (screen_ == nullptr) return;
   guard_.reset();
   Write(LeaveModesBytes());
-  endwin();
+  WithOutput([&] {
+    endwin();
+    writing_ = false;
+  });
   delscreen(screen_);
   screen_ = nullptr;
   std::fclose(output_);
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &original_);
+  const sigset_t resize = ResizeSignal();
+  pthread_sigmask(SIG_UNBLOCK, &resize, nullptr);
 }
 
-int TerminalDevice::Rows() const { return rows_; }
-int TerminalDevice::Columns() const { return columns_; }
+int TerminalDevice::Rows() const { return WindowSize().first; }
+int TerminalDevice::Columns() const { return WindowSize().second; }
 
 void TerminalDevice::CheckSize() {
   const auto [rows, columns] = WindowSize();
@@ -167,6 +185,8 @@ std::chrono::milliseconds TerminalDevice::Monotonic() const {
 }
 
 void TerminalDevice::Write(const std::string& bytes) {
+  std::lock_guard lock(outputMutex_);
+  if (!writing_) return;
   std::fflush(output_);
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -241,19 +261,28 @@ std::string TerminalDevice::AskDeviceAttributes(std::chrono::milliseconds timeou
 void TerminalDevice::WaitForInput(std::chrono::milliseconds timeout) {
   if (const auto deadline = decoder_.Deadline()) timeout = std::min(timeout, std::max(*deadline - Monotonic(), 0ms));
   if (gnuScreen_ && mouseOn_) timeout = std::min(timeout, kScreenNudge);
+  timespec limit{};
+  if (timeout != kUntilInput) {
+    limit.tv_sec = static_cast<time_t>(timeout.count() / 1000);
+    limit.tv_nsec = static_cast<long>(timeout.count() % 1000) * 1000000L;
+  }
+  sigset_t during;
+  pthread_sigmask(SIG_SETMASK, nullptr, &during);
+  sigdelset(&during, SIGWINCH);
   pollfd input{STDIN_FILENO, POLLIN, 0};
-  poll(&input, 1, static_cast<int>(timeout.count()));
+  ppoll(&input, 1, timeout == kUntilInput ? nullptr : &limit, &during);
   lastRead_ = {};
   ReadInput();
 }
 
 void TerminalDevice::OnMouse(const MouseEvent& event) {
+  mouseChanged_ = true;
   if (event.kind == MouseEvent::kWheelUp || event.kind == MouseEvent::kWheelDown) {
     wheel_ += event.kind == MouseEvent::kWheelUp ? -1 : 1;
     return;
   }
   mouse_.column = std::clamp(event.column, 1, TextScreen::kColumns);
-  mouse_.row = std::clamp(event.row - 1 + viewTop_, 1, screenRows_);
+  mouse_.row = std::clamp(event.row - 1 + viewTop_.load(), 1, screenRows_.load());
   // The PC's mouse has two buttons: left is 1, right is 2.
   const int bit = event.button == 0 ? 1 : event.button == 2 ? 2 : event.button == -1 ? 3 : 0;
   if (event.kind == MouseEvent::kPress) {
@@ -274,6 +303,7 @@ MouseState TerminalDevice::TakeMouse() {
   MouseState state = mouse_;
   state.buttons = held_ | clicked_;
   clicked_ = 0;
+  mouseChanged_ = false;
   return state;
 }
 
@@ -282,21 +312,21 @@ int TerminalDevice::TakeWheel() {
   return std::exchange(wheel_, 0);
 }
 
-bool TerminalDevice::TakeRepaint() {
-  const bool repaint = repaint_;
-  repaint_ = false;
-  return repaint;
-}
-
 void TerminalDevice::Suspend() {
   Write(LeaveModesBytes());
-  endwin();
+  WithOutput([&] {
+    endwin();
+    writing_ = false;
+  });
   guard_->IgnoreInterrupts();
 }
 
 void TerminalDevice::Resume() {
   guard_->CatchInterrupts();
-  reset_prog_mode();
-  refresh();
+  WithOutput([&] {
+    writing_ = true;
+    reset_prog_mode();
+    refresh();
+  });
   EnterProgramModes();
 }

@@ -1,8 +1,11 @@
 #pragma once
 #include <termios.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -16,7 +19,9 @@ struct screen;  // ncurses
 // The terminal itself: set-up and hand-back through ncursesw, what kind of
 // terminal it is, its size, writing bytes, and reading keys and mouse
 // events. The Pc's keyboard, mouse, display and shell all work through one
-// of these.
+// of these. Input is read by the program's own thread only; the kind, the
+// size, Write and the repaint and view marks may be used from the display's
+// presenting thread as well, which never calls ncurses.
 class TerminalDevice {
  public:
   TerminalDevice();
@@ -32,17 +37,25 @@ class TerminalDevice {
   // Asks for the primary device attributes and returns the reply, empty
   // when none came in time. Keys typed meanwhile stay queued.
   std::string AskDeviceAttributes(std::chrono::milliseconds timeout);
+  // The window's size as the kernel has it now, so that a resize is seen
+  // before the program has read its signal.
   int Rows() const;
   int Columns() const;
   std::chrono::milliseconds Monotonic() const;
 
+  // Whole, never mixed with another thread's bytes; nothing while another
+  // program has the terminal or after Close.
   void Write(const std::string& bytes);
 
   // Reads whatever the terminal has sent, without waiting.
   void ReadInput();
-  // Waits up to `timeout` for input to arrive (or a resize), then reads it.
-  // A key sequence in progress shortens the wait to its end.
+  // Sleeps until input arrives, the terminal is resized or `timeout` has
+  // passed (kUntilInput: no limit), then reads it. A key sequence in
+  // progress shortens the wait to its end.
   void WaitForInput(std::chrono::milliseconds timeout);
+  // Something read is still to be taken: a key, a mouse change, a wheel
+  // notch, a resize.
+  bool InputWaiting() const { return decoder_.HasKey() || mouseChanged_ || wheel_ != 0 || repaint_; }
   Key TakeKey() { return TakeDecodedKey().key; }
   DecodedKey TakeDecodedKey();
   // Mouse reports are asked for only once the program uses the mouse.
@@ -53,7 +66,7 @@ class TerminalDevice {
   // Wheel notches since the last call: negative towards the top.
   int TakeWheel();
   // True once after the terminal changed its size or lost its contents.
-  bool TakeRepaint();
+  bool TakeRepaint() { return repaint_.exchange(false); }
   bool RepaintPending() const { return repaint_; }
 
   // Which screen row the terminal's top row shows, for mouse positions.
@@ -76,6 +89,14 @@ class TerminalDevice {
   void OnMouse(const MouseEvent& event);
   void CheckSize();
   KeyDecoderSettings DecoderSettings() const;
+  // Runs ncurses output (which goes through output_) between our frames.
+  template <typename Action>
+  void WithOutput(Action&& action) {
+    std::lock_guard lock(outputMutex_);
+    std::fflush(output_);
+    action();
+    std::fflush(output_);
+  }
 
   screen* screen_ = nullptr;
   FILE* output_ = nullptr;
@@ -97,10 +118,13 @@ class TerminalDevice {
   MouseState mouse_;
   int held_ = 0;
   int clicked_ = 0;
+  bool mouseChanged_ = false;
   int wheel_ = 0;
-  bool repaint_ = true;
-  int viewTop_ = 1;
-  int screenRows_ = 25;
+  std::atomic<bool> repaint_ = true;
+  std::atomic<int> viewTop_ = 1;
+  std::atomic<int> screenRows_ = 25;
+  std::mutex outputMutex_;
+  bool writing_ = true;  // false while another program has the terminal
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point lastRead_{};
   std::unique_ptr<TerminalGuard> guard_;

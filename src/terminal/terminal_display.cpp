@@ -1,7 +1,8 @@
 #include "terminal/terminal_display.h"
 
+#include <signal.h>
+
 #include <cstring>
-#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -10,12 +11,59 @@ namespace {
 constexpr auto kBlinkPhase = 250ms;
 // One frame of an effect stays this long on the screen.
 constexpr auto kAnimationFrame = 12ms;
+// A change is sent this long after it began, so that what is written
+// together goes out together: well within a frame of a monitor.
+constexpr auto kSettle = 10ms;
 
 // xterm's request to resize the window to a number of text rows and columns.
 std::string WindowSizeRequest(int rows, int columns) {
   return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(columns) + "t";
 }
 }  // namespace
+
+TerminalDisplay::TerminalDisplay(TerminalDevice& device, Pc& pc) : device_(device), pc_(pc), changes_(pc.changes) {
+  // Chosen now, while this thread may still read the terminal's answer,
+  // so that a chart comes up as it is drawn.
+  pictureMode_ = ChoosePictureMode(device_.TermName(), [&] { return device_.AskDeviceAttributes(300ms); });
+  // Signals are the program's thread's business: it waits for resizes.
+  sigset_t all, previous;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &previous);
+  presenter_ = std::thread([this] { PresentLoop(); });
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+}
+
+TerminalDisplay::~TerminalDisplay() {
+  stopping_ = true;
+  changes_.Note();
+  presenter_.join();
+  if (rowsBeforeGrowing_ > 0 && device_.Rows() != rowsBeforeGrowing_)
+    device_.Write(WindowSizeRequest(rowsBeforeGrowing_, device_.Columns()));
+}
+
+void TerminalDisplay::PresentLoop() {
+  std::uint64_t seen = changes_.Count();
+  for (;;) {
+    auto until = ScreenChanges::TimePoint::max();
+    {
+      std::lock_guard lock(mutex_);
+      if (blinking_) until = std::chrono::steady_clock::now() + (kBlinkPhase - device_.Monotonic() % kBlinkPhase);
+    }
+    changes_.WaitPast(seen, until);
+    if (stopping_) return;
+    std::this_thread::sleep_for(kSettle);
+    if (stopping_) return;
+    // Read before the copy: a change made while this one is sent is sent
+    // in the next round.
+    seen = changes_.Count();
+    std::lock_guard lock(mutex_);
+    if (pc_.graphicsShown) {
+      ShowGraphics(pc_.graphics);
+    } else {
+      ShowText(pc_.screen, false);
+    }
+  }
+}
 
 bool TerminalDisplay::Send(const Frame& next) {
   if (device_.TakeRepaint()) {
@@ -30,11 +78,6 @@ bool TerminalDisplay::Send(const Frame& next) {
   return true;
 }
 
-TerminalDisplay::~TerminalDisplay() {
-  if (rowsBeforeGrowing_ > 0 && device_.Rows() != rowsBeforeGrowing_)
-    device_.Write(WindowSizeRequest(rowsBeforeGrowing_, device_.Columns()));
-}
-
 void TerminalDisplay::AskForRows(int rows) {
   // Terminals that ignore the request get the scrolling view instead.
   if (rowsAskedFor_ == rows || !device_.XtermLike()) return;
@@ -43,50 +86,65 @@ void TerminalDisplay::AskForRows(int rows) {
   device_.Write(WindowSizeRequest(rows, std::max(device_.Columns(), 80)));
 }
 
-void TerminalDisplay::Present(const TextScreen& screen) { Show(screen); }
+void TerminalDisplay::Present(const TextScreen& screen) {
+  WaitWhileTooSmall();
+  std::lock_guard lock(mutex_);
+  ShowText(screen, true);
+}
 
-void TerminalDisplay::ShowTooSmall() {
-  // Too small a terminal shows a request for a bigger one until it grows;
-  // keys typed meanwhile stay queued.
-  while (TerminalTooSmall(device_.Rows(), device_.Columns())) {
-    Send(TooSmallFrame(device_.Rows(), device_.Columns()));
-    device_.WaitForInput(200ms);
+void TerminalDisplay::WaitWhileTooSmall() {
+  for (;;) {
+    const int rows = device_.Rows(), columns = device_.Columns();
+    if (!TerminalTooSmall(rows, columns)) return;
+    {
+      std::lock_guard lock(mutex_);
+      Send(TooSmallFrame(rows, columns));
+      pictureShown_ = false;
+    }
+    device_.WaitForInput(kUntilInput);
   }
 }
 
-bool TerminalDisplay::Show(const TextScreen& screen) {
+bool TerminalDisplay::ShowText(const TextScreen& live, bool followFocus) {
+  const TextScreen screen = live.LockedCopy();
   symbolsShown_ = false;
   if (pictureShown_) {
     // Back from graphics: the text screen is painted anew.
-    device_.Write(RemovePictureBytes(*pictureMode_));
+    device_.Write(RemovePictureBytes(pictureMode_));
     pictureShown_ = false;
     shown_ = Frame{};
     pen_ = Pen{};
     sources_ = Sources{};
   }
-  ShowTooSmall();
-  if (screen.Rows() > device_.Rows()) {
+  const int terminalRows = device_.Rows(), terminalColumns = device_.Columns();
+  if (TerminalTooSmall(terminalRows, terminalColumns)) return Send(TooSmallFrame(terminalRows, terminalColumns));
+  if (screen.Rows() > terminalRows) {
     AskForRows(screen.Rows());
   } else {
     rowsAskedFor_ = 0;  // the next tall mode asks again
   }
-  const int viewRows = std::min(device_.Rows(), screen.Rows());
-  view_.top = ScrollTop(view_.top, screen.FocusRow(), screen.Rows(), viewRows);
+  const int viewRows = std::min(terminalRows, screen.Rows());
+  view_.top = followFocus ? ScrollTop(view_.top, screen.FocusRow(), screen.Rows(), viewRows)
+                          : std::clamp(view_.top, 1, screen.Rows() - viewRows + 1);
   view_.blinkVisible = (device_.Monotonic() / kBlinkPhase) % 2 == 0;
   device_.SetView(view_.top, screen.Rows());
   const Sources sources{screen.Rows(),          screen.CursorRow(), screen.CursorColumn(), screen.CursorStartLine(),
-                        screen.CursorVisible(), view_,              device_.Rows()};
-  // Polling loops present hundreds of times a second; mostly nothing changed.
+                        screen.CursorVisible(), view_,              terminalRows};
   const std::size_t bytes = sizeof(Cell) * TextScreen::kColumns * TextScreen::kMaxRows;
   if (sources == sources_ && !device_.RepaintPending() && std::memcmp(screen.Cells().data(), cells_.data(), bytes) == 0)
     return false;
   sources_ = sources;
   cells_ = screen.Cells();
-  return Send(ComposeFrame(screen, device_.Rows(), view_));
+  blinking_ = ShowsBlinking(screen, view_.top, viewRows);
+  return Send(ComposeFrame(screen, terminalRows, view_));
 }
 
 void TerminalDisplay::AnimationFrame(const TextScreen& screen) {
-  if (!Show(screen)) return;  // nothing changed, nothing to watch
+  WaitWhileTooSmall();
+  {
+    std::lock_guard lock(mutex_);
+    if (!ShowText(screen, false)) return;  // nothing changed, nothing to watch
+  }
   const auto due = lastAnimationFrame_ + kAnimationFrame;
   const auto now = device_.Monotonic();
   if (now < due) std::this_thread::sleep_for(due - now);
@@ -94,24 +152,30 @@ void TerminalDisplay::AnimationFrame(const TextScreen& screen) {
 }
 
 void TerminalDisplay::PresentGraphics(const GraphicsScreen& screen) {
-  if (TerminalTooSmall(device_.Rows(), device_.Columns())) {
-    ShowTooSmall();
+  WaitWhileTooSmall();
+  std::lock_guard lock(mutex_);
+  ShowGraphics(screen);
+}
+
+void TerminalDisplay::ShowGraphics(const GraphicsScreen& live) {
+  const int terminalRows = device_.Rows();
+  if (TerminalTooSmall(terminalRows, device_.Columns())) {
+    Send(TooSmallFrame(terminalRows, device_.Columns()));
     pictureShown_ = false;
-  }
-  if (!pictureMode_) {
-    pictureMode_ = ChoosePictureMode(device_.TermName(), [&] { return device_.AskDeviceAttributes(300ms); });
-  }
-  if (*pictureMode_ == PictureMode::kSymbols) {
-    ShowSymbols(screen);
     return;
   }
-  const bool repaint = device_.TakeRepaint() || device_.Rows() != pictureTerminalRows_;
-  if (pictureShown_ && !repaint && screen.Version() == pictureVersion_) return;
+  if (pictureMode_ == PictureMode::kSymbols) {
+    ShowSymbols(live);
+    return;
+  }
+  const bool repaint = device_.TakeRepaint() || terminalRows != pictureTerminalRows_;
+  if (pictureShown_ && !repaint && live.Version() == pictureVersion_) return;
+  const GraphicsScreen screen = live.LockedCopy();
   PictureTarget target;
-  target.mode = *pictureMode_;
+  target.mode = pictureMode_;
   target.trueColor = device_.Kind().trueColor;
   // An image that reaches the terminal's last row would scroll it.
-  target.rows = std::min(target.rows, device_.Rows() - 1);
+  target.rows = std::min(target.rows, terminalRows - 1);
   const auto [width, height] = device_.CellPixels();
   if (width > 0 && height > 0) {
     target.cellWidth = width;
@@ -123,17 +187,20 @@ void TerminalDisplay::PresentGraphics(const GraphicsScreen& screen) {
   device_.Write(Synchronized(device_.Kind(), std::move(bytes)));
   pictureShown_ = true;
   pictureVersion_ = screen.Version();
-  pictureTerminalRows_ = device_.Rows();
+  pictureTerminalRows_ = terminalRows;
+  blinking_ = false;
 }
 
-void TerminalDisplay::ShowSymbols(const GraphicsScreen& screen) {
+void TerminalDisplay::ShowSymbols(const GraphicsScreen& live) {
   // Rows enough for every label of a chart, where the terminal can grow.
   if (device_.Rows() < kSymbolRows) AskForRows(kSymbolRows);
   const int rows = std::min(device_.Rows(), kSymbolRows);
   // The text screen is composed anew once it is back.
   sources_ = Sources{};
-  if (symbolsShown_ && screen.Version() == pictureVersion_ && rows == pictureTerminalRows_ && !device_.RepaintPending())
+  blinking_ = false;
+  if (symbolsShown_ && live.Version() == pictureVersion_ && rows == pictureTerminalRows_ && !device_.RepaintPending())
     return;
+  const GraphicsScreen screen = live.LockedCopy();
   Send(SymbolFrame(screen, rows));
   symbolsShown_ = true;
   pictureVersion_ = screen.Version();

@@ -1,35 +1,50 @@
 #pragma once
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <optional>
+#include <mutex>
+#include <thread>
 
-#include "pc/devices.h"
+#include "pc/pc.h"
 #include "terminal/frame_writer.h"
 #include "terminal/terminal_device.h"
 #include "terminal/terminal_graphics.h"
 #include "terminal/terminal_view.h"
 
-// Shows the video memory on the terminal: the difference to the last frame
-// sent, in one write.
+// Shows the video memory on the terminal the way a monitor does: a thread
+// of its own sleeps until a screen of the Pc changes and then sends the
+// difference to the last frame, in one write, whatever the program is doing
+// meanwhile. The program's own presents (key polls, mouse reads, pauses,
+// animation frames) are sent at once, and only they move the view of a tall
+// screen to the row where input is awaited.
 class TerminalDisplay : public Display {
  public:
-  explicit TerminalDisplay(TerminalDevice& device) : device_(device) {}
-  // Asks a terminal that was grown for a tall mode back to its first size.
+  TerminalDisplay(TerminalDevice& device, Pc& pc);
+  // Stops presenting; asks a terminal that was grown for a tall mode back
+  // to its first size.
   ~TerminalDisplay() override;
+  TerminalDisplay(const TerminalDisplay&) = delete;
+  TerminalDisplay& operator=(const TerminalDisplay&) = delete;
+
   void Beep() override { device_.Write("\a"); }
   void Present(const TextScreen& screen) override;
   void AnimationFrame(const TextScreen& screen) override;
   void PresentGraphics(const GraphicsScreen& screen) override;
 
  private:
+  void PresentLoop();
+  // The parts below run with mutex_ held.
   // Sends `next` if it differs from what the terminal shows; true if so.
   bool Send(const Frame& next);
-  bool Show(const TextScreen& screen);
+  bool ShowText(const TextScreen& screen, bool followFocus);
+  void ShowGraphics(const GraphicsScreen& screen);
   void AskForRows(int rows);
-  void ShowTooSmall();
   // The graphics screen in text cells, through the same writer as the text.
   void ShowSymbols(const GraphicsScreen& screen);
+  // Keeps the program waiting while the terminal is too small to work in;
+  // keys typed meanwhile stay queued. Without mutex_.
+  void WaitWhileTooSmall();
 
   // Everything a frame is made from besides the cells; the same again,
   // with the same cells, needs no new frame.
@@ -42,18 +57,24 @@ class TerminalDisplay : public Display {
   };
 
   TerminalDevice& device_;
+  const Pc& pc_;
+  ScreenChanges& changes_;
+  std::mutex mutex_;
   Sources sources_;
   std::array<Cell, TextScreen::kColumns * TextScreen::kMaxRows> cells_{};
   Frame shown_;
   Pen pen_;
   ViewState view_;
+  bool blinking_ = false;  // the frame shown has blinking characters
   int rowsAskedFor_ = 0;
   int rowsBeforeGrowing_ = 0;
   std::chrono::milliseconds lastAnimationFrame_{0};
   // The graphics screen as last drawn; an unchanged one is not sent again.
-  std::optional<PictureMode> pictureMode_;
+  PictureMode pictureMode_;
   bool pictureShown_ = false;  // an image: it is taken away before text
   bool symbolsShown_ = false;
   std::uint64_t pictureVersion_ = 0;
   int pictureTerminalRows_ = 0;
+  std::atomic<bool> stopping_ = false;
+  std::thread presenter_;  // last: it starts once everything else is set
 };

@@ -6,6 +6,9 @@ class TerminalKeyboard : public Keyboard {
  public:
   explicit TerminalKeyboard(TerminalDevice& device) : device_(device) {}
   Key Poll() override { return device_.TakeKey(); }
+  void AwaitInput(std::chrono::milliseconds longest) override {
+    if (!device_.InputWaiting()) device_.WaitForInput(longest);
+  }
   // Known only on a Linux console; elsewhere it reads as off.
   bool NumLock() override;
 

@@ -15,6 +15,10 @@ int RunShellCommand(const std::string& commandLine, const std::string& directory
   if (child == 0) {
     signal(SIGINT, SIG_DFL);
     signal(SIGQUIT, SIG_DFL);
+    // The program takes resizes only while it waits; the command always.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     if (chdir(directory.c_str()) != 0) _exit(127);
     execl("/bin/sh", "sh", "-c", resolved.c_str(), static_cast<char*>(nullptr));
     _exit(127);

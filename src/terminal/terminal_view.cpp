@@ -31,6 +31,12 @@ Frame ComposeFrame(const TextScreen& screen, int terminalRows, const ViewState& 
   return frame;
 }
 
+bool ShowsBlinking(const TextScreen& screen, int top, int rows) {
+  const auto& cells = screen.Cells();
+  const auto first = cells.begin() + (top - 1) * TextScreen::kColumns;
+  return std::any_of(first, first + rows * TextScreen::kColumns, [](const Cell& cell) { return cell.attr & 0x80; });
+}
+
 bool TerminalTooSmall(int terminalRows, int terminalColumns) {
   return terminalRows < 25 || terminalColumns < TextScreen::kColumns;
 }

@@ -18,6 +18,9 @@ int ScrollTop(int top, int focusRow, int screenRows, int viewRows);
 // more columns.
 Frame ComposeFrame(const TextScreen& screen, int terminalRows, const ViewState& view);
 
+// Whether rows top .. top + rows - 1 hold a blinking character.
+bool ShowsBlinking(const TextScreen& screen, int top, int rows);
+
 // A terminal smaller than 80 x 25 shows only a request to make it bigger.
 Frame TooSmallFrame(int terminalRows, int terminalColumns);
 bool TerminalTooSmall(int terminalRows, int terminalColumns);

@@ -6,8 +6,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr char kLowerHalfBlock = '\xDC';  // 220
 constexpr char kUpperHalfBlock = '\xDF';  // 223
 
@@ -39,7 +37,7 @@ void HalfSecondPause(Pc& pc) {
     if (elapsed < 0) elapsed += 86400.0;  // across midnight
     if (elapsed > 0.5) return;
     Present(pc);
-    pc.clock->Sleep(10ms);
+    pc.clock->Sleep(std::chrono::milliseconds(static_cast<long long>((0.5 - elapsed) * 1000.0) + 1));
   }
 }
 

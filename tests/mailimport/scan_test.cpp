@@ -212,22 +212,22 @@ TEST(ScanMailFolder, AnEmptyOrMissingFolderIsMadeFreshAndYieldsNothing) {
   }
 }
 
-// Watches the presented screens for the message of an empty folder.
+// Watches the presented screens for the message of an empty folder: when
+// it was first presented and when a screen without it was.
 class EmptyFolderMessageWatcher : public Display {
  public:
   explicit EmptyFolderMessageWatcher(Clock& clock) : clock_(clock) {}
   void Present(const TextScreen& screen) override {
     const bool shown = RowText(screen, 12, 24, 55) == "No Incoming Advertisements Found" &&
                        RowAttributesHex(screen, 12).substr(23 * 2, 32 * 2) == Repeat("09", 32);
-    if (!shown) return;
     const double now = SecondsSinceMidnight(clock_.Now());
-    if (first < 0) first = now;
-    last = now;
+    if (shown && first < 0) first = now;
+    if (!shown && first >= 0 && gone < 0) gone = now;
   }
   void AnimationFrame(const TextScreen&) override { ++animationFrames; }
   void Beep() override {}
   double first = -1;
-  double last = -1;
+  double gone = -1;
   int animationFrames = 0;
 
  private:
@@ -249,7 +249,7 @@ TEST(ScanMailFolder, TellsOfAnEmptyFolderForThreeSecondsThenShowsThePictureAtOnc
     ScanMailFolder(desk.pc);
     if (std::string(folder).size() < 5) {
       ASSERT_GE(seen.first, 0) << folder;
-      EXPECT_GE(seen.last - seen.first, 2.95) << folder;
+      EXPECT_GE(seen.gone - seen.first, 2.95) << folder;
     } else {
       EXPECT_LT(seen.first, 0) << folder;
     }

@@ -19,6 +19,7 @@ class WatchingKeyboard : public Keyboard {
     if (!key.empty()) seen.push_back(screen_);
     return key;
   }
+  void AwaitInput(std::chrono::milliseconds longest) override { inner_->AwaitInput(longest); }
   bool NumLock() override { return inner_->NumLock(); }
   std::vector<TextScreen> seen;
 
