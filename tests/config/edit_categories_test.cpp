@@ -7,6 +7,7 @@
 
 #include "config/form_script.h"
 #include "data/text_rules.h"
+#include "support/screen_checks.h"
 #include "support/test_support.h"
 
 namespace {
@@ -107,6 +108,13 @@ TEST_F(EditCategoriesTest, NumberedTwoColumnFormOn43Rows) {
   EXPECT_TRUE(screen.CursorVisible());
   EXPECT_EQ(screen.FocusRow(), 34);
   EXPECT_EQ(screen.CursorColumn(), 46);
+}
+
+// The whole 43-row form with its thirty numbered slots and windows.
+TEST_F(EditCategoriesTest, FormPicture) {
+  WriteFileBytes(ClassPath(), TableOf(SomeNames()));
+  ASSERT_FALSE(RunsToItsEnd(machine, EditCategories));
+  ExpectGoldenScreen(machine.pc.screen, "categories_form");
 }
 
 }  // namespace

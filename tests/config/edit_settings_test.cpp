@@ -10,6 +10,7 @@
 #include "config/tall_form.h"
 #include "data/layouts.h"
 #include "data/text_rules.h"
+#include "support/screen_checks.h"
 #include "support/test_support.h"
 
 namespace {
@@ -152,41 +153,12 @@ TEST_F(EditSettingsTest, FormOn43RowsWithLabelsFieldsAndTheEditedFieldInView) {
   EXPECT_EQ(later.pc.screen.CursorColumn(), 42);
 }
 
-TEST_F(EditSettingsTest, EveryBoxAndSlotOfTheForm) {
+// The whole 43-row form before any key: every box and slot with its lit and
+// shaded edges, the labels, the stored texts, the title and key-help windows.
+TEST_F(EditSettingsTest, FormPicture) {
+  WriteFileBytes(ConfigPath(), RecordOf(kTyped));
   ASSERT_FALSE(RunsToItsEnd(machine, EditSettings));
-  const TextScreen& screen = machine.pc.screen;
-  struct Frame {
-    bool slot;
-    int top, left, bottom, right, style;
-  };
-  const Frame frames[] = {
-      {false, 2, 1, 43, 80, 3},   {false, 5, 3, 7, 25, 4},    {false, 5, 27, 7, 78, 2},   {false, 9, 3, 17, 39, 1},
-      {false, 9, 41, 17, 78, 1},  {true, 10, 36, 16, 38, 1},  {true, 10, 75, 16, 77, 1},  {false, 18, 3, 20, 25, 4},
-      {false, 18, 27, 20, 78, 2}, {false, 21, 3, 23, 25, 4},  {false, 21, 27, 23, 78, 2}, {false, 25, 3, 27, 14, 1},
-      {false, 25, 16, 27, 23, 2}, {false, 25, 24, 27, 32, 1}, {false, 25, 34, 27, 39, 2}, {false, 25, 40, 27, 52, 1},
-      {false, 25, 53, 27, 57, 2}, {false, 25, 58, 27, 73, 1}, {false, 25, 74, 27, 78, 2}, {false, 28, 3, 30, 28, 1},
-      {true, 29, 30, 29, 32, 1},  {false, 28, 34, 30, 47, 1}, {false, 28, 49, 30, 53, 2}, {false, 28, 55, 30, 72, 1},
-      {false, 28, 74, 30, 78, 2}, {false, 32, 4, 34, 24, 4},  {false, 32, 26, 34, 39, 2}, {false, 32, 41, 34, 63, 4},
-      {false, 32, 65, 34, 78, 2}, {false, 36, 3, 38, 17, 4},  {false, 36, 19, 38, 32, 2}, {false, 36, 33, 38, 78, 1},
-  };
-  constexpr std::uint8_t kWhite = 0x7F, kGrey = 0x78, kBlack = 0x70;  // on the form's grey
-  for (const Frame& f : frames) {
-    SCOPED_TRACE(std::to_string(f.top) + "," + std::to_string(f.left));
-    if (f.slot) {
-      for (int r = f.top; r <= f.bottom; ++r) {
-        EXPECT_EQ(screen.Get(r, f.left), (Cell{0xDD, kWhite}));
-        EXPECT_EQ(screen.Get(r, f.right), (Cell{0xDE, kGrey}));
-      }
-      continue;
-    }
-    const bool block = f.style >= 3;
-    const std::uint8_t topLeft = f.style == 1 || f.style == 3 ? kWhite : f.style == 2 ? kBlack : kGrey;
-    const std::uint8_t bottomRight = f.style == 1 ? kBlack : f.style == 3 ? kGrey : kWhite;
-    EXPECT_EQ(screen.Get(f.top, f.left), (Cell{static_cast<std::uint8_t>(block ? 0xDB : 0xC9), topLeft}));
-    EXPECT_EQ(screen.Get(f.bottom, f.left), (Cell{static_cast<std::uint8_t>(block ? 0xDF : 0xD3), topLeft}));
-    EXPECT_EQ(screen.Get(f.top, f.right), (Cell{static_cast<std::uint8_t>(block ? 0xDC : 0xB8), bottomRight}));
-    EXPECT_EQ(screen.Get(f.bottom, f.right), (Cell{static_cast<std::uint8_t>(block ? 0xDB : 0xD9), bottomRight}));
-  }
+  ExpectGoldenScreen(machine.pc.screen, "settings_form");
 }
 
 }  // namespace

@@ -1,71 +1,107 @@
+#include "data/layouts.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "data/layouts.h"
 #include "data/numbers.h"
+#include "support/golden_files.h"
+#include "support/records.h"
 #include "support/test_support.h"
 
 namespace {
 
-struct Placed {
-  Field field;
-  std::size_t offset, width;  // where the field must land in the file
-};
-
-// Every text field gets its own letter; odd ones are overlong (cut), even ones short (padded).
-std::string ValueFor(std::size_t index, std::size_t width) {
-  const char letter = static_cast<char>('a' + index);
-  return index % 2 ? std::string(width + 3, letter) : std::string(width > 2 ? width - 2 : 1, letter);
-}
-
-TEST(Layouts, ACustomerRecordWrittenFieldByFieldLandsEveryFieldAtItsOffset) {
-  const std::vector<Placed> text = {
-      {CustomerRecord::Validated, 0, 3},     {CustomerRecord::Email, 7, 30},      {CustomerRecord::Graphics, 37, 50},
-      {CustomerRecord::AdName, 87, 30},      {CustomerRecord::Address, 117, 30},  {CustomerRecord::City, 147, 30},
-      {CustomerRecord::State, 177, 5},       {CustomerRecord::Zip, 182, 15},      {CustomerRecord::Phone, 197, 15},
-      {CustomerRecord::Fax, 212, 15},        {CustomerRecord::Payment, 227, 20},  {CustomerRecord::CardNumber, 247, 20},
-      {CustomerRecord::Expire, 267, 10},     {CustomerRecord::Routing, 277, 25},  {CustomerRecord::BankName, 302, 50},
-      {CustomerRecord::Category, 352, 30},   {CustomerRecord::Key1, 382, 15},     {CustomerRecord::Key2, 397, 15},
-      {CustomerRecord::Key3, 412, 15},       {CustomerRecord::AdFile, 427, 12},   {CustomerRecord::AutoFile, 439, 12},
-  };
-  CustomerRecord record;
-  for (std::size_t i = 0; i < text.size(); ++i) record.SetText(text[i].field, ValueFor(i, text[i].width));
-  record.SetInt32(CustomerRecord::Entered, 2450084);
-
+// Records with every field set, written by the program's record file, against
+// golden records; read back, every field holds what was set.
+template <typename Record>
+void ExpectGoldenRecord(const Record& record, const char* fileName, const std::string& golden) {
   TempDir dir;
   Disk disk(dir.Path());
-  RecordFile(disk, kCustomerFile, CustomerRecord::kLength).Write(1, record);
-  const std::string onDisk = ReadFileBytes(dir / "customer.dat");
-  ASSERT_EQ(onDisk.size(), 451u);
-  EXPECT_EQ(onDisk.substr(3, 4), std::string("\xA4\x62\x25\x00", 4));
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    EXPECT_EQ(onDisk.substr(text[i].offset, text[i].width), Fit(ValueFor(i, text[i].width), text[i].width))
-        << "field at offset " << text[i].offset;
-  }
+  RecordFile(disk, fileName, Record::kLength).Write(1, record);
+  golden::ExpectFileMatches(dir / fileName, golden);
+  EXPECT_EQ(ReadRecords<Record>(FixturePath(golden)).at(0).View(), record.View());
 }
 
-std::string Blanks(std::size_t n) { return std::string(n, ' '); }
+TEST(Layouts, ACustomerRecordWithEveryFieldSetIsTheGoldenRecord) {
+  using R = CustomerRecord;
+  // Each field holds its name, cut or padded to its width; the day is binary.
+  const CustomerRecord record = Ad({{R::Validated, "Validated"},
+                                    {R::Email, "Email"},
+                                    {R::Graphics, "Graphics"},
+                                    {R::AdName, "AdName"},
+                                    {R::Address, "Address"},
+                                    {R::City, "City"},
+                                    {R::State, "State"},
+                                    {R::Zip, "Zip"},
+                                    {R::Phone, "Phone"},
+                                    {R::Fax, "Fax"},
+                                    {R::Payment, "Payment"},
+                                    {R::CardNumber, "CardNumber"},
+                                    {R::Expire, "Expire"},
+                                    {R::Routing, "Routing"},
+                                    {R::BankName, "BankName"},
+                                    {R::Category, "Category"},
+                                    {R::Key1, "Key1"},
+                                    {R::Key2, "Key2"},
+                                    {R::Key3, "Key3"},
+                                    {R::AdFile, "AdFile"},
+                                    {R::AutoFile, "AutoFile with a name too long"}},
+                                   2450084);
+  ExpectGoldenRecord(record, kCustomerFile, "records/customer_every_field.dat");
+  EXPECT_EQ(record.View().substr(3, 4), std::string("\xA4\x62\x25\x00", 4));
+}
 
-// A config.dat put together byte by byte, read back through ReadConfig.
-TEST(Layouts, ConfigFieldsAreReadFromTheirOffsets) {
-  std::string bytes(259, '.');
-  auto put = [&](std::size_t offset, const std::string& value) { bytes.replace(offset, value.size(), value); };
-  put(0, "C:\\PMAIL" + Blanks(42));
-  put(50, "Y");
-  put(62, "y");
-  put(63, "C");
-  put(64, "ADS@EXAMPLE.COM" + Blanks(35));
-  put(164, "30    ");
-  put(170, "  15");
-  put(181, "12 ");
-  put(211, "LOGO.GIF    ");
-  put(223, "WEEKLY CLASSIFIEDS" + Blanks(18));
+TEST(Layouts, AConfigRecordWithEveryFieldSetIsTheGoldenRecord) {
+  using C = ConfigRecord;
+  // The one-letter switches take the letters a to m in record order.
+  const ConfigRecord record = Config({{C::PegasusPath, "C:\\PMAIL"},
+                                      {C::UseMouse, "a"},
+                                      {C::OnlineHelp, "b"},
+                                      {C::MakeMorph, "c"},
+                                      {C::MakeFind, "d"},
+                                      {C::AutoResponder, "e"},
+                                      {C::RequireAddress, "f"},
+                                      {C::RequirePhone, "g"},
+                                      {C::AcceptChecks, "h"},
+                                      {C::AcceptMoneyOrders, "i"},
+                                      {C::AcceptCash, "j"},
+                                      {C::AcceptAmex, "k"},
+                                      {C::AcceptVisa, "l"},
+                                      {C::AcceptOnlineChecks, "m"},
+                                      {C::FreeOrCommercial, "C"},
+                                      {C::EmailAddress, "ADS@EXAMPLE.COM"},
+                                      {C::HomepageUrl, "HTTP://ADS.EXAMPLE/"},
+                                      {C::AdDays, "30"},
+                                      {C::Price, "  15"},
+                                      {C::AdRows, "5"},
+                                      {C::AdColumns, "60"},
+                                      {C::Graphics, "Y"},
+                                      {C::AutoRows, "12 "},
+                                      {C::AutoColumns, "70"},
+                                      {C::DisplayFile, "DISPLAY.TXT"},
+                                      {C::DisclaimerFile, "DISCLAIM.TXT"},
+                                      {C::GifFile, "LOGO.GIF"},
+                                      {C::Title, "WEEKLY CLASSIFIEDS"}});
+  ExpectGoldenRecord(record, kConfigFile, "records/config_every_field.dat");
+}
+
+// The settings as the program reads them: switches, numbers with blanks
+// around them, texts without their padding.
+TEST(Layouts, ConfigFieldsAreReadAsSwitchesNumbersAndTexts) {
   TempDir dir;
-  WriteFileBytes(dir / "config.dat", bytes);
+  using C = ConfigRecord;
+  WriteRecords(dir / kConfigFile, std::vector{Config({{C::PegasusPath, "C:\\PMAIL"},
+                                                      {C::UseMouse, "Y"},
+                                                      {C::AcceptOnlineChecks, "y"},
+                                                      {C::FreeOrCommercial, "C"},
+                                                      {C::EmailAddress, "ADS@EXAMPLE.COM"},
+                                                      {C::AdDays, "30    "},
+                                                      {C::Price, "  15"},
+                                                      {C::AutoRows, "12 "},
+                                                      {C::GifFile, "LOGO.GIF"},
+                                                      {C::Title, "WEEKLY CLASSIFIEDS"}})});
   Disk disk(dir.Path());
-
   const ConfigRecord config = ReadConfig(disk);
   EXPECT_EQ(config.Trimmed(ConfigRecord::PegasusPath), "C:\\PMAIL");
   EXPECT_TRUE(FlagOn(config.Text(ConfigRecord::UseMouse)));
@@ -79,8 +115,7 @@ TEST(Layouts, ConfigFieldsAreReadFromTheirOffsets) {
   EXPECT_EQ(config.Trimmed(ConfigRecord::GifFile), "LOGO.GIF");
   EXPECT_EQ(config.Trimmed(ConfigRecord::Title), "WEEKLY CLASSIFIEDS");
 
-  put(164, Blanks(6));
-  WriteFileBytes(dir / "config.dat", bytes);
+  WriteRecords(dir / kConfigFile, std::vector{Config({{C::AdDays, ""}})});
   EXPECT_EQ(NumericValue(ReadConfig(disk).Text(ConfigRecord::AdDays)), 0);
 }
 
@@ -115,12 +150,8 @@ TEST(Layouts, SubscriberRecordsAreEmailThenCategory) {
   Disk disk(dir.Path());
   {
     RecordFile file(disk, kSubscriberFile, SubscriberRecord::kLength);
-    SubscriberRecord record;
-    record.SetText(SubscriberRecord::Email, "reader@example.com");
-    record.SetText(SubscriberRecord::Category, "Pets");
-    file.Write(1, record);
-    record.SetText(SubscriberRecord::Email, "DEL");
-    file.Write(2, record);
+    file.Write(1, Subscription("reader@example.com", "Pets"));
+    file.Write(2, Subscription("DEL", "Pets"));
   }
   EXPECT_EQ(ReadFileBytes(dir / "sub.dat"),
             Fit("reader@example.com", 30) + Fit("Pets", 30) + Fit("DEL", 30) + Fit("Pets", 30));

@@ -2,8 +2,8 @@
 
 #include "e2e/terminal_session.h"
 #include "pc/disk.h"
+#include "support/golden_files.h"
 #include "support/test_support.h"
-#include "web/golden_files.h"
 #include "web/page_fixture.h"
 
 namespace fs = std::filesystem;

@@ -6,6 +6,7 @@
 #include "screens/customer_record_texts.h"
 #include "screens/customer_search.h"
 #include "screens/screen_machine.h"
+#include "support/screen_checks.h"
 
 namespace {
 
@@ -84,50 +85,13 @@ TEST(CustomerRecordScreen, BrowseShowsEveryFieldAtItsPlace) {
   }
 }
 
-TEST(CustomerRecordScreen, LabelledBoxesWithTheirCornersAndLabels) {
-  struct Box {
-    const char* label;
-    int labelRow, labelColumn;
-    int top, left, bottom, right;  // the label box
-    int valueTop, valueLeft, valueBottom, valueRight;
-  };
-  const Box boxes[] = {
-      {" Validated: ", 6, 4, 5, 3, 7, 16, 5, 17, 7, 21},      {" Name: ", 6, 25, 5, 24, 7, 33, 5, 35, 7, 66},
-      {" Address: ", 9, 4, 8, 3, 10, 15, 8, 16, 10, 47},      {" State: ", 9, 52, 8, 50, 10, 60, 8, 62, 10, 68},
-      {" Zip: ", 12, 4, 11, 3, 13, 10, 11, 12, 13, 28},       {" Phone: ", 12, 32, 11, 31, 13, 41, 11, 43, 13, 59},
-      {" Fax: ", 15, 4, 14, 3, 16, 11, 14, 13, 16, 29},       {" Payment: ", 15, 33, 14, 32, 16, 44, 14, 46, 16, 67},
-      {" Card Number: ", 18, 4, 17, 3, 19, 19, 17, 21, 19, 42},
-      {" Card Expires: ", 18, 46, 17, 45, 19, 62, 17, 64, 19, 75},
-      {" Bank Name: ", 21, 4, 20, 3, 22, 17, 20, 19, 22, 70}, {" Routing #: ", 24, 4, 23, 3, 25, 17, 23, 19, 25, 45},
-      {" Ad File: ", 24, 49, 23, 48, 25, 60, 23, 62, 25, 75}, {"Key1:", 27, 4, 26, 3, 28, 9, 26, 10, 28, 26},
-      {"Key2:", 27, 29, 26, 28, 28, 34, 26, 35, 28, 51},      {"Key3:", 27, 54, 26, 53, 28, 59, 26, 60, 28, 76},
-      {" Category: ", 30, 4, 29, 3, 31, 16, 29, 18, 31, 49},  {"Auto File:", 30, 53, 29, 52, 31, 64, 29, 65, 31, 78},
-      {"Entered:", 33, 4, 32, 3, 34, 12, 32, 13, 34, 24},     {" City: ", 33, 37, 32, 36, 34, 44, 32, 46, 34, 77},
-      {" Email Address: ", 36, 4, 35, 3, 37, 21, 35, 23, 37, 54},
-      {" WWW URL: ", 39, 4, 38, 3, 40, 15, 38, 17, 40, 68},
-  };
+// The whole 50-row screen of a browsed record: the record's frame, every
+// label box lit top-left and its value box lit bottom-right, the labels, the
+// title, the number and the values.
+TEST(CustomerRecordScreen, BrowsedRecordPicture) {
   ScreenMachine m;
   m.WriteCustomers({MakeCustomer("x", "NO")});
-  const TextScreen screen = BrowseScreen(m, 1);
-  // Label boxes light their top-left edges, value boxes their bottom-right ones.
-  const auto expectCorners = [&screen](int top, int left, int bottom, int right, int topLeftAttr, int bottomRightAttr) {
-    EXPECT_EQ(screen.Get(top, left), (Cell{0xC9, static_cast<std::uint8_t>(topLeftAttr)}));
-    EXPECT_EQ(screen.Get(bottom, left), (Cell{0xD3, static_cast<std::uint8_t>(topLeftAttr)}));
-    EXPECT_EQ(screen.Get(top, right), (Cell{0xB8, static_cast<std::uint8_t>(bottomRightAttr)}));
-    EXPECT_EQ(screen.Get(bottom, right), (Cell{0xD9, static_cast<std::uint8_t>(bottomRightAttr)}));
-  };
-  for (const Box& box : boxes) {
-    SCOPED_TRACE(box.label);
-    expectCorners(box.top, box.left, box.bottom, box.right, 0x7F, 0x70);
-    expectCorners(box.valueTop, box.valueLeft, box.valueBottom, box.valueRight, 0x70, 0x7F);
-    const std::string label = box.label;
-    EXPECT_EQ(Cells(screen, box.labelRow, box.labelColumn, static_cast<int>(label.size())), label);
-    EXPECT_EQ(screen.Get(box.labelRow, box.labelColumn).attr, 0x7A);
-  }
-  // The frame of the whole record, and the number above it.
-  EXPECT_EQ(screen.Get(2, 1), (Cell{0xDB, 0x7F}));
-  EXPECT_EQ(screen.Get(42, 80), (Cell{0xDB, 0x78}));
-  EXPECT_EQ(screen.Get(3, 3).attr, 0x79);
+  ExpectGoldenScreen(BrowseScreen(m, 1), "customer_record_browse");
 }
 
 TEST(CustomerEditTexts, DayNumberIsDecimalTextAndRoundsBack) {

@@ -2,7 +2,7 @@
 
 #include "shell/menus.h"
 #include "shell/shell_harness.h"
-#include "ui/screen_checks.h"
+#include "support/screen_checks.h"
 
 namespace {
 

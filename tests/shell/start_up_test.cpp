@@ -3,7 +3,7 @@
 #include "pc/dos_error.h"
 #include "shell/menu_engine.h"
 #include "shell/shell_harness.h"
-#include "ui/screen_checks.h"
+#include "support/screen_checks.h"
 
 namespace {
 

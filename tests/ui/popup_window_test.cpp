@@ -6,8 +6,8 @@
 #include <string>
 
 #include "pc/headless.h"
+#include "support/screen_checks.h"
 #include "support/test_support.h"
-#include "ui/screen_checks.h"
 
 namespace {
 
@@ -183,54 +183,32 @@ TEST_F(PopUpWindowTest, ArgumentsOutOfRangeAreCorrected) {
   }
 }
 
-// Expected codes of every style, role by role.
-struct StyleCodes {
-  Byte topLeft, topRight, bottomLeft, bottomRight, vertical, horizontal, leftTee, rightTee, topTee, bottomTee, cross,
-      innerVertical, innerHorizontal, innerDown, innerUp, titleLeft, titleRight;
-};
-const StyleCodes kStyles[] = {
-    {218, 191, 192, 217, 179, 196, 195, 180, 194, 193, 197, 179, 196, 194, 193, 180, 195},
-    {201, 187, 200, 188, 186, 205, 204, 185, 203, 202, 206, 186, 205, 203, 202, 181, 198},
-    {214, 183, 211, 189, 186, 196, 199, 182, 210, 208, 215, 186, 196, 210, 208, 180, 195},
-    {213, 184, 212, 190, 179, 205, 198, 181, 209, 207, 216, 179, 205, 209, 207, 181, 198},
-    {201, 187, 200, 188, 186, 205, 199, 182, 209, 207, 197, 179, 196, 194, 193, 181, 198},
-    {218, 191, 192, 217, 179, 196, 198, 181, 210, 208, 206, 186, 205, 203, 202, 180, 195},
-};
-
-TEST_F(PopUpWindowTest, EveryBorderStyleUsesItsCharacters) {
+// The six border styles side by side, each as four quarters (corners, tees,
+// the cross, the title brackets) over a heading, two columns and a footing
+// (the inner junctions), to be read against their descriptions.
+TEST_F(PopUpWindowTest, SixBorderStyles) {
   for (int style = 0; style < 6; ++style) {
-    const StyleCodes& s = kStyles[style];
-    // Four quarters over rows 1-9, columns 1-11: divider in column 6, separator on row 5.
+    const int left = style * 13 + 1;
+    const std::string title = "S" + std::to_string(style);
     PopUpWindow(pc, {.top = 1,
-                     .left = 1,
+                     .left = left,
                      .bottom = 9,
-                     .right = 11,
+                     .right = left + 10,
                      .foreground = 15,
                      .background = 1,
                      .layout = WindowLayout::kFourQuarters,
                      .border = static_cast<BorderStyle>(style),
-                     .title = "ab"});
-    const Byte quarters[][3] = {
-        {1, 1, s.topLeft},   {1, 11, s.topRight},   {9, 1, s.bottomLeft}, {9, 11, s.bottomRight},
-        {3, 1, s.vertical},  {9, 3, s.horizontal},  {5, 1, s.leftTee},    {5, 11, s.rightTee},
-        {1, 6, s.topTee},    {9, 6, s.bottomTee},   {5, 6, s.cross},      {3, 6, s.innerVertical},
-        {5, 3, s.innerHorizontal}, {1, 2, s.titleLeft}, {1, 5, s.titleRight}, {3, 3, ' '},
-    };
-    for (const auto& [r, c, ch] : quarters) EXPECT_EQ(ch, screen.Get(r, c).ch) << "style " << style << " " << +r << "," << +c;
-    // Heading, two columns, footing over rows 11-19: junctions on rows 13 and 17.
+                     .title = title});
     PopUpWindow(pc, {.top = 11,
-                     .left = 1,
+                     .left = left,
                      .bottom = 19,
-                     .right = 11,
+                     .right = left + 10,
                      .foreground = 15,
                      .background = 1,
                      .layout = WindowLayout::kHeadingColumnsFooting,
                      .border = static_cast<BorderStyle>(style)});
-    EXPECT_EQ(s.innerDown, screen.Get(13, 6).ch) << "style " << style;
-    EXPECT_EQ(s.innerUp, screen.Get(17, 6).ch) << "style " << style;
-    EXPECT_EQ(' ', screen.Get(12, 6).ch) << "style " << style;
-    EXPECT_EQ(s.innerVertical, screen.Get(15, 6).ch) << "style " << style;
   }
+  ExpectGoldenScreen(screen, "window_border_styles");
 }
 
 // All ten layouts side by side, to be read against their descriptions.

@@ -8,8 +8,8 @@
 
 #include "pc/dos_error.h"
 #include "pc/headless.h"
+#include "support/screen_checks.h"
 #include "support/test_support.h"
-#include "ui/screen_checks.h"
 #include "ui/screen_image.h"
 
 namespace {

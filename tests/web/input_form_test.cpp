@@ -5,8 +5,8 @@
 #include "data/line_file.h"
 #include "pc/dos_error.h"
 #include "pc/headless.h"
+#include "support/golden_files.h"
 #include "support/test_support.h"
-#include "web/golden_files.h"
 #include "web/make_input_form.h"
 #include "web/page_fixture.h"
 

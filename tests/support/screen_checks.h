@@ -1,6 +1,6 @@
 #pragma once
 // Helpers for tests that look at whole screens: a display that keeps every
-// animation frame, and golden screens (the glyphs of 25 rows, then their
+// animation frame, and golden screens (the glyphs of every row, then their
 // attributes in hex) under tests/fixtures/screens/.
 #include <gtest/gtest.h>
 
@@ -45,10 +45,11 @@ inline std::string GoldenText(const TextScreen& screen, int rows = 25) {
   return text;
 }
 
-// Compares the screen with tests/fixtures/screens/<name>.txt; on a difference
-// the screen as drawn is left in <build>/screens-actual/<name>.txt.
+// Compares the screen, all its 25, 43 or 50 rows, with
+// tests/fixtures/screens/<name>.txt; on a difference the screen as drawn is
+// left in <build>/screens-actual/<name>.txt.
 inline void ExpectGoldenScreen(const TextScreen& screen, const std::string& name) {
-  const std::string actual = GoldenText(screen);
+  const std::string actual = GoldenText(screen, screen.Rows());
   const std::filesystem::path golden = FixturePath("screens/" + name + ".txt");
   std::string expected;
   if (std::filesystem::exists(golden)) expected = ReadFileBytes(golden);
