@@ -114,6 +114,11 @@ Figures Measure(int submissions, bool full) {
     const fs::path dir = FreshDirectory(full);
     WriteBytes(dir / kPass3, pass3);
     HeadlessPc machine(dir);
+    // The import works only with a mail directory set (for its replies).
+    ConfigRecord config;
+    config.bytes.fill(' ');
+    config.SetText(ConfigRecord::PegasusPath, dir.string());
+    WriteBytes(dir / kConfigFile, config.View());
     auto start = std::chrono::steady_clock::now();
     ImportSubmissions(machine.pc);
     imports.push_back(Seconds(start));

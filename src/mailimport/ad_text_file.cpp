@@ -13,8 +13,6 @@ bool WriteNewFile(Disk& disk, const std::string& name, const std::vector<std::st
   auto file = disk.CreateNew(name);
   if (!file) return false;
   WriteTextLines(*file, lines);
-  // On the disk before a record can name it.
-  file->Sync();
   file->Close();
   return true;
 }

@@ -32,7 +32,7 @@ const std::array<std::pair<Field, std::string_view>, 18> kAdFields{{
 
 // New records are appended a batch at a time, each batch on the disk before
 // the log notes it.
-constexpr std::size_t kBatch = 256;
+constexpr std::size_t kBatch = 512;
 
 // Calls `act` for every line of pass.3 that is a submission of the kind.
 template <typename Act>
@@ -113,12 +113,13 @@ void AppendSubmissions(Disk& disk, ProgressLog& log, const std::string& step, st
 }
 
 // New ads with their text files; the files of a batch are on the disk before
-// the records that name them.
+// the records that name them, all in one wait (a sync of each file would
+// cost more than the rest of the import).
 struct MakeAd {
   Pc& pc;
   CustomerRecord operator()(std::string_view line) const { return NewAdRecord(pc, line); }
   // The text files are in the current directory, with customer.dat.
-  void Settle() const { pc.disk.SyncDirectoryOf(kCustomerFile); }
+  void Settle() const { pc.disk.SyncFileSystemOf(kCustomerFile); }
 };
 
 struct MakeSubscription {

@@ -446,6 +446,19 @@ void Disk::SyncDirectoryOf(std::string_view dosName) {
   SyncDirectory(path.parent_path());
 }
 
+void Disk::SyncFileSystemOf(std::string_view dosName) {
+  const fs::path directory = Resolve(dosName).parent_path();
+  if (!CountOperation(std::string(dosName))) return;
+  if (unsynced_) unsynced_->EverythingSynced();
+  if (Rehearsing()) return;
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) ThrowDosError(errno, std::string(dosName));
+  const int result = ::syncfs(fd);
+  const int error = errno;
+  ::close(fd);
+  if (result != 0) ThrowDosError(error, std::string(dosName));
+}
+
 FileLock Disk::LockExclusive(std::string_view dosName) {
   if (dead_) return FileLock();
   const fs::path path = Resolve(dosName);

@@ -141,6 +141,10 @@ class Disk {
   // Waits until the names in the directory of `dosName` (files created,
   // deleted or renamed there) are on the disk itself.
   void SyncDirectoryOf(std::string_view dosName);
+  // Waits until everything written to the file system that holds the
+  // directory of `dosName` is on the disk itself: one wait for many new
+  // files where a sync of each would take long.
+  void SyncFileSystemOf(std::string_view dosName);
   // Waits for the exclusive lock on a file or directory (see FileLock). Not
   // a file operation of its own: it is never counted nor made to fail.
   FileLock LockExclusive(std::string_view dosName);

@@ -74,6 +74,13 @@ void UnsyncedChanges::DirectorySynced(const fs::path& directory) {
   }
 }
 
+void UnsyncedChanges::EverythingSynced() {
+  for (auto& [path, file] : names_) {
+    file = FileAt(path);
+    if (file) contents_[*file] = BytesOf(path);
+  }
+}
+
 void UnsyncedChanges::Restore() const {
   for (const auto& [path, file] : names_) {
     std::error_code error;

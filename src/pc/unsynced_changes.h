@@ -21,6 +21,8 @@ class UnsyncedChanges {
   void ContentSynced(int fd);
   // The names in `directory` are on the disk itself.
   void DirectorySynced(const std::filesystem::path& directory);
+  // Every file and name is on the disk itself.
+  void EverythingSynced();
   // Leaves every changed path the way a power cut would.
   void Restore() const;
 

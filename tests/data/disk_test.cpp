@@ -331,6 +331,38 @@ TEST(Disk, APowerCutKeepsOnlySyncedBytesUnderSyncedNames) {
   }
 }
 
+TEST(Disk, AFileSystemSyncMakesEveryNameAndByteLast) {
+  const auto run = [](Disk& disk) {
+    WriteFile(disk, "new.dat", "new", false);
+    WriteFile(disk, "q\\other.dat", "other", false);
+    disk.Delete("gone.dat");
+    disk.SyncFileSystemOf("new.dat");
+    WriteFile(disk, "after.dat", "after", false);
+  };
+  const auto prepare = [](const TempDir& dir) {
+    fs::create_directory(dir / "q");
+    WriteFileBytes(dir / "gone.dat", "gone");
+  };
+  std::int64_t operations = 0;
+  {
+    TempDir dir;
+    prepare(dir);
+    Disk disk(dir.Path());
+    run(disk);
+    operations = disk.OperationCount();
+  }
+  TempDir dir;
+  prepare(dir);
+  Disk disk(dir.Path());
+  disk.FailOperation(operations + 1, Disk::Cut::kPowerLoss);
+  run(disk);
+  EXPECT_THROW(disk.Create("never.dat"), DosError);
+  EXPECT_EQ(BytesOrMissing(dir / "new.dat"), "new");
+  EXPECT_EQ(BytesOrMissing(dir / "q" / "other.dat"), "other");
+  EXPECT_EQ(BytesOrMissing(dir / "gone.dat"), "(missing)");
+  EXPECT_EQ(BytesOrMissing(dir / "after.dat"), "(missing)");
+}
+
 TEST(Disk, RenameNewNeverReplacesAFile) {
   TempDir dir;
   WriteFileBytes(dir / "a.tmp", "a");

@@ -23,14 +23,6 @@ std::vector<std::string> QueuedMessages(const fs::path& directory) {
   return names;
 }
 
-// From the main screen: Import / Export, its first entry.
-void ChooseScanAndImport(PtyTerminal& terminal) {
-  ASSERT_TRUE(terminal.WaitForText("Import")) << terminal.ScreenText();
-  terminal.Type("I");
-  ASSERT_TRUE(terminal.WaitForText(" Scan MSG Base & Import Data ")) << terminal.ScreenText();
-  terminal.Type(term_keys::kEnter);
-}
-
 TEST(MailImportEndToEnd, ScanAndImportFromTheImportExportMenu) {
   TempDir dir;
   const fs::path mail = dir / "pmail";

@@ -19,3 +19,11 @@ inline void QuitFromHelpMenu(PtyTerminal& terminal) {
   terminal.Type(term_keys::kEnter);
   EXPECT_EQ(terminal.WaitForExit(), 0);
 }
+
+// From the main screen: Import / Export, its first entry.
+inline void ChooseScanAndImport(PtyTerminal& terminal) {
+  ASSERT_TRUE(terminal.WaitForText("Import")) << terminal.ScreenText();
+  terminal.Type("I");
+  ASSERT_TRUE(terminal.WaitForText(" Scan MSG Base & Import Data ")) << terminal.ScreenText();
+  terminal.Type(term_keys::kEnter);
+}
