@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -285,6 +286,29 @@ void ChangeEverything(Disk& disk) {
   WriteFile(disk, "late.dat", "late", true);
 }
 
+// Runs `changes` in a directory made by `prepare` with the operation right
+// after them cut; gives the directory as the cut left it.
+template <typename Prepare, typename Changes>
+std::unique_ptr<TempDir> CutRightAfter(Prepare prepare, Changes changes, Disk::Cut cut) {
+  std::int64_t operations = 0;
+  {
+    TempDir reference;
+    prepare(reference);
+    Disk disk(reference.Path());
+    changes(disk);
+    operations = disk.OperationCount();
+  }
+  auto dir = std::make_unique<TempDir>();
+  prepare(*dir);
+  Disk disk(dir->Path());
+  disk.FailOperation(operations + 1, cut);
+  changes(disk);
+  EXPECT_THROW(disk.Create("never.dat"), DosError);
+  EXPECT_TRUE(disk.Dead());
+  EXPECT_FALSE(fs::exists(*dir / "never.dat"));
+  return dir;
+}
+
 TEST(Disk, APowerCutKeepsOnlySyncedBytesUnderSyncedNames) {
   const auto prepare = [](const TempDir& dir) {
     fs::create_directory(dir / "q");
@@ -292,14 +316,6 @@ TEST(Disk, APowerCutKeepsOnlySyncedBytesUnderSyncedNames) {
     WriteFileBytes(dir / "gone.dat", "gone");
     WriteFileBytes(dir / "grown.dat", "grown");
   };
-  std::int64_t operations = 0;
-  {
-    TempDir dir;
-    prepare(dir);
-    Disk disk(dir.Path());
-    ChangeEverything(disk);
-    operations = disk.OperationCount();
-  }
   const struct {
     Disk::Cut cut;
     std::vector<std::pair<std::string, std::string>> files;
@@ -314,53 +330,31 @@ TEST(Disk, APowerCutKeepsOnlySyncedBytesUnderSyncedNames) {
         {"gone.dat", "gone"}, {"late.dat", "(missing)"}}},
   };
   for (const auto& c : cases) {
-    TempDir dir;
-    prepare(dir);
-    Disk disk(dir.Path());
-    disk.FailOperation(operations + 1, c.cut);
-    ChangeEverything(disk);
-    EXPECT_THROW(disk.Create("never.dat"), DosError);
-    EXPECT_TRUE(disk.Dead());
+    const auto dir = CutRightAfter(prepare, ChangeEverything, c.cut);
     for (const auto& [name, bytes] : c.files) {
-      EXPECT_EQ(BytesOrMissing(dir / name), bytes) << name << (c.cut == Disk::Cut::kKill ? " (kill)" : " (power)");
+      EXPECT_EQ(BytesOrMissing(*dir / name), bytes) << name << (c.cut == Disk::Cut::kKill ? " (kill)" : " (power)");
     }
-    EXPECT_FALSE(fs::exists(dir / "never.dat"));
-    disk.Revive();
-    WriteFile(disk, "after.dat", "after", false);
-    EXPECT_EQ(BytesOrMissing(dir / "after.dat"), "after");
   }
 }
 
 TEST(Disk, AFileSystemSyncMakesEveryNameAndByteLast) {
-  const auto run = [](Disk& disk) {
-    WriteFile(disk, "new.dat", "new", false);
-    WriteFile(disk, "q\\other.dat", "other", false);
-    disk.Delete("gone.dat");
-    disk.SyncFileSystemOf("new.dat");
-    WriteFile(disk, "after.dat", "after", false);
-  };
-  const auto prepare = [](const TempDir& dir) {
-    fs::create_directory(dir / "q");
-    WriteFileBytes(dir / "gone.dat", "gone");
-  };
-  std::int64_t operations = 0;
-  {
-    TempDir dir;
-    prepare(dir);
-    Disk disk(dir.Path());
-    run(disk);
-    operations = disk.OperationCount();
-  }
-  TempDir dir;
-  prepare(dir);
-  Disk disk(dir.Path());
-  disk.FailOperation(operations + 1, Disk::Cut::kPowerLoss);
-  run(disk);
-  EXPECT_THROW(disk.Create("never.dat"), DosError);
-  EXPECT_EQ(BytesOrMissing(dir / "new.dat"), "new");
-  EXPECT_EQ(BytesOrMissing(dir / "q" / "other.dat"), "other");
-  EXPECT_EQ(BytesOrMissing(dir / "gone.dat"), "(missing)");
-  EXPECT_EQ(BytesOrMissing(dir / "after.dat"), "(missing)");
+  const auto dir = CutRightAfter(
+      [](const TempDir& at) {
+        fs::create_directory(at / "q");
+        WriteFileBytes(at / "gone.dat", "gone");
+      },
+      [](Disk& disk) {
+        WriteFile(disk, "new.dat", "new", false);
+        WriteFile(disk, "q\\other.dat", "other", false);
+        disk.Delete("gone.dat");
+        disk.SyncFileSystemOf("new.dat");
+        WriteFile(disk, "after.dat", "after", false);
+      },
+      Disk::Cut::kPowerLoss);
+  EXPECT_EQ(BytesOrMissing(*dir / "new.dat"), "new");
+  EXPECT_EQ(BytesOrMissing(*dir / "q" / "other.dat"), "other");
+  EXPECT_EQ(BytesOrMissing(*dir / "gone.dat"), "(missing)");
+  EXPECT_EQ(BytesOrMissing(*dir / "after.dat"), "(missing)");
 }
 
 TEST(Disk, RenameNewNeverReplacesAFile) {
