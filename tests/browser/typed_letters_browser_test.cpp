@@ -25,7 +25,7 @@
 #include "pc/headless.h"
 #include "screens/customer_browser.h"
 #include "screens/customer_record_screen.h"
-#include "support/smtp_capture.h"
+#include "support/smtp_sink.h"
 #include "support/test_support.h"
 #include "ui/screen_image.h"
 #include "web/make_classified_pages.h"
@@ -158,7 +158,7 @@ struct Desk {
 
   // Sends the queue through the bridge; the files are made older than the
   // few seconds in which the bridge leaves a file to the program.
-  void SendQueue(const SmtpCapture& smtp) {
+  void SendQueue(const SmtpSink& smtp) {
     for (const auto& entry : fs::directory_iterator(mail)) {
       if (entry.path().extension() == ".PMW") {
         fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::minutes(1));
@@ -179,7 +179,7 @@ class TypedLetters : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TypedLetters, ArriveOnTheRecordScreenThePagesAndInTheSubscribersMail) {
   Desk desk(GetParam());
-  SmtpCapture smtp(desk.dir / "smtp");
+  SmtpSink smtp(desk.dir / "smtp");
   ASSERT_TRUE(smtp.Running());
   MakeInputForm(desk.pc);
 
@@ -256,10 +256,8 @@ TEST_P(TypedLetters, ArriveOnTheRecordScreenThePagesAndInTheSubscribersMail) {
 
   // Both messages, by their recipient: the new ad and the reply.
   std::map<std::string, Received> received;
-  for (const std::string& message : smtp.Messages()) {
-    Received mail = SplitMessage(message);
-    const std::size_t to = mail.headers.find("X-RcptTo: ");
-    if (to != std::string::npos) received[mail.headers.substr(to + 10, mail.headers.find('\n', to) - to - 10)] = mail;
+  for (const SmtpSink::Received& message : smtp.Messages()) {
+    for (const std::string& to : message.recipients) received[to] = SplitMessage(message.message);
   }
   ASSERT_EQ(received.size(), 2u);
   for (const auto& [recipient, mail] : received) {

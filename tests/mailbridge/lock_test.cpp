@@ -10,9 +10,10 @@
 #include "pc/dos_error.h"
 #include "mailimport/scan_desk.h"
 #include "mailimport/scan_mail_folder.h"
+#include "support/lock_waiters.h"
+#include "support/processes.h"
 
 namespace {
-using namespace std::chrono_literals;
 
 // Passes the time on to the test clock; the first pause (the scan's pause
 // over an empty folder, while it holds the folder lock) runs `hook` first.
@@ -33,21 +34,21 @@ class HookClock : public Clock {
 TEST(FolderLock, MailFiledDuringAScanWaitsAndStaysInTheFolder) {
   ScanDesk desk;
   std::atomic<bool> filed = false;
-  bool filedWhileScanning = true;
+  bool filerWaited = false;
   std::thread filer;
   desk.pc.clock = std::make_unique<HookClock>(std::move(desk.pc.clock), [&] {
     filer = std::thread([&] {
       FileIntoFolder(desk.mailDirectory, kQuotedPrintableAd.entry);
       filed = true;
     });
-    // Time enough for the filer to get through, were it not held back.
-    std::this_thread::sleep_for(300ms);
-    filedWhileScanning = filed;
+    // Either the filer waits for the lock or it gets through without it.
+    filerWaited =
+        WaitUntil(std::chrono::seconds(30), [&] { return filed || LockAwaited(desk.mailDirectory); }) && !filed;
   });
   ScanMailFolder(desk.pc);
   ASSERT_TRUE(filer.joinable());
   filer.join();
-  EXPECT_FALSE(filedWhileScanning);
+  EXPECT_TRUE(filerWaited);
   EXPECT_TRUE(filed);
   EXPECT_EQ(desk.Folder(), FreshMessageFile() + kQuotedPrintableAd.entry);
   EXPECT_FALSE(desk.Has("pass.3"));
@@ -67,12 +68,12 @@ TEST(FolderLock, AScanWaitsForMailBeingFiled) {
     ScanMailFolder(desk.pc);
     scanned = true;
   });
-  std::this_thread::sleep_for(300ms);
-  const bool scannedWhileFiling = scanned;
+  const bool scanWaited =
+      WaitUntil(std::chrono::seconds(30), [&] { return scanned || LockAwaited(desk.mailDirectory); }) && !scanned;
   WriteFileBytes(desk.mailDirectory / "tolvera.pmm", desk.Folder() + kMultipartAd.entry);
   bridge.Release();
   scan.join();
-  EXPECT_FALSE(scannedWhileFiling);
+  EXPECT_TRUE(scanWaited);
   EXPECT_EQ(desk.Read("pass.3"),
             "TOLVERA=SUBSCRIBE&SUBSCRIBED=BOATS&EMAIL=sub@example.net\r\n"
             "TOLVERA=YES&EMAIL=ann&ADNAME=ANN LEE&CATEGORY=CARS&ADVERTISEMENT=Red car\r\n");

@@ -16,20 +16,26 @@
 #include "data/text_rules.h"
 #include "mailbridge/folder_entry.h"
 #include "mailbridge/folder_filing.h"
+#include "mailbridge/held_sendmail.h"
 #include "mailbridge/mail_samples.h"
-#include "mailbridge/mail_software.h"
 #include "mailbridge/mime_message.h"
+#include "mailbridge/postfix_instance.h"
 #include "mailimport/scan_desk.h"
 #include "mailimport/scan_mail_folder.h"
 #include "mailing/queued_message.h"
 #include "pc/cp437.h"
+#include "support/lock_waiters.h"
+#include "support/smtp_sink.h"
+#include "support/test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-#define SKIP_WITHOUT_MAIL_SOFTWARE(postfix)                                           \
-  if (const std::string missing = MailSoftwareMissing(postfix); !missing.empty()) { \
-    GTEST_SKIP() << missing;                                                        \
+using std::chrono::seconds;
+
+#define SKIP_WITHOUT(missing)                            \
+  if (const std::string why = (missing); !why.empty()) { \
+    GTEST_SKIP() << why;                                 \
   }
 
 // What the program's scan makes of a folder, in sorted order: a mail server
@@ -57,7 +63,7 @@ void OpenTo(const fs::path& directory, const std::string& user) {
 }
 
 TEST(RealMailSoftware, PostfixDeliversFormMailThatTheBridgeFilesFromMaildirMboxAndPipe) {
-  SKIP_WITHOUT_MAIL_SOFTWARE(true);
+  SKIP_WITHOUT(PostfixMissing());
   TempDir root;
   OpenTo(root.Path(), "");
   OpenTo(root / "bin", "");
@@ -92,7 +98,7 @@ TEST(RealMailSoftware, PostfixDeliversFormMailThatTheBridgeFilesFromMaildirMboxA
     direct += FolderEntry(raws[n]).value_or("");
   }
   ASSERT_EQ(SubmitWithMsmtp(postfix.Port(), "visitor@example.com", "broken@tolvera.test", root / "message0"), 0);
-  ASSERT_TRUE(postfix.WaitForDeliveries(static_cast<int>(3 * raws.size() + 1), 60)) << postfix.Log();
+  ASSERT_TRUE(postfix.WaitForDeliveries(static_cast<int>(3 * raws.size() + 1), seconds(60))) << postfix.Log();
 
   // A mail directory that is missing is a temporary failure: Postfix keeps the message.
   EXPECT_NE(postfix.Log().find("to=<broken@tolvera.test>, relay=local"), std::string::npos);
@@ -149,14 +155,6 @@ struct QueueRoom {
     file.Write(1, Config({{ConfigRecord::EmailAddress, "office@boats.example"}}));
     file.Close();
   }
-  // msmtp as the system's sendmail, talking to `port`.
-  fs::path Sendmail(int port) const {
-    const fs::path program = dir / ("sendmail-" + std::to_string(port));
-    WriteFileBytes(program, "#!/bin/sh\nexec /usr/bin/msmtp --host=127.0.0.1 --port=" + std::to_string(port) +
-                                " --auth=off --tls=off --read-envelope-from \"$@\"\n");
-    fs::permissions(program, fs::perms::owner_all);
-    return program;
-  }
   void Queue(const std::string& name, const std::string& bytes) {
     WriteFileBytes(queue / name, bytes);
     fs::last_write_time(queue / name, fs::file_time_type::clock::now() - std::chrono::hours(1));
@@ -168,61 +166,76 @@ struct QueueRoom {
 };
 
 TEST(RealMailSoftware, SendHandsTheQueueToMsmtpOnceEvenWhenTwoRunsMeet) {
-  SKIP_WITHOUT_MAIL_SOFTWARE(false);
+  SKIP_WITHOUT(SmtpSoftwareMissing());
   QueueRoom room;
-  SmtpSink server(room.dir / "received");
+  SmtpSink server(room.dir / "smtp");
   const std::string body = "Gr\x94\xE1" "e 5, tr\x8As bon \x82tat\r\n";
   room.Queue("00000001.PMW", QueuedMessageHeader("ann@boats.example") + body);
   room.Queue("00000002.PMW", QueuedMessageHeader("bo@boats.example") + "Canoe\r\n");
   room.Queue("00000003.PMW", QueuedMessageHeader("jo.smith.longname@example.") + "x\r\n");
 
-  const std::string send = room.Send(room.Sendmail(server.Port()));
-  const Ran both = RunShell("(" + send + " & " + send + " & wait)");
-  EXPECT_EQ(std::count(both.output.begin(), both.output.end(), '\n'), 1) << both.output;
-  EXPECT_NE(both.output.find("00000003.PMW: recipient \"jo.smith.longname@example.\" is not of the form name@domain; "
-                             "not sent, moved to held/00000003.PMW"),
+  // The first run stops in its first message, holding the lock, until the
+  // second has listed the queue and waits for it.
+  const HeldSendmail held(room.dir / "hold", server.Sendmail());
+  Ran first{}, second{};
+  std::thread firstRun([&] { first = RunShell(room.Send(held.Program())); });
+  const bool firstHeld = held.WaitUntilHeld(seconds(30));
+  std::thread secondRun([&] { second = RunShell(room.Send(server.Sendmail())); });
+  const bool secondWaits = firstHeld && WaitUntil(seconds(30), [&] { return LockAwaited(room.queue); });
+  held.LetGo();
+  firstRun.join();
+  secondRun.join();
+  EXPECT_TRUE(firstHeld);
+  EXPECT_TRUE(secondWaits);
+  EXPECT_EQ(first.status, 0) << first.output;
+  EXPECT_EQ(second.status, 0) << second.output;
+  // The held message is reported by whichever run came to it.
+  const std::string both = first.output + second.output;
+  EXPECT_EQ(std::count(both.begin(), both.end(), '\n'), 1) << both;
+  EXPECT_NE(both.find("00000003.PMW: recipient \"jo.smith.longname@example.\" is not of the form name@domain; "
+                      "not sent, moved to held/00000003.PMW"),
             std::string::npos)
-      << both.output;
+      << both;
 
-  const std::vector<std::string> received = server.Messages(2, 30);
+  // Once each, the first run's message first.
+  const std::vector<SmtpSink::Received> received = server.Messages();
   ASSERT_EQ(received.size(), 2u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_EQ(server.Messages(3, 0).size(), 2u);  // once each
-  EXPECT_EQ(ReadFileBytes(server.Directory() / "0.rcpt") + ReadFileBytes(server.Directory() / "1.rcpt"),
-            "ann@boats.example\nbo@boats.example\n");
-  EXPECT_NE(received[0].find("From: office@boats.example\r\n"), std::string::npos) << received[0];
-  EXPECT_NE(received[0].find("Content-Type: text/plain; charset=UTF-8"), std::string::npos) << received[0];
-  EXPECT_EQ(BodyText(received[0]), Utf8OfPc(body.substr(0, body.size() - 2)) + "\r\n");
-  EXPECT_EQ(BodyText(received[0]), "Gr\xC3\xB6\xC3\x9F" "e 5, tr\xC3\xA8s bon \xC3\xA9tat\r\n");
+  EXPECT_EQ(received[0].recipients, std::vector<std::string>{"ann@boats.example"});
+  EXPECT_EQ(received[1].recipients, std::vector<std::string>{"bo@boats.example"});
+  const std::string& message = received[0].message;
+  EXPECT_NE(message.find("From: office@boats.example\r\n"), std::string::npos) << message;
+  EXPECT_NE(message.find("Content-Type: text/plain; charset=UTF-8"), std::string::npos) << message;
+  EXPECT_EQ(BodyText(message), Utf8OfPc(body.substr(0, body.size() - 2)) + "\r\n");
+  EXPECT_EQ(BodyText(message), "Gr\xC3\xB6\xC3\x9F" "e 5, tr\xC3\xA8s bon \xC3\xA9tat\r\n");
   EXPECT_FALSE(fs::exists(room.queue / "00000001.PMW"));
   EXPECT_TRUE(fs::exists(room.queue / "held" / "00000003.PMW"));
 
   // The next run has nothing left to say.
-  const Ran again = RunShell(send);
+  const Ran again = RunShell(room.Send(server.Sendmail()));
   EXPECT_EQ(again.status, 0);
   EXPECT_EQ(again.output, "");
 }
 
 TEST(RealMailSoftware, AHungServerIsGivenUpOnAndTheNextRunSends) {
-  SKIP_WITHOUT_MAIL_SOFTWARE(false);
+  SKIP_WITHOUT(SmtpSoftwareMissing());
   QueueRoom room;
-  SmtpSink hung(room.dir / "hung", true);
+  SmtpSink hung(room.dir / "hung", SmtpSink::Answers::kNever);
   room.Queue("00000001.PMW", QueuedMessageHeader("ann@boats.example") + "Canoe\r\n");
   room.Queue("00000002.PMW", QueuedMessageHeader("bo@boats.example") + "Van\r\n");
   const auto start = std::chrono::steady_clock::now();
-  const Ran stuck = RunShell(room.Send(room.Sendmail(hung.Port()), " --timeout 2"));
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  const Ran stuck = RunShell(room.Send(hung.Sendmail(), " --timeout 2"));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, seconds(20));
   EXPECT_EQ(stuck.status, 1);
-  EXPECT_NE(stuck.output.find("00000001.PMW: " + room.Sendmail(hung.Port()).string() + " did not finish within 2 seconds"),
+  EXPECT_NE(stuck.output.find("00000001.PMW: " + hung.Sendmail().string() + " did not finish within 2 seconds"),
             std::string::npos)
       << stuck.output;
   EXPECT_NE(stuck.output.find("the other 1 queued messages wait for the next run"), std::string::npos) << stuck.output;
   EXPECT_TRUE(fs::exists(room.queue / "00000001.PMW"));
 
-  SmtpSink server(room.dir / "received");
-  const Ran next = RunShell(room.Send(room.Sendmail(server.Port())));
+  SmtpSink server(room.dir / "smtp");
+  const Ran next = RunShell(room.Send(server.Sendmail()));
   EXPECT_EQ(next.status, 0) << next.output;
-  EXPECT_EQ(server.Messages(2, 30).size(), 2u);
+  EXPECT_EQ(server.Messages().size(), 2u);
   EXPECT_TRUE(fs::is_empty(room.queue));
 }
 }  // namespace

@@ -13,9 +13,11 @@
 #include "data/layouts.h"
 #include "data/record_file.h"
 #include "mailbridge/mail_samples.h"
-#include "mailbridge/mail_software.h"
+#include "mailbridge/postfix_instance.h"
 #include "mailing/queued_message.h"
 #include "pc/disk.h"
+#include "support/smtp_sink.h"
+#include "support/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -52,7 +54,7 @@ Ran AsCronWould(const std::string& line, const fs::path& home) {
 }
 
 TEST(ReadmeSetUp, WorksAsWrittenAfterInstall) {
-  if (const std::string missing = MailSoftwareMissing(true); !missing.empty()) GTEST_SKIP() << missing;
+  if (const std::string missing = PostfixMissing(); !missing.empty()) GTEST_SKIP() << missing;
   const std::vector<std::string> commands = ReadmeCommands();
   const std::string pipe = Find(commands, "\"|");
   const std::string maildir = Find(commands, "file-maildir");
@@ -82,7 +84,7 @@ TEST(ReadmeSetUp, WorksAsWrittenAfterInstall) {
   WriteFileBytes(root / "subscription", kHtmlOnlySubscription.raw);
   ASSERT_EQ(SubmitWithMsmtp(postfix.Port(), "jo@example.com", "ads@tolvera.test", root / "ad"), 0);
   ASSERT_EQ(SubmitWithMsmtp(postfix.Port(), "h@example.net", "boxed@tolvera.test", root / "subscription"), 0);
-  ASSERT_TRUE(postfix.WaitForDeliveries(2, 60)) << postfix.Log();
+  ASSERT_TRUE(postfix.WaitForDeliveries(2, std::chrono::seconds(60))) << postfix.Log();
   EXPECT_EQ(postfix.Log().find("status=deferred"), std::string::npos) << postfix.Log();
   const std::string piped = ReadFileBytes(home / "pmail" / "tolvera.pmm");
   EXPECT_NE(piped.find("\r\nTOLVERA=YES&EMAIL=jo%40example.com&ADNAME=JOHN+SMITH&CATEGORY=BOATS&ADVERTISEMENT=Fast+boat\r\n"),
@@ -110,20 +112,17 @@ TEST(ReadmeSetUp, WorksAsWrittenAfterInstall) {
     file.Write(1, config);
     file.Close();
   }
-  SmtpSink server(root / "received");
-  const fs::path sendmail = root / "sendmail";
-  WriteFileBytes(sendmail, "#!/bin/sh\nexec /usr/bin/msmtp --host=127.0.0.1 --port=" + std::to_string(server.Port()) +
-                               " --auth=off --tls=off --read-envelope-from \"$@\"\n");
-  fs::permissions(sendmail, fs::perms::owner_all);
+  SmtpSink server(root / "smtp");
   WriteFileBytes(home / "pmail" / "00000001.PMW", QueuedMessageHeader("ann@boats.example") + "Canoe\r\n");
   fs::last_write_time(home / "pmail" / "00000001.PMW", fs::file_time_type::clock::now() - std::chrono::hours(1));
   const std::string job = std::regex_replace(local(cron), std::regex(R"(^(\S+\s+){5})"), "");
-  const Ran sent = AsCronWould(job + " --sendmail " + sendmail.string(), home);
+  const Ran sent = AsCronWould(job + " --sendmail " + server.Sendmail().string(), home);
   EXPECT_EQ(sent.status, 0) << sent.output;
   EXPECT_EQ(sent.output, "");
-  const std::vector<std::string> received = server.Messages(1, 30);
+  const std::vector<SmtpSink::Received> received = server.Messages();
   ASSERT_EQ(received.size(), 1u);
-  EXPECT_NE(received[0].find("From: office@boats.example\r\n"), std::string::npos) << received[0];
+  EXPECT_EQ(received[0].recipients, std::vector<std::string>{"ann@boats.example"});
+  EXPECT_NE(received[0].message.find("From: office@boats.example\r\n"), std::string::npos) << received[0].message;
   EXPECT_FALSE(fs::exists(home / "pmail" / "00000001.PMW"));
 }
 }  // namespace

@@ -14,8 +14,11 @@
 
 #include "data/layouts.h"
 #include "data/record_file.h"
+#include "mailbridge/held_sendmail.h"
 #include "mailbridge/outgoing_message.h"
 #include "mailing/queued_message.h"
+#include "support/lock_waiters.h"
+#include "support/processes.h"
 #include "support/records.h"
 #include "support/test_support.h"
 
@@ -196,21 +199,42 @@ TEST(SendQueue, AHungSendmailIsStoppedAndTheRestWaits) {
 }
 
 TEST(SendQueue, TwoRunsAtOnceSendEachMessageOnce) {
+  using std::chrono::seconds;
   QueueDesk desk;
-  // A slow sendmail, so that the two runs overlap.
-  WriteFileBytes(desk.sendmail.program, ReadFileBytes(desk.sendmail.program).insert(10, "sleep 0.2\n"));
-  for (int n = 0; n < 6; ++n) desk.Queue("0000000" + std::to_string(n) + ".PMW", QueuedFile("a@example.com", std::to_string(n) + "\r\n"));
-  std::ostringstream otherLog;
-  SendResult other;
-  std::thread second([&] { other = SendQueue(desk.queue.Path(), desk.Options(), otherLog); });
-  const SendResult first = desk.Send();
-  second.join();
-  EXPECT_EQ(first.sent + other.sent, 6);
-  EXPECT_GT(other.sent, 0);
-  EXPECT_GT(first.sent, 0);
+  const auto queue = [&](int from, int to) {
+    for (int n = from; n < to; ++n) {
+      desk.Queue("0000000" + std::to_string(n) + ".PMW", QueuedFile("a@example.com", std::to_string(n) + "\r\n"));
+    }
+  };
+  // The first run stops in its first message, holding the lock.
+  const HeldSendmail held(desk.sendmail.dir / "hold", desk.sendmail.program);
+  SendOptions firstOptions = desk.Options();
+  firstOptions.sendmail = held.Program().string();
+  queue(0, 3);
+  std::ostringstream firstLog, secondLog;
+  SendResult first, second;
+  std::thread firstRun([&] { first = SendQueue(desk.queue.Path(), firstOptions, firstLog); });
+  const bool firstHeld = held.WaitUntilHeld(seconds(30));
+  // Queued after the first run listed the queue: only the second run sees these.
+  queue(3, 6);
+  std::thread secondRun([&] { second = SendQueue(desk.queue.Path(), desk.Options(), secondLog); });
+  // Waiting for the lock, the second run has listed the whole queue, the
+  // message the first run is sending among it.
+  const bool secondWaits = firstHeld && WaitUntil(seconds(30), [&] { return LockAwaited(desk.queue.Path()); });
+  held.LetGo();
+  firstRun.join();
+  secondRun.join();
+
+  EXPECT_TRUE(firstHeld);
+  EXPECT_TRUE(secondWaits);
+  EXPECT_EQ(first.sent + second.sent, 6);
+  EXPECT_GE(first.sent, 1);   // the message it was held in
+  EXPECT_GE(second.sent, 3);  // those only it saw
+  EXPECT_EQ(firstLog.str() + secondLog.str(), "");
   std::multiset<std::string> bodies;
   for (const auto& call : desk.sendmail.Calls()) bodies.insert(call.message.substr(call.message.rfind("\n\n") + 2));
   EXPECT_EQ(bodies, (std::multiset<std::string>{"0\n", "1\n", "2\n", "3\n", "4\n", "5\n"}));
+  EXPECT_TRUE(fs::is_empty(desk.queue.Path()));
 }
 
 TEST(SendQueue, GoesInNameOrderAndLeavesOtherAndFreshFiles) {

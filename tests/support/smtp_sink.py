@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""An SMTP server on loopback for the mail bridge's tests (aiosmtpd).
+"""An SMTP server on loopback for the tests (aiosmtpd).
 
 smtp_sink.py PORT DIRECTORY [--silent]
 

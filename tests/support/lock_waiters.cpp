@@ -1,0 +1,22 @@
+#include "support/lock_waiters.h"
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+bool LockAwaited(const std::filesystem::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  // A waiter's line: "1: -> FLOCK  ADVISORY  WRITE 1234 fe:00:10959700 0 EOF".
+  char file[64];
+  std::snprintf(file, sizeof file, " %02x:%02x:%lu ", major(info.st_dev), minor(info.st_dev),
+                static_cast<unsigned long>(info.st_ino));
+  std::ifstream locks("/proc/locks");
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find(" -> FLOCK ") != std::string::npos && line.find(file) != std::string::npos) return true;
+  }
+  return false;
+}
