@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The entry libFuzzer calls, once per input; the replay program calls it too.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
@@ -55,6 +56,15 @@ class FuzzInput {
 // A directory of this process's own for targets that work on files; removed
 // when the process ends.
 const std::filesystem::path& FuzzDirectory();
+
+// A file's bytes, empty when it is missing; and a file written whole.
+std::string ReadWholeFile(const std::filesystem::path& file);
+void WriteWholeFile(const std::filesystem::path& file, std::string_view bytes);
+
+// The lines of a text file as the program reads them, the model the targets
+// check against: a line ends at a CR, an LF right after it belongs to the
+// line end, and a last line without its CR counts when it holds anything.
+std::vector<std::string> CrLines(std::string_view bytes);
 
 // Bytes shown in a failure message: printable ASCII as it is, the rest as \xNN.
 std::string Shown(std::string_view bytes);

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/decoded_text.h"
 #include "fuzz/fuzz_support.h"
-#include "mailbridge/mime_message.h"
 #include "mailbridge/outgoing_message.h"
 #include "mailbridge/queued_mail.h"
 #include "pc/cp437.h"
@@ -20,18 +20,6 @@ bool OwnField(std::string_view line) {
     if (line.starts_with(field)) return true;
   }
   return false;
-}
-
-std::string ReadBody(const std::string& message) {
-  const MimeMessage mime = MimeMessage::OfBytes(message);
-  std::string body;
-  for (const MimeLeaf& leaf : mime.Leaves()) {
-    mime.Decode(leaf, [&](std::string_view piece) {
-      body += piece;
-      return true;
-    });
-  }
-  return body;
 }
 
 }  // namespace
@@ -61,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const unsigned char byte : line) expected += byte == '\t' ? std::string("\t") : GlyphUtf8(byte);
     expected += "\n";
   }
-  const std::string body = ReadBody(message);
+  const std::string body = DecodedText(message);
   FUZZ_CHECK(body == expected || body + "\n" == expected,
              "the body of " + Shown(file) + "\n  reads " + Shown(body) + "\n  not " + Shown(expected));
   return 0;

@@ -27,32 +27,6 @@ std::string ModelRecord(const std::string& file, long n, std::size_t length) {
   return record;
 }
 
-// A line ends at CR; an LF right after it belongs to the line end.
-std::vector<std::string> ModelLines(const std::string& file) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < file.size(); ++i) {
-    if (file[i] != '\r') {
-      line += file[i];
-      continue;
-    }
-    lines.push_back(line);
-    line.clear();
-    if (i + 1 < file.size() && file[i + 1] == '\n') ++i;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::string bytes;
-  FILE* in = std::fopen(path.c_str(), "rb");
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
-  std::fclose(in);
-  return bytes;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -65,11 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string file(input.Rest());
 
   const std::filesystem::path& dir = FuzzDirectory();
-  {
-    FILE* out = std::fopen((dir / "records.dat").c_str(), "wb");
-    std::fwrite(file.data(), 1, file.size(), out);
-    std::fclose(out);
-  }
+  WriteWholeFile(dir / "records.dat", file);
   Disk disk(dir);
   const long count = ModelCount(file.size(), length);
   {
@@ -88,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> lines;
     LineReader reader(disk, "records.dat");
     for (std::string line; reader.Next(line);) lines.push_back(line);
-    FUZZ_CHECK(lines == ModelLines(file), "the lines of " + Shown(file.substr(0, 200)));
+    FUZZ_CHECK(lines == CrLines(file), "the lines of " + Shown(file.substr(0, 200)));
   }
   {
     RecordFile records(disk, "records.dat", length);
@@ -101,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t offset = static_cast<std::size_t>(count) * length;
     expected.resize(std::max(expected.size(), offset + length), '\0');
     expected.replace(offset, length, record);
-    FUZZ_CHECK(ReadAll(dir / "records.dat") == expected, "the file after the write");
+    FUZZ_CHECK(ReadWholeFile(dir / "records.dat") == expected, "the file after the write");
   }
   // The settings and categories read from such a file, whatever it holds.
   std::filesystem::copy_file(dir / "records.dat", dir / kConfigFile, std::filesystem::copy_options::overwrite_existing);
@@ -109,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              std::filesystem::copy_options::overwrite_existing);
   const ConfigRecord config = ReadConfig(disk);
   const CategoryTable categories = ReadCategories(disk);
-  const std::string after = ReadAll(dir / "records.dat");
+  const std::string after = ReadWholeFile(dir / "records.dat");
   // A file too short for one record reads as blanks.
   auto firstRecord = [&](std::size_t recordLength) {
     return ModelCount(after.size(), recordLength) == 0 ? std::string(recordLength, ' ')

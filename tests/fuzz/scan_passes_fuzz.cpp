@@ -23,46 +23,11 @@ std::string ModelPass1(std::string_view folder) {
   return pass1;
 }
 
-// Lines end at a CR; an LF right after it belongs to the line end. A last
-// line without its CR counts when it holds anything.
-std::vector<std::string> ModelLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (bytes[i] != '\r') {
-      line += bytes[i];
-      continue;
-    }
-    lines.push_back(line);
-    line.clear();
-    if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 bool HoldsMarker(std::string_view line) {
   for (const std::string_view marker : {kAdMarker, kSubscriptionMarker, kInformationMarker}) {
     if (line.find(marker) != std::string_view::npos) return true;
   }
   return false;
-}
-
-std::string ReadAll(const std::filesystem::path& file) {
-  std::error_code error;
-  if (!std::filesystem::exists(file, error)) return "";
-  FILE* in = std::fopen(file.c_str(), "rb");
-  std::string bytes;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
-  std::fclose(in);
-  return bytes;
-}
-
-void Write(const std::filesystem::path& file, std::string_view bytes) {
-  FILE* out = std::fopen(file.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), out);
-  std::fclose(out);
 }
 
 }  // namespace
@@ -75,28 +40,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::filesystem::path& dir = FuzzDirectory();
   for (const char* work : {kPass1, kPass2, kPass3}) std::filesystem::remove(dir / work);
-  Write(dir / "tolvera.pmm", folder);
+  WriteWholeFile(dir / "tolvera.pmm", folder);
   HeadlessPc machine(dir);
   Pc& pc = machine.pc;
 
   ProgressBar bar(static_cast<std::int64_t>(folder.size()));
   CopyFolderToPass1(pc, "tolvera.pmm", static_cast<std::int64_t>(folder.size()), bar, block);
   const std::string pass1 = ModelPass1(folder);
-  FUZZ_CHECK(ReadAll(dir / kPass1) == pass1, "pass.1 of " + Shown(folder));
+  FUZZ_CHECK(ReadWholeFile(dir / kPass1) == pass1, "pass.1 of " + Shown(folder));
 
   SelectSubmissionLines(pc.disk, kPass1, kPass2, block);
   std::string pass2;
   std::string pass3;
-  for (const std::string& line : ModelLines(pass1)) {
+  for (const std::string& line : CrLines(pass1)) {
     if (!HoldsMarker(line)) continue;
     pass2 += line + "\r\n";
     pass3 += DecodeFormLine(line) + "\r\n";
   }
-  FUZZ_CHECK(ReadAll(dir / kPass2) == pass2,
-             "pass.2 of " + Shown(folder) + "\n  is " + Shown(ReadAll(dir / kPass2)) + "\n  not " + Shown(pass2));
+  FUZZ_CHECK(ReadWholeFile(dir / kPass2) == pass2,
+             "pass.2 of " + Shown(folder) + "\n  is " + Shown(ReadWholeFile(dir / kPass2)) + "\n  not " + Shown(pass2));
 
   DecodeSubmissionLines(pc.disk, kPass2, kPass3);
-  FUZZ_CHECK(ReadAll(dir / kPass3) == pass3, "pass.3 of " + Shown(folder));
+  FUZZ_CHECK(ReadWholeFile(dir / kPass3) == pass3, "pass.3 of " + Shown(folder));
   FUZZ_CHECK(std::filesystem::exists(dir / kPass3) == !pass3.empty(), "pass.3 comes with its first line");
   return 0;
 }

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/decoded_text.h"
 #include "fuzz/fuzz_support.h"
 #include "mailbridge/folder_entry.h"
-#include "mailbridge/mime_message.h"
 #include "mailbridge/transfer_encoding.h"
 
 namespace {
@@ -16,18 +16,6 @@ const char* const kEncodings[] = {"base64", "quoted-printable", "7bit", "8bit", 
                                   "BASE64", "Quoted-Printable", "bogus"};
 const char* const kTypes[] = {"text/plain", "text/html", "application/x-www-form-urlencoded",
                               "multipart/alternative; boundary=b", "message/rfc822"};
-
-std::string DecodedLeaves(const std::string& message) {
-  const MimeMessage mime = MimeMessage::OfBytes(message);
-  std::string decoded;
-  for (const MimeLeaf& leaf : mime.Leaves()) {
-    mime.Decode(leaf, [&](std::string_view piece) {
-      decoded += piece;
-      return true;
-    });
-  }
-  return decoded;
-}
 
 std::string Message(std::string_view type, std::string_view encoding, std::string_view body) {
   return "From: a@example.net\r\nContent-Type: " + std::string(type) +
@@ -43,13 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Anything in any encoding and type.
   const std::string message = Message(kTypes[choice % 5], kEncodings[(choice / 5) % 9], body);
-  DecodedLeaves(message);
+  DecodedText(message);
   if (const auto entry = FolderEntry(message)) FUZZ_CHECK(entry->back() == '\x1A', "a whole entry");
 
   // What the bridge encodes reads back as it was.
-  const std::string base64 = DecodedLeaves(Message("application/octet-stream", "base64", EncodeBase64(body)));
+  const std::string base64 = DecodedText(Message("application/octet-stream", "base64", EncodeBase64(body)));
   FUZZ_CHECK(base64 == body, "base64 of " + Shown(body) + "\n  reads back as " + Shown(base64));
-  const std::string quoted = DecodedLeaves(Message("text/plain", "quoted-printable", EncodeQuotedPrintable(body)));
+  const std::string quoted = DecodedText(Message("text/plain", "quoted-printable", EncodeQuotedPrintable(body)));
   FUZZ_CHECK(quoted == body, "quoted-printable of " + Shown(body) + "\n  is " + Shown(EncodeQuotedPrintable(body)) +
                                  "\n  reads back as " + Shown(quoted));
   return 0;
