@@ -25,19 +25,7 @@ constexpr FormWindow kTitleWindow{
     .textColour = 15,
     .textRow = 2,
     .textLeft = 26};
-constexpr FormWindow kKeyHelpWindow{.window = {.top = 36,
-                                               .left = 3,
-                                               .bottom = 38,
-                                               .right = 76,
-                                               .foreground = 10,
-                                               .background = 2,
-                                               .shadow = ShadowKind::kGrey,
-                                               .explode = ExplodeMode::kStepsOfThree},
-                                    .text = kKeyHelp,
-                                    .textColour = 0,
-                                    .textRow = 37,
-                                    .textLeft = 4,
-                                    .centreRight = 75};
+constexpr FormWindow kKeyHelpWindow = KeyHelpWindow(36, ShadowKind::kGrey, 8);
 
 int RowOf(int indexInColumn) { return kFirstRow + 2 * indexInColumn; }
 

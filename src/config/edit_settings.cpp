@@ -102,20 +102,7 @@ constexpr FormWindow kTitleWindow{
     .textRow = 2,
     .textLeft = 25,
     .centreRight = 57};
-constexpr FormWindow kKeyHelpWindow{.window = {.top = 39,
-                                               .left = 3,
-                                               .bottom = 41,
-                                               .right = 76,
-                                               .foreground = 10,
-                                               .background = 2,
-                                               .shadow = ShadowKind::kSolid,
-                                               .shadowColour = 0,
-                                               .explode = ExplodeMode::kStepsOfThree},
-                                    .text = kKeyHelp,
-                                    .textColour = 0,
-                                    .textRow = 40,
-                                    .textLeft = 4,
-                                    .centreRight = 75};
+constexpr FormWindow kKeyHelpWindow = KeyHelpWindow(39, ShadowKind::kSolid, 0);  // a black shadow
 
 void DrawSettingsForm(Pc& pc) {
   for (const SettingsFrame& f : kFrames) {

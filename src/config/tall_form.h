@@ -41,6 +41,24 @@ struct FormWindow {
 
 inline constexpr std::string_view kKeyHelp = "Up - Down Arrow Keys and ENTER to Move. ESC Aborts. CTRL-F10 Saves";
 
+// The key-help line in black on green, three rows from `top` across the form.
+constexpr FormWindow KeyHelpWindow(int top, ShadowKind shadow, int shadowColour) {
+  return {.window = {.top = top,
+                     .left = 3,
+                     .bottom = top + 2,
+                     .right = 76,
+                     .foreground = 10,
+                     .background = 2,
+                     .shadow = shadow,
+                     .shadowColour = shadowColour,
+                     .explode = ExplodeMode::kStepsOfThree},
+          .text = kKeyHelp,
+          .textColour = 0,
+          .textRow = top + 1,
+          .textLeft = 4,
+          .centreRight = 75};
+}
+
 // Wipes the 25-row screen white on black and switches to 43 rows.
 void OpenTallForm(Pc& pc);
 // Ends the form (ui/form_finish.h); when it was saved, `record` is written

@@ -84,18 +84,16 @@ std::optional<int> OpenMenu(Pc& pc, const ConfigRecord& config, const OperationT
 
   int selection = 1;  // the highlighted entry, 1..n
   Key key;
-  while (key.empty()) {
+  for (;;) {
     if (auto clicked = TakeClick(menu, ReadMouse(pc), selection)) {
       key = *clicked;
       break;
     }
     key = Upper(PollKey(pc));
-    if (key == kDown) {
-      MoveHighlight(pc, menu, selection, 1);
-      key.clear();
-    } else if (key == kUp) {
-      MoveHighlight(pc, menu, selection, -1);
-      key.clear();
+    if (key == kDown || key == kUp) {
+      MoveHighlight(pc, menu, selection, key == kDown ? 1 : -1);
+    } else if (!key.empty()) {
+      break;
     }
   }
 
