@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "pc/text_screen.h"
+#include "terminal/terminal_entry.h"
 
 namespace {
 
@@ -69,8 +70,8 @@ TerminalDevice::TerminalDevice() {
   std::setlocale(LC_CTYPE, "");
   termName_ = Environment("TERM");
   output_ = fdopen(dup(STDOUT_FILENO), "w");
-  screen_ = newterm(nullptr, output_, stdin);
-  if (screen_ == nullptr && !termName_.empty() && termName_ != "dumb") screen_ = newterm(kCloseEntry, output_, stdin);
+  const bool closeEntry = !termName_.empty() && termName_ != "dumb" && !HasTerminalEntry(nullptr, fileno(output_));
+  screen_ = newterm(closeEntry ? kCloseEntry : nullptr, output_, stdin);
   if (screen_ == nullptr) {
     std::fclose(output_);
     throw std::runtime_error("unknown terminal type; set TERM");
