@@ -60,6 +60,8 @@ class KeyDecoder {
   // When a sequence in progress will be given up (a lone ESC given out),
   // for a wait that should wake up then; nothing when none is pending.
   std::optional<Time> Deadline() const;
+  // ESC came and nothing after it yet.
+  bool LoneEscapePending() const { return pending_ == "\x1b"; }
 
  private:
   void Byte(unsigned char byte);

@@ -215,6 +215,15 @@ void TerminalDevice::ReadInput() {
     if (n <= 0) break;
     decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), Monotonic());
   }
+  // The terminal answers a status request after whatever it sent before,
+  // however slow the link: once the answer follows a lone ESC, the ESC was
+  // the key itself, with no wait for the escape delay.
+  if (!decoder_.LoneEscapePending()) {
+    escapeAsked_ = false;
+  } else if (!escapeAsked_) {
+    escapeAsked_ = true;
+    Write("\x1b[5n");
+  }
   while (const auto event = decoder_.TakeMouse()) OnMouse(*event);
   if (gnuScreen_ && mouseOn_ && Monotonic() - lastNudge_ >= kScreenNudge) {
     lastNudge_ = Monotonic();

@@ -114,6 +114,7 @@ class TerminalDevice {
   // until the next byte comes; a status request answered by the terminal
   // outside sends that byte.
   bool gnuScreen_ = false;
+  bool escapeAsked_ = false;
   std::chrono::milliseconds lastNudge_{0};
   MouseState mouse_;
   int held_ = 0;

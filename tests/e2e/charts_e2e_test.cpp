@@ -156,7 +156,8 @@ TEST_P(ChartsInTmux, LabelsReadInThePane) {
 
   PtyTerminal terminal({.directory = dir.Path(),
                         .rows = paneRows + 1,  // and tmux's status line
-                        .wrapper = {"tmux", "-L", socket, "-f", "/dev/null", "new-session", "-s", "tolvera"}});
+                        .wrapper = {"tmux", "-L", socket, "-f", "/dev/null", "new-session", "-s", "tolvera"},
+                        .wrapperEnd = "tmux -L " + socket + " kill-server"});
   ASSERT_TRUE(terminal.WaitForText(kStatusLine)) << terminal.ScreenUtf8();
   terminal.Type("A");
   ASSERT_TRUE(terminal.WaitForText(chart.entry)) << terminal.ScreenUtf8();

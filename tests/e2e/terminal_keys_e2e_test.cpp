@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -36,14 +37,6 @@ void OpenGeneralSettings(PtyTerminal& terminal) {
   terminal.Type(term_keys::kDown);
   terminal.Type(term_keys::kEnter);
   ASSERT_TRUE(terminal.WaitForText(kPegasusField)) << terminal.ScreenUtf8();
-}
-
-// Sends `bytes` one at a time, as a slow link delivers them.
-void TypeSlowly(PtyTerminal& terminal, const std::string& bytes, std::chrono::milliseconds gap) {
-  for (const char byte : bytes) {
-    terminal.Type(std::string(1, byte));
-    terminal.Pump(gap);
-  }
 }
 
 std::string OldMouseReport(int code, int row, int column) {
@@ -117,10 +110,10 @@ TEST(TerminalKeysEndToEnd, ASlowLinkDeliversArrowKeysWhole) {
   PtyTerminal terminal({dir.Path()});
   OpenGeneralSettings(terminal);
   terminal.Type("slow");
-  TypeSlowly(terminal, term_keys::kDown, std::chrono::milliseconds(80));
+  terminal.TypeOverSlowLink(term_keys::kDown, std::chrono::milliseconds(80));
   terminal.Type("y");  // Use a Mouse
   ASSERT_TRUE(terminal.WaitForText("slow")) << terminal.ScreenUtf8();
-  TypeSlowly(terminal, term_keys::kCtrlF10, std::chrono::milliseconds(80));
+  terminal.TypeOverSlowLink(term_keys::kCtrlF10, std::chrono::milliseconds(80));
   ASSERT_TRUE(terminal.WaitUntil([&] { return ReadFileBytes(dir / kConfigFile).substr(0, 5) == "SLOW "; }))
       << terminal.ScreenUtf8();
   EXPECT_EQ(ReadFileBytes(dir / kConfigFile).substr(50, 1), "Y");
@@ -152,7 +145,10 @@ TEST(TerminalKeysEndToEnd, EscWorksInGnuScreenWithTheMouseOn) {
   TempDir dir;
   PrepareDemoDirectory(dir.Path(), {.config = DemoConfig(true, false)});
   WriteFileBytes(dir / "screenrc", "");
-  PtyTerminal terminal({.directory = dir.Path(), .wrapper = {"screen", "-q", "-c", (dir / "screenrc").string()}});
+  const std::string session = "tolvera-test-" + std::to_string(getpid());
+  PtyTerminal terminal({.directory = dir.Path(),
+                        .wrapper = {"screen", "-q", "-S", session, "-c", (dir / "screenrc").string()},
+                        .wrapperEnd = "screen -S " + session + " -X quit"});
   ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
   terminal.Type("c");
   ASSERT_TRUE(terminal.WaitForTextAt(8, 6, kGeneralSettings)) << terminal.ScreenUtf8();

@@ -9,13 +9,15 @@
 #include <vterm.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "data/layouts.h"
 #include "pc/cp437.h"
-#include "terminal/frame_writer.h"
 #include "support/test_support.h"
+#include "terminal/frame_writer.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -30,10 +32,6 @@ void WriteAll(int fd, const char* bytes, std::size_t length) {
     bytes += n;
     length -= static_cast<std::size_t>(n);
   }
-}
-
-void AnswerTerminalQuery(const char* bytes, std::size_t length, void* user) {
-  WriteAll(*static_cast<int*>(user), bytes, length);
 }
 
 int PcColour(const VTermColor& colour, bool foreground) {
@@ -61,7 +59,8 @@ int TrackModes(VTermProp property, VTermValue* value, void* user) {
 
 }  // namespace
 
-PtyTerminal::PtyTerminal(const TerminalOptions& options) : rows_(options.rows), columns_(options.columns) {
+PtyTerminal::PtyTerminal(const TerminalOptions& options)
+    : rows_(options.rows), columns_(options.columns), wrapperEnd_(options.wrapperEnd) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
@@ -89,7 +88,10 @@ PtyTerminal::PtyTerminal(const TerminalOptions& options) : rows_(options.rows), 
   }
   vterm_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vterm_, 1);
-  vterm_output_set_callback(vterm_, AnswerTerminalQuery, &master_);
+  vterm_output_set_callback(
+      vterm_,
+      [](const char* bytes, std::size_t length, void* self) { static_cast<PtyTerminal*>(self)->Answer(bytes, length); },
+      this);
   screen_ = vterm_obtain_screen(vterm_);
   static const VTermScreenCallbacks callbacks = [] {
     VTermScreenCallbacks c{};
@@ -102,6 +104,10 @@ PtyTerminal::PtyTerminal(const TerminalOptions& options) : rows_(options.rows), 
 }
 
 PtyTerminal::~PtyTerminal() {
+  if (!wrapperEnd_.empty()) {
+    const int status = std::system((wrapperEnd_ + " >/dev/null 2>&1").c_str());
+    (void)status;  // it may have ended by itself already
+  }
   if (!CheckExited()) {
     kill(pid_, SIGTERM);
     if (!WaitForExit(std::chrono::milliseconds(3000))) {
@@ -114,6 +120,24 @@ PtyTerminal::~PtyTerminal() {
 }
 
 void PtyTerminal::Type(std::string_view bytes) { WriteAll(master_, bytes.data(), bytes.size()); }
+
+void PtyTerminal::Answer(const char* bytes, std::size_t length) {
+  if (slowLink_) {
+    heldAnswers_.append(bytes, length);
+  } else {
+    WriteAll(master_, bytes, length);
+  }
+}
+
+void PtyTerminal::TypeOverSlowLink(std::string_view bytes, std::chrono::milliseconds gap) {
+  slowLink_ = true;
+  for (const char byte : bytes) {
+    Type(std::string_view(&byte, 1));
+    Pump(gap);
+  }
+  slowLink_ = false;
+  Type(std::exchange(heldAnswers_, {}));
+}
 
 void PtyTerminal::Click(int row, int column) {
   const std::string at = std::to_string(column) + ";" + std::to_string(row);

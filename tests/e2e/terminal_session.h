@@ -47,8 +47,11 @@ struct TerminalOptions {
   std::filesystem::path executable = TOLVERA_EXECUTABLE;
   std::string term = "xterm-256color";
   // A program that runs the executable inside itself, as a multiplexer
-  // does: its command line, the executable's path added last.
+  // does: its command line, the executable's path added last; and the
+  // command that ends it with all it started (a multiplexer's server
+  // outlives its client), run when the terminal is closed.
   std::vector<std::string> wrapper{};
+  std::string wrapperEnd{};
 };
 
 // One cell as the emulator shows it: the PC character and colour numbers
@@ -77,6 +80,10 @@ class PtyTerminal {
   PtyTerminal& operator=(const PtyTerminal&) = delete;
 
   void Type(std::string_view bytes);
+  // Sends `bytes` one at a time, `gap` apart, as a slow link delivers what
+  // the terminal sent at once: the terminal's answers to the program's
+  // requests meanwhile come only after them, as they would on the link.
+  void TypeOverSlowLink(std::string_view bytes, std::chrono::milliseconds gap);
   // A left click, pressed and released, at a 1-based cell (SGR mouse).
   void Click(int row, int column);
   void Resize(int rows, int columns);
@@ -114,9 +121,12 @@ class PtyTerminal {
   // Feeds `unread_` up to the end of its first frame; true if one ended.
   bool FeedOneFrame();
   bool CheckExited();
+  // The emulator's answer to a request of the program.
+  void Answer(const char* bytes, std::size_t length);
 
   int rows_;
   int columns_;
+  std::string wrapperEnd_;
   int master_ = -1;
   pid_t pid_ = -1;
   std::optional<int> status_;
@@ -124,6 +134,8 @@ class PtyTerminal {
   struct VTerm* vterm_ = nullptr;
   struct VTermScreen* screen_ = nullptr;
   std::string unread_;
+  bool slowLink_ = false;
+  std::string heldAnswers_;
 };
 
 // A working directory for the program with the default screen pictures

@@ -126,6 +126,25 @@ TEST(KeyDecoder, LoneEscWaitsOnlyTheEscapeDelay) {
   EXPECT_EQ(decoder.Deadline(), std::nullopt);
 }
 
+// The terminal's answer to a status request, right behind a lone ESC,
+// shows that nothing else followed it: ESC is given at once.
+TEST(KeyDecoder, AnAnswerBehindAnEscEndsItsWait) {
+  KeyDecoder decoder(Settings());
+  decoder.Feed("\x1b", Ms(1000));
+  EXPECT_TRUE(decoder.LoneEscapePending());
+  decoder.Feed("\x1b[0n", Ms(1003));
+  EXPECT_FALSE(decoder.LoneEscapePending());
+  EXPECT_EQ(decoder.Take(Ms(1003)).key, "\x1b");
+  EXPECT_EQ(decoder.Take(Ms(1200)).key, "");
+  // The rest of a key's sequence comes before the answer, however slowly.
+  decoder.Feed("\x1b", Ms(2000));
+  decoder.Feed("[", Ms(2080));
+  EXPECT_FALSE(decoder.LoneEscapePending());
+  decoder.Feed("A\x1b[0n", Ms(2160));
+  EXPECT_EQ(decoder.Take(Ms(2160)).key, Ext(72));
+  EXPECT_EQ(decoder.Take(Ms(2400)).key, "");
+}
+
 TEST(KeyDecoder, TellsTheModifiersThePcCodesAlike) {
   KeyDecoder decoder(Settings());
   decoder.Feed("\x1b[1;2A\x1b[6;2~\x1b[A", Ms(0));
