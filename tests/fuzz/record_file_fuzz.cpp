@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::filesystem::path& dir = FuzzDirectory();
   WriteWholeFile(dir / "records.dat", file);
-  Disk disk(dir);
+  static Disk disk(dir);  // one for the whole run, as the program keeps one
   const long count = ModelCount(file.size(), length);
   {
     RecordFile records(disk, "records.dat", length, OpenFor::Reading);

@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::filesystem::path& dir = FuzzDirectory();
   for (const char* work : {kPass1, kPass2, kPass3}) std::filesystem::remove(dir / work);
   WriteWholeFile(dir / "tolvera.pmm", folder);
-  HeadlessPc machine(dir);
+  // One machine for the whole run: setting one up costs more than a scan.
+  static HeadlessPc machine(dir);
   Pc& pc = machine.pc;
 
   ProgressBar bar(static_cast<std::int64_t>(folder.size()));
