@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 class LineReader {
  public:
   LineReader(Disk& disk, std::string_view name);  // the file must exist
+  explicit LineReader(std::unique_ptr<DiskFile> file);
   // The next line; false at the end of the file.
   bool Next(std::string& line);
 
@@ -41,3 +43,5 @@ void AppendLine(Disk& disk, std::string_view name, std::string_view line);
 void AppendLines(Disk& disk, std::string_view name, const std::vector<std::string>& lines);
 // Every line of a file; a missing file has none.
 std::vector<std::string> ReadLines(Disk& disk, std::string_view name);
+// The same, or nothing when the file is not there.
+std::optional<std::vector<std::string>> ReadLinesIfExists(Disk& disk, std::string_view name);

@@ -59,13 +59,21 @@ DirectoryEntry::Kind KindOfType(unsigned char type) {
   return DirectoryEntry::Kind::Unknown;  // a link, a device, or a file system that does not say
 }
 
-void Insert(std::vector<DirectoryEntry>& entries, DirectoryEntry entry) {
-  const auto same = std::find_if(entries.begin(), entries.end(),
-                                 [&](const DirectoryEntry& other) { return other.name == entry.name; });
+using Entries = std::unordered_multimap<std::string, DirectoryEntry>;
+
+Entries::iterator Spelled(Entries& entries, const std::string& folded, std::string_view name) {
+  const auto [from, to] = entries.equal_range(folded);
+  const auto same = std::find_if(from, to, [&](const auto& entry) { return entry.second.name == name; });
+  return same == to ? entries.end() : same;
+}
+
+void Insert(Entries& entries, DirectoryEntry entry) {
+  std::string folded = FoldedName(entry.name);
+  const auto same = Spelled(entries, folded, entry.name);
   if (same == entries.end()) {
-    entries.push_back(std::move(entry));
+    entries.emplace(std::move(folded), std::move(entry));
   } else {
-    same->kind = entry.kind;
+    same->second.kind = entry.kind;
   }
 }
 }  // namespace
@@ -108,7 +116,8 @@ bool DirectoryIndex::Add(const fs::path& directory) {
   while (const dirent* entry = readdir(listing)) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    Insert(indexed.entries[FoldedName(name)], DirectoryEntry{std::string(name), KindOfType(entry->d_type)});
+    // A listing names each entry once.
+    indexed.entries.emplace(FoldedName(name), DirectoryEntry{std::string(name), KindOfType(entry->d_type)});
   }
   closedir(listing);
   const std::string key = directory.native();
@@ -122,11 +131,13 @@ DirectoryIndex::Lookup DirectoryIndex::Find(const fs::path& directory, std::stri
   ApplyNotices();
   const auto found = directories_.find(directory.native());
   if (found == directories_.end()) return {};
-  const auto entries = found->second.entries.find(FoldedName(name));
-  if (entries == found->second.entries.end() || entries->second.empty()) return {Answer::Missing, {}};
-  const auto exact = std::find_if(entries->second.begin(), entries->second.end(),
-                                  [&](const DirectoryEntry& entry) { return entry.name == name; });
-  return {Answer::Found, exact != entries->second.end() ? *exact : entries->second.front()};
+  Entries& entries = found->second.entries;
+  const std::string folded = FoldedName(name);
+  const auto exact = Spelled(entries, folded, name);
+  if (exact != entries.end()) return {Answer::Found, exact->second};
+  const auto other = entries.find(folded);
+  if (other == entries.end()) return {Answer::Missing, {}};
+  return {Answer::Found, other->second};
 }
 
 void DirectoryIndex::ApplyNotices() {
@@ -144,16 +155,15 @@ void DirectoryIndex::ApplyNotices() {
       }
       if (!(notice->mask & kEntryChanges) || notice->len == 0) continue;
       const std::string name = notice->name;
-      const std::string folded = FoldedName(name);
       for (auto& [path, indexed] : directories_) {
         if (indexed.watch != notice->wd) continue;
-        auto& entries = indexed.entries[folded];
         if (notice->mask & (IN_CREATE | IN_MOVED_TO)) {
           // A notice does not tell a file from a link to one: the kind is
           // asked again when it matters.
-          Insert(entries, DirectoryEntry{name, (notice->mask & IN_ISDIR) ? DirectoryEntry::Kind::Directory : DirectoryEntry::Kind::Unknown});
-        } else {
-          std::erase_if(entries, [&](const DirectoryEntry& entry) { return entry.name == name; });
+          const auto kind = (notice->mask & IN_ISDIR) ? DirectoryEntry::Kind::Directory : DirectoryEntry::Kind::Unknown;
+          Insert(indexed.entries, DirectoryEntry{name, kind});
+        } else if (const auto gone = Spelled(indexed.entries, FoldedName(name), name); gone != indexed.entries.end()) {
+          indexed.entries.erase(gone);
         }
       }
     }

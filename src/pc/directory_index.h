@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 struct DirectoryEntry {
   // What the directory listing or the change notice said the entry is.
@@ -46,7 +45,9 @@ class DirectoryIndex {
  private:
   struct Directory {
     int watch = -1;
-    std::unordered_map<std::string, std::vector<DirectoryEntry>> entries;  // by folded name
+    // By folded name; names that differ only in case are rare, so each entry
+    // is kept whole in its own node.
+    std::unordered_multimap<std::string, DirectoryEntry> entries;
   };
   void ApplyNotices();
   void Forget();

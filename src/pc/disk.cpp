@@ -160,8 +160,12 @@ std::size_t DiskFile::ReadAt(std::int64_t offset, char* buffer, std::size_t coun
     const std::int64_t windowEnd = readStart_ + static_cast<std::int64_t>(readBuffer_.size());
     if (at < readStart_ || at >= windowEnd) {
       if (at >= Size()) break;
-      // Reads of a window or more go straight to the caller's buffer.
-      if (count - done >= kReadWindow) return done + ReadDirect(at, buffer + done, count - done);
+      // A read of a window or more, or of the whole rest of the file, goes
+      // straight to the caller's buffer.
+      const std::int64_t left = Size() - at;
+      if (count - done >= kReadWindow || static_cast<std::int64_t>(count - done) >= left) {
+        return done + ReadDirect(at, buffer + done, static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(count - done))));
+      }
       Fill(at, count - done);
       if (at < readStart_ || at >= readStart_ + static_cast<std::int64_t>(readBuffer_.size())) break;
       continue;
@@ -344,8 +348,10 @@ std::optional<FileOwnership> Disk::OwnershipOf(std::string_view dosName) const {
 }
 
 std::unique_ptr<DiskFile> Disk::Open(std::string_view dosName, int flags) {
-  const std::string name(dosName);
-  const fs::path path = Resolve(dosName);
+  return OpenResolved(Resolve(dosName), std::string(dosName), flags);
+}
+
+std::unique_ptr<DiskFile> Disk::OpenResolved(const fs::path& path, const std::string& name, int flags) {
   if (!CountOperation(name)) return std::make_unique<DiskFile>(*this, -1, name);
   const bool changes = (flags & O_ACCMODE) != O_RDONLY;
   std::error_code error;
@@ -384,6 +390,14 @@ void Disk::SyncDirectory(const fs::path& directory) {
 }
 
 std::unique_ptr<DiskFile> Disk::OpenRead(std::string_view dosName) { return Open(dosName, O_RDONLY); }
+
+std::unique_ptr<DiskFile> Disk::OpenReadIfExists(std::string_view dosName) {
+  const Found found = Find(dosName);
+  std::error_code error;
+  const bool file = found.known == Found::Known::Nothing ? fs::is_regular_file(found.path, error)
+                                                          : found.known == Found::Known::File;
+  return file ? OpenResolved(found.path, std::string(dosName), O_RDONLY) : nullptr;
+}
 std::unique_ptr<DiskFile> Disk::OpenReadWrite(std::string_view dosName) { return Open(dosName, O_RDWR | O_CREAT); }
 std::unique_ptr<DiskFile> Disk::Create(std::string_view dosName) { return Open(dosName, O_RDWR | O_CREAT | O_TRUNC); }
 std::unique_ptr<DiskFile> Disk::OpenAppend(std::string_view dosName) { return Open(dosName, O_RDWR | O_CREAT); }

@@ -124,6 +124,8 @@ class Disk {
   std::optional<FileOwnership> OwnershipOf(std::string_view dosName) const;
 
   std::unique_ptr<DiskFile> OpenRead(std::string_view dosName);       // must exist
+  // Null when no file of that name is there (a directory is none).
+  std::unique_ptr<DiskFile> OpenReadIfExists(std::string_view dosName);
   std::unique_ptr<DiskFile> OpenReadWrite(std::string_view dosName);  // created when missing
   std::unique_ptr<DiskFile> Create(std::string_view dosName);         // emptied or created
   std::unique_ptr<DiskFile> OpenAppend(std::string_view dosName);     // created when missing
@@ -181,6 +183,7 @@ class Disk {
   Found Find(std::string_view dosName) const;
   Found FindIn(const std::filesystem::path& directory, const std::string& part) const;
   std::unique_ptr<DiskFile> Open(std::string_view dosName, int flags);
+  std::unique_ptr<DiskFile> OpenResolved(const std::filesystem::path& path, const std::string& name, int flags);
   // Every other open file of the same disk file reads it afresh, so that a
   // file kept open for a long loop sees what is written through another.
   void Changing(DiskFile& file);

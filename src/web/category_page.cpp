@@ -89,11 +89,12 @@ void AddAdValues(PageValues& values, Disk& disk, const ConfigRecord& config, con
   values.Set("State5", HtmlEscaped(ad.Text(R::State)));
   values.Set("Date", FormatJulianDay(ad.Int32(R::Entered)));
 
-  const auto adText = ExistingFileNamed(disk, ad.Text(R::AdFile));
+  const std::string adFile = Trim(ad.Text(R::AdFile));
+  const auto adText = adFile.empty() ? std::nullopt : ReadLinesIfExists(disk, adFile);
   values.SetCondition("adtext", adText.has_value());
   std::vector<std::string> textLines;
   if (adText) {
-    for (const std::string& line : ReadLines(disk, *adText)) textLines.push_back(HtmlEscaped(line));
+    for (const std::string& line : *adText) textLines.push_back(HtmlEscaped(line));
   }
   values.SetList("TextLine", std::move(textLines));
 

@@ -13,11 +13,16 @@ constexpr const char* kFindPage = "find.htm";
 constexpr const char* kMorphPage = "morph.htm";
 constexpr const char* kIndexPage = "tolvera.htm";
 
-// Each block is appended on its own: the file is opened, written and closed.
-// morph.htm's entries stand inside its script.
-void AppendBlock(Disk& disk, std::string_view page, std::span<const TemplateLine> block, const PageValues& values) {
-  AppendPageLines(disk, page, ExpandTemplate(block, values), page == kMorphPage ? PageText::kScript : PageText::kHtml);
+void WriteBlock(LineWriter& page, std::span<const TemplateLine> block, const PageValues& values,
+                PageText text = PageText::kHtml) {
+  WritePageLines(page, ExpandTemplate(block, values), text);
 }
+
+// A page stays open from its first block to its last, so that its blocks
+// are written in large pieces: it appears when its first block is written
+// and is complete once it is closed. morph.htm's blocks stand inside its
+// script.
+using OpenPage = std::optional<LineWriter>;
 
 }  // namespace
 
@@ -35,12 +40,16 @@ void MakeClassifiedPages(Pc& pc) {
   const bool makeMorph = FlagOn(config.Text(ConfigRecord::MakeMorph));
   const PageValues site = SiteValues(disk, config);
 
+  OpenPage find, morph;
   disk.Delete(kFindPage);
-  if (makeFind) AppendBlock(disk, kFindPage, FindPageHeader(), site);
+  if (makeFind) WriteBlock(find.emplace(disk, kFindPage), FindPageHeader(), site);
   disk.Delete(kMorphPage);
-  if (makeMorph) AppendBlock(disk, kMorphPage, MorphPageHeader(), site);
+  if (makeMorph) WriteBlock(morph.emplace(disk, kMorphPage), MorphPageHeader(), site, PageText::kScript);
   for (int slot = 1; slot <= CategoryTable::kCategories; ++slot) disk.Delete(PageName(slot));
 
+  std::array<OpenPage, CategoryTable::kCategories + 1> pages;  // by slot
+  // Every ad sets all of its values again, so one copy of the site's serves.
+  PageValues values = site;
   RecordFile customers(disk, kCustomerFile, CustomerRecord::kLength, OpenFor::Reading);
   const long count = customers.Count();
   for (long number = 1; number <= count; ++number) {
@@ -49,22 +58,33 @@ void MakeClassifiedPages(Pc& pc) {
     const int slot = SlotOfCategory(slots, ad.Text(CustomerRecord::Category));
     if (slot == 0) continue;
 
-    PageValues values = site;
     AddSlotValues(values, slot, slots[slot - 1]);
     AddAdValues(values, disk, config, ad, number);
     AddSearchValues(values, ad);
-    const std::string page = PageName(slot);
-    if (!disk.Exists(page)) AppendBlock(disk, page, CategoryPageHeader(), values);
-    AppendBlock(disk, page, CategoryAdBlock(), values);
-    if (makeFind) AppendBlock(disk, kFindPage, FindPageEntry(), values);
-    if (makeMorph) AppendBlock(disk, kMorphPage, MorphPageEntry(), values);
+    OpenPage& page = pages[slot];
+    if (!page) {
+      const bool exists = disk.Exists(PageName(slot));
+      page.emplace(disk, PageName(slot));
+      if (!exists) WriteBlock(*page, CategoryPageHeader(), values);
+    }
+    WriteBlock(*page, CategoryAdBlock(), values);
+    if (find) WriteBlock(*find, FindPageEntry(), values);
+    if (morph) WriteBlock(*morph, MorphPageEntry(), values, PageText::kScript);
   }
   customers.Close();
 
-  if (makeMorph) AppendBlock(disk, kMorphPage, MorphPageFooter(), site);
+  if (morph) {
+    WriteBlock(*morph, MorphPageFooter(), site, PageText::kScript);
+    morph->Close();
+  }
+  if (find) find->Close();
   disk.Delete(kIndexPage);
   AppendPageLines(disk, kIndexPage, IndexPageLines(disk, site, slots));
   for (int slot = 1; slot <= CategoryTable::kCategories; ++slot) {
-    if (disk.Exists(PageName(slot))) AppendBlock(disk, PageName(slot), CategoryPageFooter(), site);
+    if (!disk.Exists(PageName(slot))) continue;
+    OpenPage& page = pages[slot];
+    if (!page) page.emplace(disk, PageName(slot));
+    WriteBlock(*page, CategoryPageFooter(), site);
+    page->Close();
   }
 }

@@ -1,8 +1,11 @@
 #include "web/page_file.h"
 
-#include "data/line_file.h"
+void WritePageLines(LineWriter& page, std::vector<std::string> lines, PageText text) {
+  for (std::string& line : lines) page.Write(AsciiPageLine(std::move(line), text));
+}
 
 void AppendPageLines(Disk& disk, std::string_view page, std::vector<std::string> lines, PageText text) {
-  for (std::string& line : lines) line = AsciiPageLine(std::move(line), text);
-  AppendLines(disk, page, lines);
+  LineWriter writer(disk, page);
+  WritePageLines(writer, std::move(lines), text);
+  writer.Close();
 }

@@ -51,13 +51,25 @@ std::string ExpandLine(std::string_view text, const PageValues& values, std::siz
 
 }  // namespace
 
-void PageValues::Set(std::string_view name, std::string value) { values_[std::string(name)] = std::move(value); }
+namespace {
+template <typename Map, typename T>
+void Store(Map& map, std::string_view name, T value) {
+  const auto found = map.find(name);
+  if (found != map.end()) {
+    found->second = std::move(value);
+  } else {
+    map.emplace(std::string(name), std::move(value));
+  }
+}
+}  // namespace
+
+void PageValues::Set(std::string_view name, std::string value) { Store(values_, name, std::move(value)); }
 
 void PageValues::SetList(std::string_view name, std::vector<std::string> values) {
-  lists_[std::string(name)] = std::move(values);
+  Store(lists_, name, std::move(values));
 }
 
-void PageValues::SetCondition(std::string_view name, bool holds) { conditions_[std::string(name)] = holds; }
+void PageValues::SetCondition(std::string_view name, bool holds) { Store(conditions_, name, holds); }
 
 bool PageValues::Holds(std::string_view conditions) const {
   bool all = true;

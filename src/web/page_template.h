@@ -1,8 +1,8 @@
 #pragma once
-#include <map>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // A page is kept as a table of its lines. Each line is written as it stands,
@@ -30,9 +30,16 @@ class PageValues {
   const std::vector<std::string>* List(std::string_view name) const;
 
  private:
-  std::map<std::string, std::string, std::less<>> values_;
-  std::map<std::string, std::vector<std::string>, std::less<>> lists_;
-  std::map<std::string, bool, std::less<>> conditions_;
+  // Looked up by string_view, many times a page line.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  template <typename T>
+  using ByName = std::unordered_map<std::string, T, NameHash, std::equal_to<>>;
+  ByName<std::string> values_;
+  ByName<std::vector<std::string>> lists_;
+  ByName<bool> conditions_;
 };
 
 std::vector<std::string> ExpandTemplate(std::span<const TemplateLine> lines, const PageValues& values);

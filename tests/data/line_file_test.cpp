@@ -39,6 +39,19 @@ TEST(LineFile, ReadingSplitsAtCrAndAnLfAfterItBelongsToTheLineEnd) {
   }
 }
 
+TEST(LineFile, ReadingWhatMayBeMissingTellsNoFileFromAnEmptyOne) {
+  TempDir dir;
+  WriteFileBytes(dir / "ad1.txt", "Fast boat\r\n");
+  WriteFileBytes(dir / "ad2.txt", "");
+  std::filesystem::create_directory(dir / "AD3.TXT");
+  Disk disk(dir.Path());
+  EXPECT_EQ(ReadLinesIfExists(disk, "AD1.TXT"), std::optional<Lines>(Lines{"Fast boat"}));
+  EXPECT_EQ(ReadLinesIfExists(disk, "AD2.TXT"), std::optional<Lines>(Lines{}));
+  EXPECT_EQ(ReadLinesIfExists(disk, "AD3.TXT"), std::nullopt);  // a directory
+  EXPECT_EQ(ReadLinesIfExists(disk, "AD4.TXT"), std::nullopt);
+  EXPECT_EQ(ReadLines(disk, "AD4.TXT"), Lines{});
+}
+
 TEST(LineFile, AMissingFileHasNoLinesButCannotBeOpenedByAReader) {
   TempDir dir;
   Disk disk(dir.Path());

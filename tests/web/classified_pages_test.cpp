@@ -89,6 +89,45 @@ TEST(ClassifiedPages, SearchPagesAndCategoryPagesAreClearedBeforeTheAdsAndTheInd
   EXPECT_EQ(ReadFileBytes(dir / "tolvera.htm"), "stale page\r\n");
 }
 
+// A run cut off at any file operation: the pages appear one by one in the
+// order of their first blocks, none goes again, and by the time the index
+// page appears the search pages are whole.
+TEST(ClassifiedPages, PagesAppearInTheOrderOfTheirFirstBlocksAndTheIndexAfterTheSearchPagesAreWhole) {
+  const auto prepare = [](const std::filesystem::path& dir, Disk& disk) {
+    WriteConfig(disk, AllPageSettings());
+    WriteAdDatabase(dir, disk);
+    WriteOperatorFiles(dir);
+  };
+  TempDir reference;
+  std::int64_t operations = 0;
+  {
+    HeadlessPc machine(reference.Path());
+    prepare(reference.Path(), machine.pc.disk);
+    const std::int64_t before = machine.pc.disk.OperationCount();
+    MakeClassifiedPages(machine.pc);
+    operations = machine.pc.disk.OperationCount() - before;
+  }
+  std::vector<std::string> appeared;
+  for (std::int64_t n = 1; n <= operations; ++n) {
+    TempDir dir;
+    HeadlessPc machine(dir.Path());
+    prepare(dir.Path(), machine.pc.disk);
+    machine.pc.disk.FailOperation(n);
+    EXPECT_THROW(MakeClassifiedPages(machine.pc), DosError) << n;
+    const std::set<std::string> pages = golden::FilesEndingIn(dir.Path(), ".htm");
+    for (const std::string& page : appeared) EXPECT_TRUE(pages.contains(page)) << page << " went at " << n;
+    for (const std::string& page : pages) {
+      if (std::find(appeared.begin(), appeared.end(), page) == appeared.end()) appeared.push_back(page);
+    }
+    if (pages.contains("tolvera.htm")) {
+      for (const char* search : {"find.htm", "morph.htm"}) {
+        EXPECT_EQ(ReadFileBytes(dir / search), ReadFileBytes(reference / search)) << search << " at " << n;
+      }
+    }
+  }
+  EXPECT_EQ(appeared, (std::vector<std::string>{"find.htm", "morph.htm", "1.htm", "3.htm", "2.htm", "tolvera.htm"}));
+}
+
 TEST(ClassifiedPages, WithoutCategoryFileNoPageIsDeletedOrWritten) {
   TempDir dir;
   HeadlessPc machine(dir.Path());
