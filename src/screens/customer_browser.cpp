@@ -34,7 +34,7 @@ void BrowseCustomers(Pc& pc) {
 void BrowseUnvalidatedCustomers(Pc& pc) {
   // One open file for the whole browse: it sees what the record screen and
   // the actions write through files of their own.
-  RecordFile customers(pc.disk, kCustomerFile, CustomerRecord::kLength);
+  RecordFile customers(pc.disk, kCustomerFile, CustomerRecord::kLength, OpenFor::Reading);
   BrowserState state;
   state.count = static_cast<int>(customers.Count());
   // A record waits for the operator while its state contains "NO".

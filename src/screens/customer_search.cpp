@@ -12,7 +12,7 @@ void SearchCustomers(Pc& pc) {
   const Keyword keyword(AskKeyword(pc, "Name, Email Address, City, State, Zip and Phone Will Be Searched"));
   // One open file for the whole search: it sees what the record screen and
   // the actions write through files of their own.
-  RecordFile customers(pc.disk, kCustomerFile, CustomerRecord::kLength);
+  RecordFile customers(pc.disk, kCustomerFile, CustomerRecord::kLength, OpenFor::Reading);
   BrowserState state;
   state.count = static_cast<int>(customers.Count());
   const auto matches = [&customers, &keyword](int recordNumber) {

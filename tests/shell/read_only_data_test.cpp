@@ -23,6 +23,8 @@ const ReadingOperation kReaders[] = {
     {"pages", Operation::kMakeClassifiedPages, ""},
     {"new-ad mail", Operation::kSendNewAds, ""},
     {"customer by number", Operation::kEditCustomerByNumber, "1\r"},
+    {"customer search", Operation::kSearchCustomers, "JO\r"},
+    {"unvalidated customers", Operation::kBrowseUnvalidatedCustomers, ""},
 };
 
 void PrintTo(const ReadingOperation& reader, std::ostream* out) {
