@@ -7,8 +7,8 @@
 #include "terminal/frame_writer.h"
 
 // How the graphics screen reaches a terminal: as an image (the kitty
-// graphics protocol or sixels) where the terminal draws them, else as
-// block and line symbols in text cells.
+// graphics protocol or sixels) where the terminal draws them, else in text
+// cells: block symbols for the picture and characters for its texts.
 enum class PictureMode { kSymbols, kSixels, kKitty };
 
 // The mode for a terminal: what the terminal database knows of `term`
@@ -22,8 +22,8 @@ bool OffersSixels(std::string_view reply);
 // text row, so that texts drawn 10 pixels apart each get a row of their own.
 inline constexpr int kSymbolRows = 35;
 
-// The graphics screen as 80 columns by `rows` text cells: symbols for the
-// picture, and every text drawn on it as characters in the cells it
+// The graphics screen as 80 columns by `rows` text cells: block symbols for
+// the picture, and every text drawn on it as characters in the cells it
 // stands in, so that labels read as text. Where texts would meet in one
 // row, the later ones move down (or, at the bottom, the earlier ones up)
 // as few rows as they must.

@@ -54,6 +54,27 @@ int RowShowing(const PtyTerminal& terminal, const std::string& text) {
   return 0;
 }
 
+// Three named categories and four ads over four months.
+void PrepareChartDirectory(const fs::path& directory) {
+  PrepareDemoDirectory(
+      directory, {.config = ChartConfig(), .categories = std::string(Categories({"Boats", "Cars", "Homes"}).View())});
+  const JulianDay entered = JulianDayOf(2024, 3, 10);
+  WriteRecords(directory / kCustomerFile,
+               std::vector<CustomerRecord>{SoldAd("Boats", entered), SoldAd("Cars", entered - 40),
+                                           SoldAd("Boats", entered - 80), SoldAd("Homes", entered - 120)});
+}
+
+// From the main screen: the Accounting menu with the chart's entry highlighted.
+void HighlightChartEntry(PtyTerminal& terminal, const ChartCase& chart) {
+  ASSERT_TRUE(terminal.WaitForText(kStatusLine)) << terminal.ScreenUtf8();
+  terminal.Type("A");
+  ASSERT_TRUE(terminal.WaitForText(chart.entry)) << terminal.ScreenUtf8();
+  const int row = RowShowing(terminal, chart.entry);
+  const int column = static_cast<int>(terminal.RowText(row).find(chart.entry)) + 1;
+  for (int i = 0; i < chart.upPresses; ++i) terminal.Type(term_keys::kUp);
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cell(row, column).bg == 0; })) << terminal.ScreenUtf8();
+}
+
 // The chart in symbols: its labels read as text, among block and line
 // symbols and coloured cells for the bars and wedges.
 bool ShowsChart(const PtyTerminal& terminal, const std::vector<std::string>& labels) {
@@ -82,21 +103,10 @@ std::uint32_t BigEndianAt(const std::string& bytes, std::size_t at) {
 TEST_P(ChartsEndToEnd, ShowSaveAndReturn) {
   const ChartCase& chart = GetParam();
   TempDir dir;
-  PrepareDemoDirectory(
-      dir.Path(), {.config = ChartConfig(), .categories = std::string(Categories({"Boats", "Cars", "Homes"}).View())});
-  const JulianDay entered = JulianDayOf(2024, 3, 10);
-  const std::vector<CustomerRecord> ads = {SoldAd("Boats", entered), SoldAd("Cars", entered - 40),
-                                           SoldAd("Boats", entered - 80), SoldAd("Homes", entered - 120)};
-  WriteRecords(dir / kCustomerFile, ads);
+  PrepareChartDirectory(dir.Path());
 
   PtyTerminal terminal({.directory = dir.Path()});
-  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
-  terminal.Type("A");
-  ASSERT_TRUE(terminal.WaitForText(chart.entry)) << terminal.ScreenUtf8();
-  const int row = RowShowing(terminal, chart.entry);
-  const int column = static_cast<int>(terminal.RowText(row).find(chart.entry)) + 1;
-  for (int i = 0; i < chart.upPresses; ++i) terminal.Type(term_keys::kUp);
-  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cell(row, column).bg == 0; })) << terminal.ScreenUtf8();
+  ASSERT_NO_FATAL_FAILURE(HighlightChartEntry(terminal, chart));
   EXPECT_FALSE(fs::exists(dir / chart.copy));
   terminal.Type(term_keys::kEnter);
 
@@ -146,25 +156,14 @@ class ChartsInTmux : public ::testing::TestWithParam<std::tuple<ChartCase, int>>
 TEST_P(ChartsInTmux, LabelsReadInThePane) {
   const auto& [chart, paneRows] = GetParam();
   TempDir dir;
-  PrepareDemoDirectory(
-      dir.Path(), {.config = ChartConfig(), .categories = std::string(Categories({"Boats", "Cars", "Homes"}).View())});
-  const JulianDay entered = JulianDayOf(2024, 3, 10);
-  WriteRecords(dir / kCustomerFile,
-               std::vector<CustomerRecord>{SoldAd("Boats", entered), SoldAd("Cars", entered - 40),
-                                           SoldAd("Boats", entered - 80), SoldAd("Homes", entered - 120)});
+  PrepareChartDirectory(dir.Path());
   const std::string socket = "tolvera-test-" + std::to_string(getpid()) + "-" + chart.name + std::to_string(paneRows);
 
   PtyTerminal terminal({.directory = dir.Path(),
                         .rows = paneRows + 1,  // and tmux's status line
                         .wrapper = {"tmux", "-L", socket, "-f", "/dev/null", "new-session", "-s", "tolvera"},
                         .wrapperEnd = "tmux -L " + socket + " kill-server"});
-  ASSERT_TRUE(terminal.WaitForText(kStatusLine)) << terminal.ScreenUtf8();
-  terminal.Type("A");
-  ASSERT_TRUE(terminal.WaitForText(chart.entry)) << terminal.ScreenUtf8();
-  const int row = RowShowing(terminal, chart.entry);
-  const int column = static_cast<int>(terminal.RowText(row).find(chart.entry)) + 1;
-  for (int i = 0; i < chart.upPresses; ++i) terminal.Type(term_keys::kUp);
-  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cell(row, column).bg == 0; })) << terminal.ScreenUtf8();
+  ASSERT_NO_FATAL_FAILURE(HighlightChartEntry(terminal, chart));
   terminal.Type(term_keys::kEnter);
   ASSERT_TRUE(terminal.WaitUntil([&] { return ShowsChart(terminal, chart.labels); })) << terminal.ScreenUtf8();
 
