@@ -89,6 +89,12 @@ DecodedKey DecodeSequence(std::string_view body) {
   const int bits = (modifier - 1) & (DecodedKey::kShift | DecodedKey::kAlt | DecodedKey::kCtrl);
   const auto key = [&](Base base) { return DecodedKey{Extended(Pick(kCursorKeys[base], mod)), bits}; };
   const auto function = [&](int n) { return DecodedKey{Extended(Pick(FunctionKey(n), mod)), bits}; };
+  if (body[0] == 'O') {
+    // The numeric keypad in its application mode.
+    static constexpr std::string_view kKeypad = "pqrstuvwxyMjkmno";
+    static constexpr std::string_view kTyped = "0123456789\r*+-./";
+    if (const auto at = kKeypad.find(final); at != std::string_view::npos) return {Key(1, kTyped[at]), 0};
+  }
   switch (final) {
     case 'A': return key(kUp);
     case 'B': return key(kDown);

@@ -57,6 +57,7 @@ struct Case {
 }  // namespace
 
 TEST(KeyDecoder, GivesThePcKeyCodes) {
+  // clang-format off
   const Case cases[] = {
       {"ENTER", {{"\r"}}, {"\r"}},
       {"Backspace as DEL and as Ctrl-H", {{"\x7f\b"}}, {"\b", "\b"}},
@@ -76,6 +77,7 @@ TEST(KeyDecoder, GivesThePcKeyCodes) {
       {"Ctrl-Up, Alt-Left, Shift-Right", {{"\x1b[1;5A\x1b[1;3D\x1b[1;2C"}}, {Ext(141), Ext(155), Ext(77)}},
       {"Ctrl-Delete", {{"\x1b[3;5~"}}, {Ext(147)}},
       {"Shift-Tab", {{"\x1b[Z"}}, {Ext(15)}},
+      {"the keypad in application mode", {{"\x1bOp\x1bOy\x1bOM\x1bOk\x1bOn"}}, {"0", "9", "\r", "+", "."}},
       {"the Linux console's F1 and F5 from its entry", {{"\x1b[[A\x1b[[E"}}, {Ext(59), Ext(63)}},
       {"rxvt's Ctrl-Up from its entry", {{"\x1bOa"}}, {Ext(141)}},
       {"Alt-R and Alt-O", {{"\x1br"}, {"\x1bO", 300}}, {Ext(19), Ext(24)}},
@@ -94,6 +96,7 @@ TEST(KeyDecoder, GivesThePcKeyCodes) {
       {"a broken UTF-8 character loses only itself", {{"\xc3" "b"}}, {"b"}},
       {"box drawing", {{"\xe2\x94\x80"}}, {"\xc4"}},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(Keys(c.input), c.expected) << c.name;
 }
 
