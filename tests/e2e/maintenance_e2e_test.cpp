@@ -58,8 +58,10 @@ TEST(MaintenanceEndToEnd, RunMaintenanceFromTheWebMaintenanceMenu) {
   EXPECT_TRUE(terminal.WaitForTextAt(12, 20, "Running Customer Database Maintenance")) << terminal.ScreenText();
 
   const auto done = [&] {
+    // The removed ads' files go last, once the survivors are safe.
     return !fs::exists(dir / "customer.$$$") && fs::exists(dir / kArchiveLog) &&
-           ReadFileBytes(dir / kCustomerFile) == expectedCustomers;
+           ReadFileBytes(dir / kCustomerFile) == expectedCustomers && !fs::exists(dir / "AD2.TXT") &&
+           !fs::exists(dir / "AD3.TXT");
   };
   ASSERT_TRUE(terminal.WaitUntil(done)) << terminal.ScreenText();
   EXPECT_EQ(ReadFileBytes(dir / kSubscriberFile), expectedSubscriptions);

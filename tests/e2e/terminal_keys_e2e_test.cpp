@@ -129,8 +129,14 @@ TEST(TerminalKeysEndToEnd, MouseTrackingFollowsTheSettings) {
     ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
     terminal.Type("c");
     ASSERT_TRUE(terminal.WaitForTextAt(8, 6, kGeneralSettings));
-    terminal.Pump(std::chrono::milliseconds(100));
-    EXPECT_EQ(terminal.Modes().mouse != 0, useMouse) << useMouse;
+    // The request for tracking may reach the terminal a little after the
+    // menu does: wait for it rather than for a fixed time.
+    if (useMouse) {
+      EXPECT_TRUE(terminal.WaitUntil([&] { return terminal.Modes().mouse != 0; }));
+    } else {
+      terminal.Pump(std::chrono::milliseconds(100));
+      EXPECT_EQ(terminal.Modes().mouse, 0);
+    }
     terminal.Type(term_keys::kEsc);
     ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.RowText(8, 6, 31) != kGeneralSettings; }));
     QuitFromHelpMenu(terminal);
