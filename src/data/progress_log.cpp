@@ -13,6 +13,8 @@ std::string Joined(const std::vector<std::string>& words) {
   }
   return line;
 }
+
+constexpr std::string_view kHexDigits = "0123456789ABCDEF";
 }  // namespace
 
 std::vector<std::string> Words(std::string_view line) {
@@ -24,6 +26,37 @@ std::vector<std::string> Words(std::string_view line) {
     at = end;
   }
   return words;
+}
+
+std::string AsWord(std::string_view text) {
+  std::string word;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte > ' ' && byte != 0x7F && c != '%') {
+      word += c;
+      continue;
+    }
+    word += '%';
+    word += kHexDigits[byte >> 4];
+    word += kHexDigits[byte & 0xF];
+  }
+  return word;
+}
+
+std::string FromWord(std::string_view word) {
+  std::string text;
+  for (std::size_t at = 0; at < word.size(); ++at) {
+    const bool escaped = word[at] == '%' && at + 2 < word.size();
+    const std::size_t high = escaped ? kHexDigits.find(word[at + 1]) : std::string_view::npos;
+    const std::size_t low = high != std::string_view::npos ? kHexDigits.find(word[at + 2]) : std::string_view::npos;
+    if (low == std::string_view::npos) {
+      text += word[at];
+      continue;
+    }
+    text += static_cast<char>(high << 4 | low);
+    at += 2;
+  }
+  return text;
 }
 
 ProgressLog::ProgressLog(Disk& disk, std::string name) : disk_(disk), name_(std::move(name)) {
@@ -48,14 +81,25 @@ ProgressLog::ProgressLog(Disk& disk, std::string name) : disk_(disk), name_(std:
     if (end != std::string::npos) {
       const std::size_t first = before == std::string::npos ? 0 : before + 2;
       last_ = Words(std::string_view(tail).substr(first, end - first));
+      first_ = before == std::string::npos ? last_ : FirstEntry(whole);
     }
     return;
+  }
+}
+
+std::vector<std::string> ProgressLog::FirstEntry(std::int64_t whole) const {
+  for (std::int64_t window = kTailWindow;; window *= 2) {
+    std::string head(static_cast<std::size_t>(std::min(window, whole)), '\0');
+    head.resize(file_->ReadAt(0, head.data(), head.size()));
+    const std::size_t end = head.find("\r\n");
+    if (end != std::string::npos || static_cast<std::int64_t>(head.size()) >= whole) return Words(head.substr(0, end));
   }
 }
 
 void ProgressLog::Note(const std::vector<std::string>& words) {
   file_->Append(Joined(words) + "\r\n");
   file_->Sync();
+  if (first_.empty()) first_ = words;
   last_ = words;
 }
 

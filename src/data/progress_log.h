@@ -15,7 +15,8 @@ class ProgressLog {
   // Opens the log, creating it when missing (its name lasting once this
   // returns). A line that a cut left torn is cut off.
   ProgressLog(Disk& disk, std::string name);
-  // The words of the last entry; none in a new log.
+  // The words of the first and of the last entry; none in a new log.
+  const std::vector<std::string>& First() const { return first_; }
   const std::vector<std::string>& Last() const { return last_; }
   // Appends the entry; it is on the disk itself when this returns.
   void Note(const std::vector<std::string>& words);
@@ -23,11 +24,20 @@ class ProgressLog {
   void Finish();
 
  private:
+  // The first entry of a log whose first `whole` bytes are whole lines.
+  std::vector<std::string> FirstEntry(std::int64_t whole) const;
+
   Disk& disk_;
   std::string name_;
   std::unique_ptr<DiskFile> file_;
+  std::vector<std::string> first_;
   std::vector<std::string> last_;
 };
 
 // The words of a line, split at blanks.
 std::vector<std::string> Words(std::string_view line);
+
+// Any text as one word of an entry, and back: "%", blanks and control bytes
+// are written "%XX", so that a path with blanks stays one word.
+std::string AsWord(std::string_view text);
+std::string FromWord(std::string_view word);

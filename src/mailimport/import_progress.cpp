@@ -37,10 +37,27 @@ void WriteFreshFolder(Disk& disk, const MailFolder& folder, std::int64_t from, c
   // Its name too: from here on the log takes it for whole.
   disk.SyncDirectoryOf(to);
 }
+
+constexpr std::string_view kFolderEntry = "FOLDER";
+
+// Nothing has been taken from the folder yet: the log may go.
+bool NothingScanned(const ProgressLog& log) { return log.Last().empty() || log.Last()[0] == kFolderEntry; }
 }  // namespace
 
+void NoteMailDirectory(ProgressLog& log, std::string_view directory) {
+  log.Note({std::string(kFolderEntry), AsWord(directory)});
+}
+
+std::string NotedMailDirectory(const ProgressLog& log, const ConfigRecord& config) {
+  const std::vector<std::string>& first = log.First();
+  if (first.size() == 2 && first[0] == kFolderEntry) return FromWord(first[1]);
+  return MailDirectory(config);
+}
+
 bool ScanUnfinished(const ProgressLog& log) {
-  return !log.Last().empty() && (log.Last()[0] == "SCANNED" || log.Last()[0] == "SWAPPING");
+  if (log.Last().empty()) return false;
+  const std::string& step = log.Last()[0];
+  return step == kFolderEntry || step == "SCANNED" || step == "SWAPPING";
 }
 
 void NoteScanned(ProgressLog& log, std::int64_t scanned) { log.Note({"SCANNED", std::to_string(scanned)}); }
@@ -71,19 +88,21 @@ void EmptyScannedFolder(Disk& disk, const MailFolder& folder, ProgressLog& log) 
 
 bool FinishInterruptedImport(Pc& pc) {
   if (!pc.disk.Exists(kImportLog)) return true;
-  const ConfigRecord config = ReadConfig(pc.disk);
-  if (const auto fault = MailDirectoryFaultOf(pc.disk, config)) {
-    ShowMailDirectoryFault(pc, *fault, "An import that was cut off waits for it; nothing was done.");
-    return false;
-  }
-  const std::string mailDirectory = MailDirectory(config);
-  const MailFolder folder = MailFolderOf(config);
   ProgressLog log(pc.disk, kImportLog);
-  if (log.Last().empty()) {
+  if (NothingScanned(log)) {
     // Cut off before pass.3 was noted: the folder still holds it all.
     log.Finish();
     return true;
   }
+  const ConfigRecord config = ReadConfig(pc.disk);
+  const std::string mailDirectory = NotedMailDirectory(log, config);
+  if (auto fault = MailDirectoryFaultOf(pc.disk, mailDirectory)) {
+    // A directory changed in the settings since is not the one to finish in.
+    if (mailDirectory != MailDirectory(config)) fault->remedy = "It was scanned from there: put the directory back to go on.";
+    ShowMailDirectoryFault(pc, *fault, "An import that was cut off waits for it; nothing was done.");
+    return false;
+  }
+  const MailFolder folder = MailFolderIn(mailDirectory);
   pc.screen.Clear();
   ShowImportProgressScreen(pc);
   MarkStepFinished(pc, ImportStep::CopyFolder);

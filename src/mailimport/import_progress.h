@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "data/progress_log.h"
 #include "mailimport/mail_folder.h"
@@ -8,6 +10,8 @@
 // A scan and its import run as one piece of work noted in import.log, from
 // the moment pass.3 holds what the folder held until the last reply is
 // queued; the log goes when the import is done. Its entries, in order:
+//   FOLDER <directory>   the mail directory scanned, as a word: the import
+//                        goes on there whatever the settings say by then
 //   SCANNED <bytes>      pass.3 is on the disk; the folder's first <bytes>
 //                        bytes are in it, so they may go
 //   SWAPPING <bytes>     the fresh folder is written under a temporary name
@@ -17,6 +21,11 @@
 //   REQUESTS             pass.4 holds the information requests
 //   REPLY ...            the replies, as the message queue notes them
 inline constexpr const char* kImportLog = "import.log";
+
+// Notes the mail directory that the log's work is about, as its first entry.
+void NoteMailDirectory(ProgressLog& log, std::string_view directory);
+// The mail directory the log noted; for a log that noted none, the settings'.
+std::string NotedMailDirectory(const ProgressLog& log, const ConfigRecord& config);
 
 // Notes that pass.3 holds the folder's first `scanned` bytes.
 void NoteScanned(ProgressLog& log, std::int64_t scanned);
@@ -33,6 +42,6 @@ void EmptyScannedFolder(Disk& disk, const MailFolder& folder, ProgressLog& log);
 // Finishes an import that a cut left in the log before anything else may
 // read the folder or renumber the records; nothing when there is none. Shows
 // its progress on the import progress screen. False when it is still cut
-// off: the mail directory to finish it in is not set or not there (and that
-// was said).
+// off: the mail directory it scanned is not set or not there (and that was
+// said).
 bool FinishInterruptedImport(Pc& pc);

@@ -174,11 +174,15 @@ void ImportSubmissions(Pc& pc) {
   // The scan before it has said so: the work files are an earlier run's.
   const ConfigRecord config = ReadConfig(pc.disk);
   if (MailDirectoryFaultOf(pc.disk, config)) return;
-  const std::string mailDirectory = MailDirectory(config);
   ProgressLog log(pc.disk, kImportLog);
-  // A scan cut off before the folder was emptied: the next scan finishes it.
-  if (ScanUnfinished(log)) return;
   // Without a scan before it, pass.3 is all there is.
-  if (log.Last().empty()) log.Note({"EMPTIED"});
+  if (log.Last().empty()) {
+    NoteMailDirectory(log, MailDirectory(config));
+    log.Note({"EMPTIED"});
+  }
+  // A scan cut off before the folder was emptied, or one whose mail
+  // directory is gone: the next scan finishes it, or says why not.
+  const std::string mailDirectory = NotedMailDirectory(log, config);
+  if (ScanUnfinished(log) || MailDirectoryFaultOf(pc.disk, mailDirectory)) return;
   ImportFromLog(pc, mailDirectory, log);
 }

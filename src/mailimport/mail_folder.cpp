@@ -3,11 +3,12 @@
 #include "data/mail_client_files.h"
 #include "mailing/mail_directory.h"
 
-MailFolder MailFolderOf(const ConfigRecord& config) {
-  const std::string directory = MailDirectory(config);
-  return MailFolder{directory + "\\" + std::string(kFolderMessageFile),
-                    directory + "\\" + std::string(kFolderIndexFile)};
+MailFolder MailFolderIn(std::string_view directory) {
+  const std::string prefix = std::string(directory) + "\\";
+  return MailFolder{prefix + std::string(kFolderMessageFile), prefix + std::string(kFolderIndexFile)};
 }
+
+MailFolder MailFolderOf(const ConfigRecord& config) { return MailFolderIn(MailDirectory(config)); }
 
 std::string FolderDirectory(const MailFolder& folder) {
   return folder.messageFile.substr(0, folder.messageFile.rfind('\\') + 1);

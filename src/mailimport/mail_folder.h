@@ -11,7 +11,9 @@ struct MailFolder {
   std::string indexFile;    // tolvera.pmi
 };
 
-// The folder in the settings' mail directory (blanks on both sides dropped).
+// The folder in a mail directory, and in the settings' one (blanks on both
+// sides dropped).
+MailFolder MailFolderIn(std::string_view directory);
 MailFolder MailFolderOf(const ConfigRecord& config);
 // The directory the folder lies in, ending in "\" ("\" alone for the root).
 std::string FolderDirectory(const MailFolder& folder);

@@ -18,13 +18,14 @@ void CheckWritable(Disk& disk) {
 
 // pass.3 on the disk, then the folder emptied: what it held is never only
 // in the folder and never in both.
-void CommitScan(Disk& disk, const MailFolder& folder) {
+void CommitScan(Disk& disk, std::string_view directory, const MailFolder& folder) {
   if (disk.Exists(kPass3)) {
     auto decoded = disk.OpenReadWrite(kPass3);
     decoded->Sync();
     decoded->Close();
   }
   ProgressLog log(disk, kImportLog);
+  NoteMailDirectory(log, directory);
   NoteScanned(log, disk.Exists(folder.messageFile) ? disk.Length(folder.messageFile) : 0);
   EmptyScannedFolder(disk, folder, log);
 }
@@ -39,8 +40,10 @@ void ScanMailFolder(Pc& pc) {
     ShowMailDirectoryFault(pc, *fault, "Nothing was scanned or imported.");
     return;
   }
-  const MailFolder folder = MailFolderOf(config);
-  FinishInterruptedImport(pc);
+  const std::string directory = MailDirectory(config);
+  const MailFolder folder = MailFolderIn(directory);
+  // The work files are the cut import's until it is done.
+  if (!FinishInterruptedImport(pc)) return;
   pc.screen.Clear();
   for (const char* work : {kPass1, kPass2, kPass3, kPass4}) pc.disk.Delete(work);
   CheckWritable(pc.disk);
@@ -76,7 +79,7 @@ void ScanMailFolder(Pc& pc) {
   pc.disk.Delete(kPass1);
   DecodeSubmissionLines(pc.disk, kPass2, kPass3);
   pc.disk.Delete(kPass2);
-  CommitScan(pc.disk, folder);
+  CommitScan(pc.disk, directory, folder);
 
   MarkStepFinished(pc, ImportStep::SelectSubmissions);
   pc.screen.SetColors(7, 0);

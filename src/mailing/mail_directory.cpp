@@ -10,13 +10,16 @@ std::string MailDirectory(const ConfigRecord& config) {
   return Trim(path);
 }
 
-std::optional<MailDirectoryFault> MailDirectoryFaultOf(const Disk& disk, const ConfigRecord& config) {
-  const std::string directory = MailDirectory(config);
+std::optional<MailDirectoryFault> MailDirectoryFaultOf(const Disk& disk, std::string_view directory) {
   if (directory.empty()) return MailDirectoryFault{"No mail directory", "No Pegasus Mail Path is set.", ""};
   if (!disk.DirectoryExists(directory)) {
-    return MailDirectoryFault{"Path not found", "The mail directory does not exist:", directory};
+    return MailDirectoryFault{"Path not found", "The mail directory does not exist:", std::string(directory)};
   }
   return std::nullopt;
+}
+
+std::optional<MailDirectoryFault> MailDirectoryFaultOf(const Disk& disk, const ConfigRecord& config) {
+  return MailDirectoryFaultOf(disk, MailDirectory(config));
 }
 
 void ShowMailDirectoryFault(Pc& pc, const MailDirectoryFault& fault, std::string_view outcome) {
@@ -37,7 +40,7 @@ void ShowMailDirectoryFault(Pc& pc, const MailDirectoryFault& fault, std::string
   CenterText(pc, std::string_view(fault.directory).substr(0, kRight - kLeft - 3), 11, kLeft, kRight);
   pc.screen.SetColors(14, 4);
   CenterText(pc, outcome, 13, kLeft, kRight);
-  CenterText(pc, "Set the directory under Configure > General Settings.", 14, kLeft, kRight);
+  CenterText(pc, fault.remedy, 14, kLeft, kRight);
   CenterText(pc, "Press any key to return to the menu", 15, kLeft, kRight);
   WaitKey(pc);
   pc.screen.SetColors(15, 0);

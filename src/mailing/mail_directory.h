@@ -16,11 +16,13 @@ struct MailDirectoryFault {
   std::string title;  // of the window
   std::string problem;
   std::string directory;  // shown under the problem; empty for none
+  std::string remedy = "Set the directory under Configure > General Settings.";
 };
 
 // Nothing when the mail directory is set and exists.
+std::optional<MailDirectoryFault> MailDirectoryFaultOf(const Disk& disk, std::string_view directory);
 std::optional<MailDirectoryFault> MailDirectoryFaultOf(const Disk& disk, const ConfigRecord& config);
 
-// A window with the fault, what was therefore not done (`outcome`) and where
-// the directory is set; it waits for a key.
+// A window with the fault, what was therefore not done (`outcome`) and what
+// mends it; it waits for a key.
 void ShowMailDirectoryFault(Pc& pc, const MailDirectoryFault& fault, std::string_view outcome);

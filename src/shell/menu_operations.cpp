@@ -24,12 +24,14 @@ OperationTable DefaultOperations() {
   Slot(table, O::kEditSettings) = EditSettings;
   Slot(table, O::kMakeInputForm) = MakeInputForm;
   Slot(table, O::kMakeClassifiedPages) = MakeClassifiedPages;
-  // Maintenance renumbers the records, which an import cut off counts on.
-  Slot(table, O::kRunSubscriberMaintenance) = [](Pc& pc) {
-    if (FinishInterruptedImport(pc)) RunSubscriberMaintenance(pc);
-  };
-  Slot(table, O::kRunCustomerMaintenance) = [](Pc& pc) {
-    if (FinishInterruptedImport(pc)) RunCustomerMaintenance(pc);
+  // Maintenance renumbers the records, which an import cut off counts on;
+  // both halves wait for it, and a fault that keeps it waiting is said once.
+  Slot(table, O::kRunMaintenance) = [](Pc& pc) {
+    if (!FinishInterruptedImport(pc)) return;
+    pc.screen.Clear();
+    RunSubscriberMaintenance(pc);
+    pc.screen.Clear();
+    RunCustomerMaintenance(pc);
   };
   Slot(table, O::kScanMailFolder) = ScanMailFolder;
   Slot(table, O::kImportSubmissions) = ImportSubmissions;

@@ -23,7 +23,7 @@ const std::array<MenuDef, 5>& Menus() {
        {{" Create Classified Ads Input Form ", {Show(Notice::kForm), kClear, kBlack, Run(O::kMakeInputForm)}},
         {" Make HTML Advertising Code       ", {Show(Notice::kHtml), kBlack, Run(O::kMakeClassifiedPages)}},
         {" Run Maintenance                  ",
-         {kBlack, kClear, Run(O::kRunSubscriberMaintenance), kClear, Run(O::kRunCustomerMaintenance)}}}},
+         {kBlack, kClear, Run(O::kRunMaintenance)}}}},
       {"Import / Export", 'I', {37, 51}, 5, 37, 10, 68, kShadow, 38, {38, 66},
        {{" Scan MSG Base & Import Data ", {kBlack, Run(O::kScanMailFolder), Run(O::kImportSubmissions)}},
         {" Send NEW Ads to Subscribers ", {Show(Notice::kSend), kClear, kBlack, Run(O::kSendNewAds)}},

@@ -1,6 +1,7 @@
 // Run Maintenance after an import that a cut left half done: the menu entry
 // finishes the import before maintenance renumbers the records, so the next
-// scan neither doubles nor loses an ad.
+// scan neither doubles nor loses an ad; while the import cannot be finished,
+// maintenance waits and says why once.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,6 +9,7 @@
 #include "data/layouts.h"
 #include "pc/dos_error.h"
 #include "pc/headless.h"
+#include "shell/shell_harness.h"
 #include "shell/operations.h"
 #include "support/records.h"
 #include "support/test_support.h"
@@ -23,11 +25,7 @@ struct Desk {
 
   Desk() {
     fs::create_directory(mail);
-    ConfigRecord config;
-    config.bytes.fill(' ');
-    config.SetText(ConfigRecord::PegasusPath, mail.string());
-    config.SetText(ConfigRecord::AdDays, "30");
-    WriteFileBytes(dir / kConfigFile, std::string(config.View()));
+    SetMailDirectory(mail.string());
     WriteFileBytes(dir / "data.bin", EncodeScreenImage(ScreenImage{}));
     // A deleted ad first: maintenance removes it and the others move down.
     WriteFileBytes(dir / kCustomerFile, Concatenated(std::vector<CustomerRecord>{
@@ -43,6 +41,14 @@ struct Desk {
   void Run(Pc& pc, std::initializer_list<Operation> operations) const {
     const OperationTable table = DefaultOperations();
     for (const Operation operation : operations) Slot(table, operation)(pc);
+  }
+
+  void SetMailDirectory(const std::string& directory) const {
+    ConfigRecord config;
+    config.bytes.fill(' ');
+    config.SetText(ConfigRecord::PegasusPath, directory);
+    config.SetText(ConfigRecord::AdDays, "30");
+    WriteFileBytes(dir / kConfigFile, std::string(config.View()));
   }
 
   std::map<std::string, int> Ads() const {
@@ -73,11 +79,65 @@ TEST(MaintenanceAfterACutImport, TheImportIsFinishedFirst) {
     }
     HeadlessPc restarted(desk.dir.Path());
     SetToday(restarted, 2450300);
-    desk.Run(restarted.pc, {Operation::kRunSubscriberMaintenance, Operation::kRunCustomerMaintenance});
+    desk.Run(restarted.pc, {Operation::kRunMaintenance});
     EXPECT_FALSE(fs::exists(desk.dir / "import.log"));
     desk.Run(restarted.pc, {Operation::kScanMailFolder, Operation::kImportSubmissions});
     EXPECT_EQ(desk.Ads(), once);
   }
+}
+
+// The import goes on in the mail directory it scanned: a setting cleared
+// since does not keep it waiting, a directory gone since does.
+TEST(MaintenanceAfterACutImport, WaitsOnceForTheScannedMailDirectory) {
+  const std::string waiting = "An import that was cut off waits for it; nothing was done.";
+  std::int64_t operations = 0;
+  {
+    Desk desk;
+    HeadlessPc machine(desk.dir.Path());
+    SetToday(machine, 2450300);
+    desk.Run(machine.pc, {Operation::kScanMailFolder, Operation::kImportSubmissions});
+    operations = machine.pc.disk.OperationCount();
+  }
+  int waited = 0;
+  for (std::int64_t n = 1; n <= operations; ++n) {
+    SCOPED_TRACE("killed at disk operation " + std::to_string(n));
+    Desk desk;
+    {
+      HeadlessPc machine(desk.dir.Path());
+      SetToday(machine, 2450300);
+      machine.pc.disk.FailOperation(n);
+      EXPECT_THROW(desk.Run(machine.pc, {Operation::kScanMailFolder, Operation::kImportSubmissions}), DosError);
+    }
+    if (!fs::exists(desk.dir / "import.log") || ReadFileBytes(desk.dir / "import.log").find("SCANNED") == std::string::npos) {
+      continue;
+    }
+    ++waited;
+    const std::string customers = ReadFileBytes(desk.dir / kCustomerFile);
+    const fs::path moved = desk.dir / "moved";
+    fs::rename(desk.mail, moved);
+    desk.SetMailDirectory("");
+    {
+      HeadlessPc restarted(desk.dir.Path());
+      SetToday(restarted, 2450300);
+      auto watcher = std::make_unique<TextWatcher>(std::vector<std::string>{waiting});
+      const TextWatcher& seen = *watcher;
+      restarted.pc.display = std::move(watcher);
+      restarted.Type("\r\r");  // enough for a window too many
+      desk.Run(restarted.pc, {Operation::kRunMaintenance});
+      EXPECT_EQ(seen.Appearances(waiting), 1);
+      EXPECT_EQ(ReadFileBytes(desk.dir / kCustomerFile), customers);
+      EXPECT_TRUE(fs::exists(desk.dir / "import.log"));
+    }
+    fs::rename(moved, desk.mail);
+    HeadlessPc restarted(desk.dir.Path());
+    SetToday(restarted, 2450300);
+    desk.Run(restarted.pc, {Operation::kRunMaintenance});
+    EXPECT_FALSE(fs::exists(desk.dir / "import.log"));
+    desk.SetMailDirectory(desk.mail.string());
+    desk.Run(restarted.pc, {Operation::kScanMailFolder, Operation::kImportSubmissions});
+    EXPECT_EQ(desk.Ads(), (std::map<std::string, int>{{"KEPT", 1}, {"FIRST", 1}, {"SECOND", 1}, {"THIRD", 1}}));
+  }
+  EXPECT_GT(waited, 0);
 }
 
 }  // namespace

@@ -277,7 +277,7 @@ TEST(Menu, EntriesPrepareTheScreenForTheirOperations) {
   const PreludeCase cases[] = {
       {'W', {}, {"MakeInputForm"}, true, true},
       {'W', {scan::kDown}, {"MakeClassifiedPages"}, true, false},
-      {'W', {scan::kUp}, {"RunSubscriberMaintenance", "RunCustomerMaintenance"}, true, true},
+      {'W', {scan::kUp}, {"RunMaintenance"}, true, true},
       {'I', {}, {"ScanMailFolder", "ImportSubmissions"}, true, false},
       {'I', {scan::kDown}, {"SendNewAds"}, true, true},
       {'A', {}, {"BrowseCustomers"}, false, true},

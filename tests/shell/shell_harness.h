@@ -57,7 +57,7 @@ struct OperationCall {
 
 inline const char* const kOperationNames[] = {
     "EditCategories",   "EditSettings",          "MakeInputForm",       "MakeClassifiedPages",
-    "RunSubscriberMaintenance", "RunCustomerMaintenance", "ScanMailFolder", "ImportSubmissions",
+    "RunMaintenance",   "ScanMailFolder",        "ImportSubmissions",
     "SendNewAds",       "BrowseCustomers",       "EditCustomerByNumber", "SearchCustomers",
     "BrowseUnvalidatedCustomers", "BrowseSubscribers", "SearchSubscribers", "ShowMonthlyPieChart",
     "ShowCategoryBarChart",
