@@ -163,6 +163,69 @@ TEST(ImportFaults, ACutAtAnyDiskOperationImportsEverythingOnceAfterTheNextRun) {
   EXPECT_NO_THROW(ScanAndImport(desk.pc));
 }
 
+// The folder of another mail directory, which the settings name after the cut.
+const std::string kOtherFolder =
+    kFresh + Message("cy@example.net", "TOLVERA=YES&EMAIL=cy%40example.net&ADNAME=CY&CATEGORY=CARS&ADVERTISEMENT=Van.") +
+    Message("dee@example.net", "TOLVERA=SUBSCRIBE&SUBSCRIBED=CARS&EMAIL=dee%40example.net");
+
+// Scans the other folder, then the first one again.
+void ScanBothFolders(const ScanDesk& desk, Pc& pc, const fs::path& other) {
+  ScanDesk::WriteConfig(pc, other.string());
+  ScanAndImport(pc);
+  ScanDesk::WriteConfig(pc, desk.mailDirectory.string());
+  ScanAndImport(pc);
+}
+
+TEST(ImportFaults, ACutImportGoesOnInTheFolderItScannedWhenTheSettingChanged) {
+  Outcome reference;
+  std::int64_t operations = 0;
+  {
+    ScanDesk desk;
+    Prepare(desk);
+    const fs::path other = desk.dir / "other";
+    fs::create_directory(other);
+    WriteFileBytes(other / "tolvera.pmm", kOtherFolder);
+    const std::int64_t before = desk.pc.disk.OperationCount();
+    ScanAndImport(desk.pc);
+    operations = desk.pc.disk.OperationCount() - before;
+    ScanBothFolders(desk, desk.pc, other);
+    reference = OutcomeIn(desk);
+  }
+  ASSERT_EQ(reference.ads.size(), 4u);
+  ASSERT_EQ(reference.subscriptions.size(), 3u);
+
+  for (const Disk::Cut cut : {Disk::Cut::kKill, Disk::Cut::kPowerLoss}) {
+    for (std::int64_t n = 1; n <= operations; ++n) {
+      SCOPED_TRACE((cut == Disk::Cut::kKill ? "killed at disk operation " : "power cut at disk operation ") +
+                   std::to_string(n));
+      ScanDesk desk;
+      Prepare(desk);
+      const fs::path other = desk.dir / "other";
+      fs::create_directory(other);
+      WriteFileBytes(other / "tolvera.pmm", kOtherFolder);
+      desk.pc.disk.FailOperation(n, cut);
+      EXPECT_THROW(ScanAndImport(desk.pc), DosError);
+
+      HeadlessPc restarted(desk.dir.Path());
+      restarted.clock.Set({1996, 3, 3, 10, 0, 0, 0});
+      ScanDesk::WriteConfig(restarted.pc, other.string());
+      ScanAndImport(restarted.pc);
+      // The first folder was emptied only if it had been scanned, the other
+      // one only by its own scan.
+      EXPECT_EQ(ReadFileBytes(other / "tolvera.pmm"), kFresh);
+      const std::string first = desk.Folder();
+      EXPECT_TRUE(first == kFresh || first == kFolder);
+      EXPECT_EQ(OutcomeIn(desk).ads.size(), first == kFresh ? 4u : 2u);
+
+      ScanBothFolders(desk, restarted.pc, other);
+      EXPECT_EQ(OutcomeIn(desk), reference);
+      EXPECT_EQ(desk.Folder(), kFresh);
+      EXPECT_EQ(ReadFileBytes(other / "tolvera.pmm"), kFresh);
+      EXPECT_EQ(Leftovers(desk), std::vector<std::string>{});
+    }
+  }
+}
+
 TEST(ImportFaults, AReadOnlyDatabaseIsReportedBeforeTheFolderIsTouched) {
   for (const char* file : {kCustomerFile, kSubscriberFile}) {
     ScanDesk desk;

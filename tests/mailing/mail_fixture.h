@@ -18,12 +18,14 @@ struct MailDesk {
 
   MailDesk() { std::filesystem::create_directory(mailDirectory); }
 
-  // config.dat with the mail directory as the settings editor stores it.
-  void WriteConfig(const std::string& pegasusPath) {
-    RecordFile file(pc.disk, kConfigFile, ConfigRecord::kLength);
+  // config.dat with the mail directory as the settings editor stores it,
+  // written by the desk's PC or by another one on the same directory.
+  static void WriteConfig(Pc& on, const std::string& pegasusPath) {
+    RecordFile file(on.disk, kConfigFile, ConfigRecord::kLength);
     file.Write(1, Config({{ConfigRecord::PegasusPath, pegasusPath}}));
     file.Close();
   }
+  void WriteConfig(const std::string& pegasusPath) { WriteConfig(pc, pegasusPath); }
   void WriteConfig() { WriteConfig(mailDirectory.string()); }
 
   template <typename Record>
