@@ -51,6 +51,16 @@ struct Desk {
     WriteFileBytes(dir / kConfigFile, std::string(config.View()));
   }
 
+  // A scan and import, cut at disk operation `cut` when given; the disk
+  // operations it took.
+  std::int64_t ScanAndImport(std::int64_t cut = 0) const {
+    HeadlessPc machine(dir.Path());
+    SetToday(machine, 2450300);
+    if (cut > 0) machine.pc.disk.FailOperation(cut);
+    Run(machine.pc, {Operation::kScanMailFolder, Operation::kImportSubmissions});
+    return machine.pc.disk.OperationCount();
+  }
+
   std::map<std::string, int> Ads() const {
     std::map<std::string, int> names;
     for (const CustomerRecord& ad : ReadCustomers(dir / kCustomerFile)) ++names[ad.Trimmed(CustomerRecord::AdName)];
@@ -60,23 +70,11 @@ struct Desk {
 
 TEST(MaintenanceAfterACutImport, TheImportIsFinishedFirst) {
   const std::map<std::string, int> once{{"KEPT", 1}, {"FIRST", 1}, {"SECOND", 1}, {"THIRD", 1}};
-  std::int64_t operations = 0;
-  {
-    Desk desk;
-    HeadlessPc machine(desk.dir.Path());
-    SetToday(machine, 2450300);
-    desk.Run(machine.pc, {Operation::kScanMailFolder, Operation::kImportSubmissions});
-    operations = machine.pc.disk.OperationCount();
-  }
+  const std::int64_t operations = Desk().ScanAndImport();
   for (std::int64_t n = 1; n <= operations; ++n) {
     SCOPED_TRACE("killed at disk operation " + std::to_string(n));
     Desk desk;
-    {
-      HeadlessPc machine(desk.dir.Path());
-      SetToday(machine, 2450300);
-      machine.pc.disk.FailOperation(n);
-      EXPECT_THROW(desk.Run(machine.pc, {Operation::kScanMailFolder, Operation::kImportSubmissions}), DosError);
-    }
+    EXPECT_THROW(desk.ScanAndImport(n), DosError);
     HeadlessPc restarted(desk.dir.Path());
     SetToday(restarted, 2450300);
     desk.Run(restarted.pc, {Operation::kRunMaintenance});
@@ -90,24 +88,12 @@ TEST(MaintenanceAfterACutImport, TheImportIsFinishedFirst) {
 // since does not keep it waiting, a directory gone since does.
 TEST(MaintenanceAfterACutImport, WaitsOnceForTheScannedMailDirectory) {
   const std::string waiting = "An import that was cut off waits for it; nothing was done.";
-  std::int64_t operations = 0;
-  {
-    Desk desk;
-    HeadlessPc machine(desk.dir.Path());
-    SetToday(machine, 2450300);
-    desk.Run(machine.pc, {Operation::kScanMailFolder, Operation::kImportSubmissions});
-    operations = machine.pc.disk.OperationCount();
-  }
+  const std::int64_t operations = Desk().ScanAndImport();
   int waited = 0;
   for (std::int64_t n = 1; n <= operations; ++n) {
     SCOPED_TRACE("killed at disk operation " + std::to_string(n));
     Desk desk;
-    {
-      HeadlessPc machine(desk.dir.Path());
-      SetToday(machine, 2450300);
-      machine.pc.disk.FailOperation(n);
-      EXPECT_THROW(desk.Run(machine.pc, {Operation::kScanMailFolder, Operation::kImportSubmissions}), DosError);
-    }
+    EXPECT_THROW(desk.ScanAndImport(n), DosError);
     if (!fs::exists(desk.dir / "import.log") || ReadFileBytes(desk.dir / "import.log").find("SCANNED") == std::string::npos) {
       continue;
     }
