@@ -317,9 +317,30 @@ MouseState TerminalDevice::TakeMouse() {
   return state;
 }
 
-int TerminalDevice::TakeWheel() {
+int TerminalDevice::TakeViewScroll(int pageRows) {
   ReadInput();
-  return std::exchange(wheel_, 0);
+  const int rows = 3 * std::exchange(wheel_, 0) + std::exchange(scrollLines_, 0);
+  return rows + pageRows * std::exchange(scrollPages_, 0);
+}
+
+Key TerminalDevice::TakeKey() {
+  for (;;) {
+    const DecodedKey decoded = TakeDecodedKey();
+    const Key& key = decoded.key;
+    if (decoded.modifiers == DecodedKey::kShift && screenRows_ > Rows() && key.size() == 2 && key[0] == '\0') {
+      const int code = static_cast<unsigned char>(key[1]);
+      if (code == scan::kUp || code == scan::kDown) {
+        scrollLines_ += code == scan::kUp ? -1 : 1;
+        continue;
+      }
+      if (code == scan::kPageUp || code == scan::kPageDown) {
+        scrollPages_ += code == scan::kPageUp ? -1 : 1;
+        continue;
+      }
+    }
+    if (!key.empty()) ++keysTaken_;
+    return key;
+  }
 }
 
 void TerminalDevice::Suspend() {

@@ -55,16 +55,25 @@ class TerminalDevice {
   void WaitForInput(std::chrono::milliseconds timeout);
   // Something read is still to be taken: a key, a mouse change, a wheel
   // notch, a resize.
-  bool InputWaiting() const { return decoder_.HasKey() || mouseChanged_ || wheel_ != 0 || repaint_; }
-  Key TakeKey() { return TakeDecodedKey().key; }
+  bool InputWaiting() const {
+    return decoder_.HasKey() || mouseChanged_ || wheel_ != 0 || scrollLines_ != 0 || scrollPages_ != 0 || repaint_;
+  }
+  // The next key for the program. While the screen is taller than the
+  // terminal, Shift with Up, Down, PgUp or PgDn moves the view instead (the
+  // PC knows those keys only without Shift, and no operation needs them).
+  Key TakeKey();
   DecodedKey TakeDecodedKey();
+  // Keys handed to the program so far.
+  unsigned KeysTaken() const { return keysTaken_; }
   // Mouse reports are asked for only once the program uses the mouse.
   void EnableMouse();
   // Buttons held now or clicked since the last read; position in screen
   // coordinates.
   MouseState TakeMouse();
-  // Wheel notches since the last call: negative towards the top.
-  int TakeWheel();
+  // Rows the operator asked the view to move since the last call, negative
+  // towards the top: a wheel notch three, Shift+Up or Shift+Down one,
+  // Shift+PgUp or Shift+PgDn `pageRows`.
+  int TakeViewScroll(int pageRows);
   // True once after the terminal changed its size or lost its contents.
   bool TakeRepaint() { return repaint_.exchange(false); }
   bool RepaintPending() const { return repaint_; }
@@ -121,6 +130,9 @@ class TerminalDevice {
   int clicked_ = 0;
   bool mouseChanged_ = false;
   int wheel_ = 0;
+  int scrollLines_ = 0;
+  int scrollPages_ = 0;
+  unsigned keysTaken_ = 0;
   std::atomic<bool> repaint_ = true;
   std::atomic<int> viewTop_ = 1;
   std::atomic<int> screenRows_ = 25;

@@ -37,8 +37,8 @@ TerminalDisplay::~TerminalDisplay() {
   stopping_ = true;
   changes_.Note();
   presenter_.join();
-  if (rowsBeforeGrowing_ > 0 && device_.Rows() != rowsBeforeGrowing_)
-    device_.Write(WindowSizeRequest(rowsBeforeGrowing_, device_.Columns()));
+  if (windowRows_.found > 0 && device_.Rows() != windowRows_.found)
+    device_.Write(WindowSizeRequest(windowRows_.found, device_.Columns()));
 }
 
 void TerminalDisplay::PresentLoop() {
@@ -78,12 +78,11 @@ bool TerminalDisplay::Send(const Frame& next) {
   return true;
 }
 
-void TerminalDisplay::AskForRows(int rows) {
+void TerminalDisplay::WantRows(int rows) {
   // Terminals that ignore the request get the scrolling view instead.
-  if (rowsAskedFor_ == rows || !device_.XtermLike()) return;
-  if (rowsBeforeGrowing_ == 0) rowsBeforeGrowing_ = device_.Rows();
-  rowsAskedFor_ = rows;
-  device_.Write(WindowSizeRequest(rows, std::max(device_.Columns(), 80)));
+  if (!device_.XtermLike()) return;
+  if (const auto ask = RowsToAskFor(windowRows_, rows, device_.Rows()))
+    device_.Write(WindowSizeRequest(*ask, std::max(device_.Columns(), TextScreen::kColumns)));
 }
 
 void TerminalDisplay::Present(const TextScreen& screen) {
@@ -118,14 +117,21 @@ bool TerminalDisplay::ShowText(const TextScreen& live, bool followFocus) {
   }
   const int terminalRows = device_.Rows(), terminalColumns = device_.Columns();
   if (TerminalTooSmall(terminalRows, terminalColumns)) return Send(TooSmallFrame(terminalRows, terminalColumns));
-  if (screen.Rows() > terminalRows) {
-    AskForRows(screen.Rows());
-  } else {
-    rowsAskedFor_ = 0;  // the next tall mode asks again
-  }
+  WantRows(screen.Rows());
   const int viewRows = std::min(terminalRows, screen.Rows());
-  view_.top = followFocus ? ScrollTop(view_.top, screen.FocusRow(), screen.Rows(), viewRows)
-                          : std::clamp(view_.top, 1, screen.Rows() - viewRows + 1);
+  if (followFocus) {
+    // Only where the program awaits input does the view follow it.
+    const unsigned keys = device_.KeysTaken();
+    follow_ = NextView(follow_, {.focusRow = screen.FocusRow(),
+                                 .cursorVisible = screen.CursorVisible(),
+                                 .screenRows = screen.Rows(),
+                                 .viewRows = viewRows,
+                                 .scrollRows = device_.TakeViewScroll(viewRows),
+                                 .keyTyped = keys != keysSeen_});
+    keysSeen_ = keys;
+  }
+  follow_.top = std::clamp(follow_.top, 1, screen.Rows() - viewRows + 1);
+  view_.top = follow_.top;
   view_.blinkVisible = (device_.Monotonic() / kBlinkPhase) % 2 == 0;
   device_.SetView(view_.top, screen.Rows());
   const Sources sources{screen.Rows(),          screen.CursorRow(), screen.CursorColumn(), screen.CursorStartLine(),
@@ -193,7 +199,7 @@ void TerminalDisplay::ShowGraphics(const GraphicsScreen& live) {
 
 void TerminalDisplay::ShowSymbols(const GraphicsScreen& live) {
   // Rows enough for every label of a chart, where the terminal can grow.
-  if (device_.Rows() < kSymbolRows) AskForRows(kSymbolRows);
+  WantRows(kSymbolRows);
   const int rows = std::min(device_.Rows(), kSymbolRows);
   // The text screen is composed anew once it is back.
   sources_ = Sources{};

@@ -39,7 +39,8 @@ class TerminalDisplay : public Display {
   bool Send(const Frame& next);
   bool ShowText(const TextScreen& screen, bool followFocus);
   void ShowGraphics(const GraphicsScreen& screen);
-  void AskForRows(int rows);
+  // Asks an xterm-like terminal to grow for `rows`, or back (RowsToAskFor).
+  void WantRows(int rows);
   // The graphics screen in text cells, through the same writer as the text.
   void ShowSymbols(const GraphicsScreen& screen);
   // Keeps the program waiting while the terminal is too small to work in;
@@ -65,9 +66,10 @@ class TerminalDisplay : public Display {
   Frame shown_;
   Pen pen_;
   ViewState view_;
+  ViewFollow follow_;
+  unsigned keysSeen_ = 0;
   bool blinking_ = false;  // the frame shown has blinking characters
-  int rowsAskedFor_ = 0;
-  int rowsBeforeGrowing_ = 0;
+  WindowRows windowRows_;
   std::chrono::milliseconds lastAnimationFrame_{0};
   // The graphics screen as last drawn; an unchanged one is not sent again.
   PictureMode pictureMode_;

@@ -5,9 +5,39 @@
 
 int ScrollTop(int top, int focusRow, int screenRows, int viewRows) {
   if (viewRows >= screenRows) return 1;
-  if (focusRow < top) top = focusRow;
+  if (focusRow < top) top = focusRow <= viewRows ? 1 : focusRow;
   if (focusRow > top + viewRows - 1) top = focusRow - viewRows + 1;
   return std::clamp(top, 1, screenRows - viewRows + 1);
+}
+
+ViewFollow NextView(const ViewFollow& view, const ViewEvents& events) {
+  const int lastTop = std::max(1, events.screenRows - events.viewRows + 1);
+  ViewFollow next = view;
+  if (events.scrollRows != 0 && events.viewRows < events.screenRows) {
+    next.top = std::clamp(view.top + events.scrollRows, 1, lastTop);
+    next.scrolled = true;
+    next.focusWhenScrolled = events.focusRow;
+    next.rowsWhenScrolled = events.screenRows;
+    return next;
+  }
+  if (next.scrolled && (events.focusRow != next.focusWhenScrolled || events.screenRows != next.rowsWhenScrolled ||
+                        (events.keyTyped && events.cursorVisible)))
+    next = ViewFollow{view.top};
+  next.top = next.scrolled ? std::clamp(view.top, 1, lastTop)
+                           : ScrollTop(view.top, events.focusRow, events.screenRows, events.viewRows);
+  return next;
+}
+
+std::optional<int> RowsToAskFor(WindowRows& window, int wanted, int terminalRows) {
+  if (wanted == window.wanted) return std::nullopt;
+  window.wanted = wanted;
+  if (wanted > terminalRows) {
+    if (window.found == 0) window.found = terminalRows;
+    return wanted;
+  }
+  const int back = std::max(wanted, window.found);
+  if (window.found == 0 || terminalRows <= back) return std::nullopt;
+  return back;
 }
 
 Frame ComposeFrame(const TextScreen& screen, int terminalRows, const ViewState& view) {
@@ -38,16 +68,17 @@ bool ShowsBlinking(const TextScreen& screen, int top, int rows) {
 }
 
 bool TerminalTooSmall(int terminalRows, int terminalColumns) {
-  return terminalRows < 25 || terminalColumns < TextScreen::kColumns;
+  return terminalRows < kFewestRows || terminalColumns < TextScreen::kColumns;
 }
 
 Frame TooSmallFrame(int terminalRows, int terminalColumns) {
   Frame frame(std::max(terminalRows, 1), std::max(terminalColumns, 1));
   const std::string lines[] = {
       "This program needs a terminal",
-      "of at least 80 columns and 25 rows.",
-      "This one has " + std::to_string(terminalColumns) + " x " + std::to_string(terminalRows) + ".",
-      "Please make the window bigger.",
+      "of at least 80 columns and " + std::to_string(kFewestRows) + " rows;",
+      "this one has " + std::to_string(terminalColumns) + " x " + std::to_string(terminalRows) + ".",
+      "Make the window bigger or the",
+      "font smaller, and it goes on.",
   };
   int row = 1;
   for (const std::string& line : lines) {

@@ -30,8 +30,10 @@ TEST(TerminalEndToEnd, SignalsGiveTheTerminalBack) {
 TEST(TerminalEndToEnd, WaitsForABigEnoughTerminal) {
   TempDir dir;
   PrepareDemoDirectory(dir.Path());
-  PtyTerminal terminal({dir.Path(), 24, 80});
-  ASSERT_TRUE(terminal.WaitForText("at least 80 columns and 25 rows")) << terminal.ScreenUtf8();
+  PtyTerminal terminal({dir.Path(), 19, 80});
+  ASSERT_TRUE(terminal.WaitForText("at least 80 columns and 20 rows")) << terminal.ScreenUtf8();
+  EXPECT_TRUE(terminal.WaitForText("this one has 80 x 19.")) << terminal.ScreenUtf8();
+  EXPECT_TRUE(terminal.WaitForText("Make the window bigger or the")) << terminal.ScreenUtf8();
   terminal.Resize(30, 100);
   ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
   // The screen stands at the top left; the rest stays blank.

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <regex>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -60,7 +61,10 @@ int TrackModes(VTermProp property, VTermValue* value, void* user) {
 }  // namespace
 
 PtyTerminal::PtyTerminal(const TerminalOptions& options)
-    : rows_(options.rows), columns_(options.columns), wrapperEnd_(options.wrapperEnd) {
+    : rows_(options.rows),
+      columns_(options.columns),
+      wrapperEnd_(options.wrapperEnd),
+      followSizeRequests_(options.followSizeRequests) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
@@ -78,6 +82,7 @@ PtyTerminal::PtyTerminal(const TerminalOptions& options)
     } else {
       unsetenv("COLORTERM");
     }
+    for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<std::string> command = options.wrapper;
     command.push_back(options.executable.string());
     std::vector<char*> arguments;
@@ -160,8 +165,21 @@ bool PtyTerminal::FeedOneFrame() {
   const std::size_t end = unread_.find(kFrameEnd);
   const std::size_t take = end == std::string::npos ? unread_.size() : end + kFrameEnd.size();
   vterm_input_write(vterm_, unread_.data(), take);
+  static const std::regex request("\x1b\\[8;([0-9]+);([0-9]+)t");
+  const std::string fed = unread_.substr(0, take);
+  for (std::sregex_iterator match(fed.begin(), fed.end(), request), none; match != none; ++match) {
+    const int rows = std::stoi((*match)[1]), columns = std::stoi((*match)[2]);
+    sizesRequested_.emplace_back(rows, columns);
+    if (followSizeRequests_) Resize(rows, columns);
+  }
   unread_.erase(0, take);
   return end != std::string::npos;
+}
+
+std::pair<int, int> PtyTerminal::CursorPosition() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return {position.row + 1, position.col + 1};
 }
 
 bool PtyTerminal::ReadOutput(std::chrono::milliseconds wait) {
@@ -173,6 +191,7 @@ bool PtyTerminal::ReadOutput(std::chrono::milliseconds wait) {
     const ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) break;  // EIO: the program has gone and closed its side
     unread_.append(buffer, static_cast<std::size_t>(n));
+    output_.append(buffer, static_cast<std::size_t>(n));
     if (FeedOneFrame()) return true;
     timeout = 0;
   }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/records.h"
@@ -52,6 +53,12 @@ struct TerminalOptions {
   // outlives its client), run when the terminal is closed.
   std::vector<std::string> wrapper{};
   std::string wrapperEnd{};
+  // Resizes the window on xterm's request (ESC [ 8 ; rows ; columns t), as
+  // xterm and GNOME Terminal do; libvterm alone ignores it, as tmux does.
+  bool followSizeRequests = false;
+  // Extra environment of the program (LANG, TERM and the others above are
+  // set first).
+  std::vector<std::pair<std::string, std::string>> environment{};
 };
 
 // One cell as the emulator shows it: the PC character and colour numbers
@@ -97,6 +104,12 @@ class PtyTerminal {
   void Pump(std::chrono::milliseconds duration);
 
   const TerminalModes& Modes() const { return modes_; }
+  // Every byte the program has sent, as it came.
+  const std::string& Output() const { return output_; }
+  // The window sizes the program asked for, in order.
+  const std::vector<std::pair<int, int>>& SizesRequested() const { return sizesRequested_; }
+  // The emulator's cursor, 1-based.
+  std::pair<int, int> CursorPosition() const;
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
   ScreenCell Cell(int row, int column) const;
@@ -136,6 +149,9 @@ class PtyTerminal {
   std::string unread_;
   bool slowLink_ = false;
   std::string heldAnswers_;
+  std::string output_;
+  bool followSizeRequests_;
+  std::vector<std::pair<int, int>> sizesRequested_;
 };
 
 // A working directory for the program with the default screen pictures
