@@ -8,12 +8,18 @@ void TextScreen::SetMode(int rows) {
   Clear();
 }
 
+// The colours are not shown, but copied with the rest: under the lock,
+// without a note.
 void TextScreen::SetColors(int foreground, int background) {
+  std::lock_guard lock(guard_.Mutex());
   SetForeground(foreground);
   background_ = background & 7;
 }
 
-void TextScreen::SetForeground(int foreground) { foreground_ = foreground & 31; }
+void TextScreen::SetForeground(int foreground) {
+  std::lock_guard lock(guard_.Mutex());
+  foreground_ = foreground & 31;
+}
 
 std::uint8_t TextScreen::Attribute() const {
   int attr = (foreground_ & 15) | (background_ << 4);

@@ -28,7 +28,7 @@ void KeepShorter(std::string& best, std::string candidate) {
 
 class Painter {
  public:
-  Painter(const Frame& next, Pen pen, bool trueColor) : next_(next), pen_(pen), trueColor_(trueColor) {}
+  Painter(const Frame& next, Pen pen, const TerminalKind& kind) : next_(next), pen_(pen), kind_(kind) {}
 
   // Moves the pen to a cell. The cells it passes over already show what
   // `next` holds, so sending them again is a move too, sometimes shorter.
@@ -46,21 +46,36 @@ class Painter {
     pen_.column = column;
   }
 
-  void Put(int row, int column, const Glyph& glyph) {
-    std::string parameters;
-    if (glyph.fg != pen_.fg) parameters += ForegroundParameter(glyph.fg, trueColor_);
-    if (glyph.bg != pen_.bg) {
-      if (!parameters.empty()) parameters += ';';
-      parameters += BackgroundParameter(glyph.bg, trueColor_);
+  void Put(int row, int column, const Glyph& original) {
+    const Glyph glyph = Shown(original);
+    if (kind_.colours == 0) {
+      if (glyph.fg != pen_.fg || glyph.bg != pen_.bg) out_ += glyph.bg ? "\x1b[0;7m" : glyph.fg == 15 ? "\x1b[0;1m" : "\x1b[0m";
+    } else {
+      std::string parameters;
+      if (glyph.fg != pen_.fg) parameters += ForegroundParameter(glyph.fg, kind_);
+      if (glyph.bg != pen_.bg) {
+        if (!parameters.empty()) parameters += ';';
+        parameters += BackgroundParameter(glyph.bg, kind_);
+      }
+      if (!parameters.empty()) out_ += "\x1b[" + parameters + "m";
     }
-    if (!parameters.empty()) out_ += "\x1b[" + parameters + "m";
     pen_.fg = glyph.fg;
     pen_.bg = glyph.bg;
-    out_ += GlyphUtf8(glyph.ch);
+    if (kind_.glyphs && kind_.glyphs->lineDrawing[glyph.ch] != lineDrawing_) {
+      lineDrawing_ = !lineDrawing_;
+      out_ += lineDrawing_ ? kind_.glyphs->enterLineDrawing : kind_.glyphs->leaveLineDrawing;
+    }
+    out_ += Text(glyph.ch);
     pen_.row = row;
     // Past the frame's last column the terminal's cursor depends on its
     // width, so the next move is absolute.
     pen_.column = column < next_.columns ? column + 1 : 0;
+  }
+
+  // Whatever follows the frame is written in the terminal's own set.
+  void Finish() {
+    if (lineDrawing_) out_ += kind_.glyphs->leaveLineDrawing;
+    lineDrawing_ = false;
   }
 
   void Append(const std::string& bytes) { out_ += bytes; }
@@ -68,45 +83,63 @@ class Painter {
   const Pen& CurrentPen() const { return pen_; }
 
  private:
+  // What the terminal is to show for a cell: without colours, one of three
+  // renditions (as colours 7 on 0, 15 on 0 and 0 on 7), a character in
+  // its background's colour blank.
+  Glyph Shown(Glyph glyph) const {
+    if (kind_.colours != 0) return glyph;
+    if (glyph.fg == glyph.bg) glyph.ch = ' ';
+    if (glyph.bg != 0) return Glyph{glyph.ch, 0, 7};
+    return Glyph{glyph.ch, static_cast<std::uint8_t>(glyph.fg & 8 ? 15 : 7), 0};
+  }
+
+  std::string Text(std::uint8_t ch) const { return kind_.glyphs ? kind_.glyphs->text[ch] : GlyphUtf8(ch); }
+
   // The cells from the pen up to `column`, sent again; only when they are
-  // all in the pen's colours (else the result is too long to be chosen).
+  // all in the pen's colours and character set (else the result is too
+  // long to be chosen).
   std::string Reprint(int row, int column) const {
     std::string text;
     for (int c = pen_.column; c < column; ++c) {
-      const Glyph& glyph = next_.At(row, c);
-      if (glyph.fg != pen_.fg || glyph.bg != pen_.bg) return std::string(column - c + 16, ' ');
-      text += GlyphUtf8(glyph.ch);
+      const Glyph glyph = Shown(next_.At(row, c));
+      const bool drawing = kind_.glyphs && kind_.glyphs->lineDrawing[glyph.ch];
+      if (glyph.fg != pen_.fg || glyph.bg != pen_.bg || drawing != lineDrawing_)
+        return std::string(column - c + 16, ' ');
+      text += Text(glyph.ch);
     }
     return text;
   }
 
   const Frame& next_;
   Pen pen_;
-  bool trueColor_;
+  const TerminalKind& kind_;
+  bool lineDrawing_ = false;
   std::string out_;
 };
 
 std::string CursorShape(bool block) { return block ? "\x1b[2 q" : "\x1b[4 q"; }
 
-std::string ColourParameter(int colour, bool trueColor, int selector, int base, int brightBase) {
-  if (trueColor) {
+std::string ColourParameter(int colour, const TerminalKind& kind, int selector, int base, int brightBase) {
+  if (kind.trueColor) {
     const std::uint32_t rgb = kVgaPalette[colour & 15];
     return std::to_string(selector) + ";2;" + std::to_string(rgb >> 16) + ";" + std::to_string((rgb >> 8) & 255) +
            ";" + std::to_string(rgb & 255);
   }
+  // Eight colours: a bright foreground is the bold one.
+  if (kind.colours < 16 && selector == 38) return (colour & 8 ? "1;" : "22;") + std::to_string(base + kAnsiFromPc[colour & 7]);
   return std::to_string((colour & 8 ? brightBase : base) + kAnsiFromPc[colour & 7]);
 }
 }  // namespace
 
-std::string ForegroundParameter(int colour, bool trueColor) { return ColourParameter(colour, trueColor, 38, 30, 90); }
+std::string ForegroundParameter(int colour, const TerminalKind& kind) { return ColourParameter(colour, kind, 38, 30, 90); }
 
-std::string BackgroundParameter(int colour, bool trueColor) { return ColourParameter(colour, trueColor, 48, 40, 100); }
+std::string BackgroundParameter(int colour, const TerminalKind& kind) { return ColourParameter(colour, kind, 48, 40, 100); }
 
 FrameBytes WriteFrame(const Frame& last, const Frame& next, Pen pen, const TerminalKind& kind) {
   const bool full = last.rows != next.rows || last.columns != next.columns || last.rows == 0;
   // A repaint first clears whatever lies beyond the frame, in the
   // terminal's own colours.
-  Painter painter(next, full ? Pen{pen.row, pen.column, -1, -1} : pen, kind.trueColor);
+  Painter painter(next, full ? Pen{pen.row, pen.column, -1, -1} : pen, kind);
   if (full) painter.Append("\x1b[0m\x1b[2J");
   for (int row = 1; row <= next.rows; ++row) {
     for (int column = 1; column <= next.columns; ++column) {
@@ -116,6 +149,7 @@ FrameBytes WriteFrame(const Frame& last, const Frame& next, Pen pen, const Termi
       painter.Put(row, column, glyph);
     }
   }
+  painter.Finish();
   if (next.cursorVisible) painter.MoveTo(next.cursorRow, next.cursorColumn);
   if (kind.cursorShapes && next.cursorVisible && (full || next.cursorBlock != last.cursorBlock || !last.cursorVisible))
     painter.Append(CursorShape(next.cursorBlock));

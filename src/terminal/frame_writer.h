@@ -1,9 +1,11 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "pc/vga_palette.h"
+#include "terminal/glyph_set.h"
 
 // What one terminal cell shows: a PC character byte in two colour numbers
 // (blink already resolved to a phase).
@@ -36,6 +38,13 @@ struct TerminalKind {
   bool trueColor = false;           // 24-bit colour: the VGA palette itself
   bool synchronizedUpdate = false;  // mode 2026 brackets
   bool cursorShapes = false;        // DECSCUSR
+  // 16 or more: the ANSI bright colours; 8: bright as bold; 0: no colours,
+  // a dark background shown plain (a bright character bold), any other
+  // reversed, so that a highlight inside a menu still stands out.
+  int colours = 16;
+  // How the characters are written where the locale is not UTF-8; none:
+  // as UTF-8.
+  std::shared_ptr<const GlyphSet> glyphs = nullptr;
 };
 
 // What the terminal's own state is after the last bytes sent: where its
@@ -62,8 +71,8 @@ FrameBytes WriteFrame(const Frame& last, const Frame& next, Pen pen, const Termi
 std::string Synchronized(const TerminalKind& kind, std::string bytes);
 
 // SGR parameters for a PC colour number.
-std::string ForegroundParameter(int colour, bool trueColor);
-std::string BackgroundParameter(int colour, bool trueColor);
+std::string ForegroundParameter(int colour, const TerminalKind& kind);
+std::string BackgroundParameter(int colour, const TerminalKind& kind);
 
 // PC colours 0-7 are ANSI colours 0,4,2,6,1,5,3,7 (blue and red swap places).
 inline constexpr int kAnsiFromPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};

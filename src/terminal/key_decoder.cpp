@@ -253,10 +253,33 @@ void KeyDecoder::Byte(unsigned char byte) {
   }
 }
 
+void KeyDecoder::LocaleByte(unsigned char byte) {
+  const char32_t value = byte < 0x80 ? byte : settings_.highBytes[byte - 0x80];
+  if (byte < 0x80 || value != 0) Character(value);
+}
+
 void KeyDecoder::Text(unsigned char byte) {
   if (!settings_.utf8) {
-    const char32_t value = byte < 0x80 ? byte : settings_.highBytes[byte - 0x80];
-    if (byte < 0x80 || value != 0) Character(value);
+    // A terminal may send UTF-8 all the same (over ssh without the
+    // locale): a whole UTF-8 character is taken as one, any other byte is
+    // the locale's.
+    if (!held_.empty() && (byte & 0xC0) == 0x80) {
+      held_ += static_cast<char>(byte);
+      utf8Value_ = utf8Value_ << 6 | (byte & 0x3F);
+      if (--utf8Needed_ == 0) {
+        held_.clear();
+        Character(utf8Value_);
+      }
+      return;
+    }
+    for (const unsigned char earlier : std::exchange(held_, {})) LocaleByte(earlier);
+    if (byte >= 0xC2 && byte <= 0xF4) {
+      held_ = static_cast<char>(byte);
+      utf8Needed_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+      utf8Value_ = byte & (0x3F >> utf8Needed_);
+    } else {
+      LocaleByte(byte);
+    }
     return;
   }
   if (utf8Needed_ > 0) {

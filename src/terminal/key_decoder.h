@@ -66,6 +66,7 @@ class KeyDecoder {
  private:
   void Byte(unsigned char byte);
   void Text(unsigned char byte);
+  void LocaleByte(unsigned char byte);
   void Character(char32_t value);
   void SequenceByte(unsigned char byte);
   // A sequence complete by the grammar: a key, a mouse report, or a wait
@@ -84,6 +85,7 @@ class KeyDecoder {
   Time lastByte_{0};
   int utf8Needed_ = 0;  // continuation bytes still to come
   char32_t utf8Value_ = 0;
+  std::string held_;  // a UTF-8 character begun where the locale is not UTF-8
 };
 
 // The PC key for a key code of the terminal library (KEY_HOME, KEY_F(34))

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <clocale>
 #include <cstdlib>
 #include <cwchar>
@@ -16,6 +17,7 @@
 #include <utility>
 
 #include "pc/text_screen.h"
+#include "terminal/glyph_set.h"
 #include "terminal/terminal_entry.h"
 
 namespace {
@@ -40,6 +42,25 @@ std::string Capability(const char* name) {
 }
 
 bool Flag(const char* name) { return tigetflag(name) > 0; }
+
+// A capability without its delays ($<2>), which only ncurses' own output
+// would honour.
+std::string Padless(const char* name) {
+  std::string value = Capability(name);
+  for (std::size_t at; (at = value.find("$<")) != std::string::npos;) {
+    const std::size_t end = value.find('>', at);
+    value.erase(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+  }
+  return value;
+}
+
+// A character in the locale's encoding, empty when it has none.
+std::string InLocale(char32_t glyph) {
+  std::mbstate_t state{};
+  char bytes[MB_LEN_MAX];
+  const std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(glyph), &state);
+  return length == static_cast<std::size_t>(-1) ? std::string() : std::string(bytes, length);
+}
 
 std::string Environment(const char* name) {
   const char* value = std::getenv(name);
@@ -77,12 +98,31 @@ TerminalDevice::TerminalDevice() {
     throw std::runtime_error("unknown terminal type; set TERM");
   }
   set_term(screen_);
+  if (Capability("cup").empty()) {
+    // A terminal that cannot place the cursor (TERM=dumb, an editor's shell
+    // buffer) cannot show a screen at all.
+    delscreen(screen_);
+    screen_ = nullptr;
+    std::fclose(output_);
+    tcsetattr(STDIN_FILENO, TCSANOW, &original_);
+    throw std::runtime_error("this program needs a full-screen terminal, and TERM=" + termName_ +
+                             " cannot place the cursor: run it in a terminal emulator such as xterm, or set TERM to "
+                             "the terminal's type");
+  }
 
   xtermLike_ = termName_ != "linux" && termName_.rfind("vt", 0) != 0;
   const std::string colorTerm = Environment("COLORTERM");
   kind_.trueColor = colorTerm == "truecolor" || colorTerm == "24bit" || Flag("RGB") || Flag("Tc");
   kind_.synchronizedUpdate = xtermLike_;
   kind_.cursorShapes = xtermLike_;
+  const int colours = tigetnum("colors");
+  kind_.colours = colours >= 16 ? 16 : colours >= 8 ? 8 : 0;
+  if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") {
+    kind_.glyphs = std::make_shared<const GlyphSet>(MakeGlyphSet(
+        InLocale, {.pairs = Capability("acsc"), .enter = Padless("smacs"), .leave = Padless("rmacs")}));
+    // Terminals that switch with SO and SI are told which set SO means.
+    enterCharacterSets_ = Padless("enacs");
+  }
   mouseReports_ = xtermLike_ || !Capability("kmous").empty();
   gnuScreen_ = Environment("TMUX").empty() && (!Environment("STY").empty() || termName_.rfind("screen", 0) == 0);
 
@@ -107,8 +147,9 @@ TerminalDevice::TerminalDevice() {
   WithOutput([] { refresh(); });
   EnterProgramModes();
 
-  std::string restore = LeaveModesBytes() + "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l" + Capability("rmkx") +
-                        Capability("rmcup");
+  // A fatal signal may come in the middle of a synchronized frame.
+  std::string restore = std::string(kind_.synchronizedUpdate ? "\x1b[?2026l" : "") + LeaveModesBytes() +
+                        "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l" + LeaveScreenBytes();
   guard_ = std::make_unique<TerminalGuard>(
       STDIN_FILENO, original_, restore, [](void* self) { static_cast<TerminalDevice*>(self)->Close(); }, this);
 }
@@ -139,7 +180,7 @@ TerminalDevice::~TerminalDevice() { Close(); }
 
 void TerminalDevice::EnterProgramModes() {
   // Auto-wrap off: writing the last cell of the last row never scrolls.
-  Write(std::string("\x1b[?7l") + (mouseOn_ ? kMouseOn : ""));
+  Write(std::string("\x1b[?7l") + (mouseOn_ ? kMouseOn : "") + enterCharacterSets_);
   repaint_ = true;
 }
 
@@ -149,6 +190,14 @@ void TerminalDevice::EnableMouse() {
   Write(kMouseOn);
 }
 
+std::string TerminalDevice::LeaveScreenBytes() const {
+  // Cleared with the cursor at the top before the alternate screen is
+  // left: where there is none (the Linux console, VT220s, GNU screen with
+  // altscreen off) the prompt then comes at the top of an empty screen,
+  // not under the last picture.
+  return "\x1b[H\x1b[2J" + Capability("rmkx") + Capability("rmcup");
+}
+
 std::string TerminalDevice::LeaveModesBytes() const {
   return std::string("\x1b[0m\x1b[?25h\x1b[?7h") + (kind_.cursorShapes ? "\x1b[0 q" : "") + (mouseOn_ ? kMouseOff : "");
 }
@@ -156,9 +205,10 @@ std::string TerminalDevice::LeaveModesBytes() const {
 void TerminalDevice::Close() {
   if (screen_ == nullptr) return;
   guard_.reset();
-  Write(LeaveModesBytes());
+  // Not endwin, which would first move the cursor to the bottom row.
   WithOutput([&] {
-    endwin();
+    Send(LeaveModesBytes() + LeaveScreenBytes());
+    reset_shell_mode();
     writing_ = false;
   });
   delscreen(screen_);
@@ -187,6 +237,10 @@ std::chrono::milliseconds TerminalDevice::Monotonic() const {
 
 void TerminalDevice::Write(const std::string& bytes) {
   std::lock_guard lock(outputMutex_);
+  Send(bytes);
+}
+
+void TerminalDevice::Send(const std::string& bytes) {
   if (!writing_) return;
   std::fflush(output_);
   std::size_t done = 0;

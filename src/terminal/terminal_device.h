@@ -95,6 +95,9 @@ class TerminalDevice {
  private:
   void EnterProgramModes();
   std::string LeaveModesBytes() const;
+  std::string LeaveScreenBytes() const;
+  // Write with outputMutex_ held.
+  void Send(const std::string& bytes);
   void OnMouse(const MouseEvent& event);
   void CheckSize();
   KeyDecoderSettings DecoderSettings() const;
@@ -133,6 +136,7 @@ class TerminalDevice {
   int scrollLines_ = 0;
   int scrollPages_ = 0;
   unsigned keysTaken_ = 0;
+  std::string enterCharacterSets_;
   std::atomic<bool> repaint_ = true;
   std::atomic<int> viewTop_ = 1;
   std::atomic<int> screenRows_ = 25;

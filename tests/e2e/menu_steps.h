@@ -15,7 +15,9 @@ inline void QuitFromHelpMenu(PtyTerminal& terminal) {
   terminal.Type("h");
   ASSERT_TRUE(terminal.WaitForTextAt(8, 63, " Quit Program  ")) << terminal.ScreenUtf8();
   terminal.Type(term_keys::kDown);
-  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cell(8, 63).bg == 0; })) << terminal.ScreenUtf8();
+  // The highlight: white on black, or without colours not reversed.
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cell(8, 63).bg == 0 && !terminal.Cell(8, 63).reverse; }))
+      << terminal.ScreenUtf8();
   terminal.Type(term_keys::kEnter);
   EXPECT_EQ(terminal.WaitForExit(), 0);
 }

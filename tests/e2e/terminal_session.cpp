@@ -92,7 +92,7 @@ PtyTerminal::PtyTerminal(const TerminalOptions& options)
     _exit(127);
   }
   vterm_ = vterm_new(rows_, columns_);
-  vterm_set_utf8(vterm_, 1);
+  vterm_set_utf8(vterm_, options.utf8 ? 1 : 0);
   vterm_output_set_callback(
       vterm_,
       [](const char* bytes, std::size_t length, void* self) { static_cast<PtyTerminal*>(self)->Answer(bytes, length); },
@@ -238,6 +238,8 @@ ScreenCell PtyTerminal::Cell(int row, int column) const {
   result.ch = static_cast<std::uint8_t>(byte < 0 ? '?' : byte);
   result.fg = PcColour(cell.fg, true);
   result.bg = PcColour(cell.bg, false);
+  result.bold = cell.attrs.bold;
+  result.reverse = cell.attrs.reverse;
   return result;
 }
 

@@ -56,6 +56,9 @@ struct TerminalOptions {
   // Resizes the window on xterm's request (ESC [ 8 ; rows ; columns t), as
   // xterm and GNOME Terminal do; libvterm alone ignores it, as tmux does.
   bool followSizeRequests = false;
+  // The emulator reads UTF-8; otherwise single bytes (libvterm shows
+  // nothing of them above 127 but the line-drawing set).
+  bool utf8 = true;
   // Extra environment of the program (LANG, TERM and the others above are
   // set first).
   std::vector<std::pair<std::string, std::string>> environment{};
@@ -67,6 +70,8 @@ struct ScreenCell {
   std::uint8_t ch = ' ';
   int fg = 7;
   int bg = 0;
+  bool bold = false;
+  bool reverse = false;
 };
 
 // The terminal modes the program leaves behind.

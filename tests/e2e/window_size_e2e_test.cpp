@@ -1,5 +1,7 @@
 // Terminals of the sizes operators have: 80 x 24 windows, panes that ignore
 // resize requests, windows that grow for the tall screens and come back.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,6 +66,22 @@ TEST(WindowSizeEndToEnd, RunsInEightyByTwentyFour) {
   ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
 
   // The menus work as in 25 rows.
+  QuitFromHelpMenu(terminal);
+}
+
+// tmux's status line leaves a 24-row pane in a 25-row window; tmux ignores
+// the request for 25 rows, and the program works in the view.
+TEST(WindowSizeEndToEnd, RunsInATmuxPaneUnderItsStatusLine) {
+  TempDir dir;
+  PrepareDemoDirectory(dir.Path());
+  const std::string socket = "tolvera-test-" + std::to_string(getpid()) + "-pane";
+  PtyTerminal terminal({.directory = dir.Path(),
+                        .wrapper = {"tmux", "-L", socket, "-f", "/dev/null", "new-session", "-s", "tolvera"}});
+  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
+  terminal.Type(kShiftPageDown);
+  ASSERT_TRUE(terminal.WaitForTextAt(22, 2, kStatusLine)) << terminal.ScreenUtf8();
+  terminal.Type(kShiftPageUp);
+  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
   QuitFromHelpMenu(terminal);
 }
 

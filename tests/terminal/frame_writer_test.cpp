@@ -172,12 +172,12 @@ TEST(FrameWriter, SendsOnlyWhatChanged) {
   const Pen home{1, 1, 7, 0};
   const TerminalKind plain{};
   const ByteCase cases[] = {
-      {"nothing changed", Blank(), home, TerminalKind{true, true, true}, ""},
+      {"nothing changed", Blank(), home, TerminalKind{.trueColor = true, .synchronizedUpdate = true, .cursorShapes = true}, ""},
       {"one cell", With(Blank(), 5, 10, {'X', 7, 0}), home, plain, "\x1b[5;10HX"},
       {"colour only", With(Blank(), 1, 1, {' ', 14, 0}), home, plain, "\x1b[93m "},
       {"background only", With(Blank(), 1, 1, {' ', 7, 4}), home, plain, "\x1b[41m "},
       {"blue is ANSI 4", With(Blank(), 1, 1, {'a', 1, 1}), home, plain, "\x1b[34;44ma"},
-      {"brown in 24 bits", With(Blank(), 1, 1, {'a', 6, 0}), home, TerminalKind{true, false, false},
+      {"brown in 24 bits", With(Blank(), 1, 1, {'a', 6, 0}), home, TerminalKind{.trueColor = true},
        "\x1b[38;2;170;85;0ma"},
       {"last cell of the screen", With(Blank(), 25, 80, {'Z', 7, 0}), home, plain, "\x1b[25;80HZ"},
       {"same row, short gap re-sent", With(With(Blank(), 3, 1, {'a', 7, 0}), 3, 4, {'b', 7, 0}), Pen{3, 1, 7, 0},
@@ -186,7 +186,7 @@ TEST(FrameWriter, SendsOnlyWhatChanged) {
        plain, "a\x1b[38Cb"},
       {"next row, same column", With(Blank(), 4, 1, {'c', 7, 0}), Pen{3, 1, 7, 0}, plain, "\x1b[Bc"},
       {"cursor shown", WithCursor(Blank(), 2, 5), home, plain, "\x1b[2;5H\x1b[?25h"},
-      {"bracketed when the terminal can", With(Blank(), 1, 2, {'q', 7, 0}), home, TerminalKind{false, true, false},
+      {"bracketed when the terminal can", With(Blank(), 1, 2, {'q', 7, 0}), home, TerminalKind{.synchronizedUpdate = true},
        "\x1b[?2026h q\x1b[?2026l"},
   };
   for (const ByteCase& c : cases) {
@@ -248,11 +248,57 @@ TEST(FrameWriter, ReplayedFramesMatch) {
       next.cursorVisible = random() % 3 != 0;
       next.cursorRow = 1 + static_cast<int>(random() % 25);
       next.cursorColumn = 1 + static_cast<int>(random() % 80);
-      const FrameBytes out = WriteFrame(shown, next, pen, TerminalKind{trueColor, true, true});
+      const FrameBytes out = WriteFrame(shown, next, pen, TerminalKind{.trueColor = trueColor, .synchronizedUpdate = true, .cursorShapes = true});
       terminal.Feed(out.bytes);
       ASSERT_NO_FATAL_FAILURE(terminal.ExpectShows(next)) << "step " << step;
       shown = next;
       pen = out.pen;
     }
   }
+}
+
+// A terminal without colours shows a dark background plain (a bright
+// character bold) and any other reversed; one with eight colours shows the
+// bright ones bold.
+TEST(FrameWriter, RenditionsWhereColoursAreFew) {
+  const Pen home{1, 1, 7, 0};
+  const TerminalKind mono{.colours = 0};
+  const TerminalKind eight{.colours = 8};
+  const ByteCase cases[] = {
+      {"a menu entry, reversed", With(Blank(), 1, 1, {'a', 15, 7}), home, mono, "\x1b[0;7ma"},
+      {"the highlight, bold on plain", With(Blank(), 1, 1, {'a', 15, 0}), home, mono, "\x1b[0;1ma"},
+      {"any background reverses", With(Blank(), 1, 1, {'a', 14, 1}), home, mono, "\x1b[0;7ma"},
+      {"dark text is plain", With(Blank(), 1, 1, {'a', 3, 0}), home, mono, "a"},
+      {"black on black is blank", With(Blank(), 1, 1, {'x', 0, 0}), home, mono, " "},
+      {"grey on grey is a reversed blank", With(Blank(), 1, 1, {'x', 7, 7}), home, mono, "\x1b[0;7m "},
+      {"yellow, bold brown", With(Blank(), 1, 1, {'a', 14, 0}), home, eight, "\x1b[1;33ma"},
+      {"brown, not bold", With(Blank(), 1, 1, {'a', 6, 0}), Pen{1, 1, 14, 0}, eight, "\x1b[22;33ma"},
+      {"backgrounds as ever", With(Blank(), 1, 1, {'a', 7, 4}), home, eight, "\x1b[41ma"},
+  };
+  for (const ByteCase& c : cases) EXPECT_EQ(WriteFrame(Blank(), c.next, c.pen, c.kind).bytes, c.expected) << c.name;
+}
+
+// Where the locale is not UTF-8 each character is written as the glyph set
+// says, the line-drawing set switched on for its characters only and off
+// again before the frame ends.
+TEST(FrameWriter, LineDrawingSetOnlyForItsCharacters) {
+  auto set = std::make_shared<GlyphSet>();
+  for (int byte = 0; byte < 256; ++byte) set->text[byte] = std::string(1, byte < 128 ? static_cast<char>(byte) : '?');
+  set->text[0xC4] = "q";
+  set->lineDrawing[0xC4] = true;
+  set->text[0x82] = "\xe9";  // é in Latin-1
+  set->enterLineDrawing = "\x0e";
+  set->leaveLineDrawing = "\x0f";
+  const TerminalKind kind{.glyphs = set};
+  const Pen home{1, 1, 7, 0};
+  const ByteCase cases[] = {
+      {"a line then a letter", With(With(Blank(), 1, 1, {0xC4, 7, 0}), 1, 2, {'a', 7, 0}), home, kind,
+       "\x0eq\x0f" "a"},
+      {"the frame ends in the terminal's own set", With(Blank(), 1, 1, {0xC4, 7, 0}), home, kind, "\x0eq\x0f"},
+      {"a letter of the locale", With(Blank(), 1, 1, {0x82, 7, 0}), home, kind, "\xe9"},
+      {"lines re-sent as a move stay lines",
+       With(With(With(Blank(), 1, 1, {0xC4, 7, 0}), 1, 2, {0xC4, 7, 0}), 1, 3, {0xC4, 7, 0}), home, kind,
+       "\x0eqqq\x0f"},
+  };
+  for (const ByteCase& c : cases) EXPECT_EQ(WriteFrame(Blank(), c.next, c.pen, c.kind).bytes, c.expected) << c.name;
 }

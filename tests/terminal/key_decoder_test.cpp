@@ -189,6 +189,26 @@ TEST(KeyDecoder, ReadsASingleByteLocale) {
   EXPECT_EQ(Decode({{"\xe9" "a\xff"}}, settings).keys, (std::vector<Key>{"\x82", "a"}));
 }
 
+// A terminal that sends UTF-8 where the locale is not (ssh without LANG):
+// its characters are still read whole, and no key typed with them in the
+// same read is lost, nor a locale byte that only looked like UTF-8's start.
+TEST(KeyDecoder, ReadsUtf8WhereTheLocaleIsNot) {
+  KeyDecoderSettings settings = Settings();
+  settings.utf8 = false;
+  settings.highBytes[0xC4 - 128] = U'\u00c4';  // ISO 8859-1
+  const struct {
+    const char* name;
+    std::vector<Timed> input;
+    std::vector<Key> expected;
+  } cases[] = {
+      {"e acute then keys", {{"\xc3\xa9xy\r"}}, {"\x82", "x", "y", "\r"}},
+      {"cut between two reads", {{"a\xc3", 0}, {"\xa9" "b", 5}}, {"a", "\x82", "b"}},
+      {"a Latin-1 A umlaut before a letter", {{"\xc4z"}}, {"\x8e", "z"}},
+      {"a character the PC lacks", {{"\xe2\x82\xacq"}}, {"q"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Decode(c.input, settings).keys, c.expected) << c.name;
+}
+
 TEST(KeyDecoder, TerminalLibraryKeys) {
   const struct {
     int code;
