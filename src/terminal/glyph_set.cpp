@@ -46,19 +46,20 @@ GlyphSet MakeGlyphSet(const std::function<std::string(char32_t)>& inLocale, cons
     const char32_t glyph = byte == 0 ? U' ' : kCp437[byte];
     std::string& text = set.text[byte];
     if (glyph < 128) {
-      text = std::string(1, static_cast<char>(glyph));
+      text.assign(1, static_cast<char>(glyph));
       continue;
     }
     text = inLocale(glyph);
     if (!text.empty()) continue;
-    text = "?";
+    char stood = '?';
     for (const Stand& stand : kStands) {
       if (stand.glyph != glyph) continue;
       const char drawn = canDraw && stand.lineDrawing ? InTerminal(lineDrawing.pairs, stand.lineDrawing) : 0;
       set.lineDrawing[byte] = drawn != 0;
-      text = std::string(1, drawn ? drawn : stand.ascii);
+      stood = drawn ? drawn : stand.ascii;
       break;
     }
+    text.assign(1, stood);
   }
   return set;
 }

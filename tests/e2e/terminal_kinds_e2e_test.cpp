@@ -66,9 +66,11 @@ TEST(TerminalKindsEndToEnd, GnuScreenWithoutAltscreenShowsThePromptAtTheTop) {
   TempDir dir;
   PrepareDemoDirectory(dir.Path());
   WriteFileBytes(dir / "screenrc", "altscreen off\n");
+  const std::string session = "tolvera-test-" + std::to_string(getpid()) + "-altscreen";
   PtyTerminal terminal({.directory = dir.Path(),
-                        .wrapper = {"screen", "-q", "-c", (dir / "screenrc").string(), "sh", "-c",
-                                    "\"$0\"; echo PROMPT-HERE; exec sleep 60"}});
+                        .wrapper = {"screen", "-q", "-S", session, "-c", (dir / "screenrc").string(), "sh", "-c",
+                                    "\"$0\"; echo PROMPT-HERE; exec sleep 60"},
+                        .wrapperEnd = "screen -S " + session + " -X quit"});
   ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
   terminal.Type("h");
   ASSERT_TRUE(terminal.WaitForTextAt(8, 63, " Quit Program  ")) << terminal.ScreenUtf8();
@@ -168,14 +170,20 @@ TEST(TerminalKindsEndToEnd, MultiplexersInTheCLocaleDrawTheFrames) {
   TempDir dir;
   PrepareDemoDirectory(dir.Path());
   WriteFileBytes(dir / "screenrc", "");
-  const std::string socket = "tolvera-test-" + std::to_string(getpid()) + "-c-locale";
-  const std::vector<std::vector<std::string>> wrappers = {
-      {"tmux", "-L", socket, "-f", "/dev/null", "new-session", "-s", "tolvera"},
-      {"screen", "-q", "-c", (dir / "screenrc").string()},
+  const std::string name = "tolvera-test-" + std::to_string(getpid()) + "-c-locale";
+  const struct {
+    std::vector<std::string> wrapper;
+    std::string end;
+  } multiplexers[] = {
+      {{"tmux", "-L", name, "-f", "/dev/null", "new-session", "-s", "tolvera"}, "tmux -L " + name + " kill-server"},
+      {{"screen", "-q", "-S", name, "-c", (dir / "screenrc").string()}, "screen -S " + name + " -X quit"},
   };
-  for (const auto& wrapper : wrappers) {
+  for (const auto& [wrapper, end] : multiplexers) {
     SCOPED_TRACE(wrapper[0]);
-    PtyTerminal terminal({.directory = dir.Path(), .rows = wrapper[0] == "tmux" ? 26 : 25, .wrapper = wrapper,
+    PtyTerminal terminal({.directory = dir.Path(),
+                          .rows = wrapper[0] == "tmux" ? 26 : 25,
+                          .wrapper = wrapper,
+                          .wrapperEnd = end,
                           .environment = {{"LANG", "C"}}});
     ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
     EXPECT_EQ(terminal.Cell(22, 1).ch, 0xDA) << terminal.ScreenUtf8();

@@ -76,7 +76,8 @@ TEST(WindowSizeEndToEnd, RunsInATmuxPaneUnderItsStatusLine) {
   PrepareDemoDirectory(dir.Path());
   const std::string socket = "tolvera-test-" + std::to_string(getpid()) + "-pane";
   PtyTerminal terminal({.directory = dir.Path(),
-                        .wrapper = {"tmux", "-L", socket, "-f", "/dev/null", "new-session", "-s", "tolvera"}});
+                        .wrapper = {"tmux", "-L", socket, "-f", "/dev/null", "new-session", "-s", "tolvera"},
+                        .wrapperEnd = "tmux -L " + socket + " kill-server"});
   ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
   terminal.Type(kShiftPageDown);
   ASSERT_TRUE(terminal.WaitForTextAt(22, 2, kStatusLine)) << terminal.ScreenUtf8();
