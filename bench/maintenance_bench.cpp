@@ -1,6 +1,7 @@
-// Maintenance over a full customer.dat (32,767 ads in a realistic mix of
-// states, each with its ad files) on the headless machine, timed against
-// copying the same file with cp in the same run.
+// Run Maintenance (subscribers, then customers) over a full customer.dat of
+// 32,767 ads, half of them expired, each ad with its text and auto-responder
+// files, on the headless machine. Timed against what any run must do at
+// least, in the same run: cp of customer.dat and rm of the expired ads' files.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int kAds = 32767;
 constexpr int kSubscriptions = 5000;
-constexpr int kRounds = 5;
+constexpr int kRounds = 7;
 constexpr JulianDay kToday = 2450300;
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
@@ -30,26 +31,27 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Mostly live ads, some waiting, some expired or deleted, a few typed over.
+std::string Numbered(const char* stem, int n, const char* extension) {
+  std::string name = stem;
+  name += std::to_string(n);
+  name += extension;
+  return name;
+}
+
+// Every other ad has expired; the rest are live or waiting.
 CustomerRecord Ad(int i) {
   using R = CustomerRecord;
   CustomerRecord ad;
   ad.bytes.fill(' ');
-  const int kind = i % 100;
-  JulianDay entered = kToday - i % 30;
-  std::string state = "YES";
-  if (kind >= 60 && kind < 70) entered = kToday - 31 - i % 200;
-  if (kind >= 70 && kind < 85) state = "NO ";
-  if (kind >= 85 && kind < 95) state = "DEL";
-  if (kind >= 95) state = "OLD";
-  ad.SetText(R::Validated, state);
-  ad.SetInt32(R::Entered, static_cast<std::int32_t>(entered));
-  ad.SetText(R::Email, "advertiser" + std::to_string(i) + "@example.com");
-  ad.SetText(R::AdName, "Advertiser " + std::to_string(i));
+  const bool expired = i % 2 == 1;
+  ad.SetText(R::Validated, expired || i % 10 != 4 ? "YES" : "NO ");
+  ad.SetInt32(R::Entered, static_cast<std::int32_t>(expired ? kToday - 31 - i % 200 : kToday - i % 30));
+  ad.SetText(R::Email, Numbered("advertiser", i, "@example.com"));
+  ad.SetText(R::AdName, Numbered("Advertiser ", i, ""));
   ad.SetText(R::City, "Springfield");
-  ad.SetText(R::Category, "Category " + std::to_string(i % 30 + 1));
-  ad.SetText(R::AdFile, "AD" + std::to_string(i) + ".TXT");
-  if (i % 2 == 0) ad.SetText(R::AutoFile, "AR" + std::to_string(i) + ".TXT");
+  ad.SetText(R::Category, Numbered("Category ", i % 30 + 1, ""));
+  ad.SetText(R::AdFile, Numbered("AD", 100000 + i, ".TXT"));
+  ad.SetText(R::AutoFile, Numbered("AD", 200000 + i, ".TXT"));
   return ad;
 }
 
@@ -57,6 +59,7 @@ struct Database {
   std::string customers;
   std::string subscriptions;
   std::vector<std::string> adFiles;
+  std::vector<std::string> expiredFiles;
 };
 
 Database MakeDatabase() {
@@ -65,26 +68,29 @@ Database MakeDatabase() {
     const CustomerRecord ad = Ad(i);
     db.customers.append(ad.View());
     for (const Field field : {CustomerRecord::AdFile, CustomerRecord::AutoFile}) {
-      const std::string name = ad.Trimmed(field);
-      if (!name.empty()) db.adFiles.push_back(name);
+      db.adFiles.push_back(ad.Trimmed(field));
+      if (i % 2 == 1) db.expiredFiles.push_back(ad.Trimmed(field));
     }
   }
   for (int i = 0; i < kSubscriptions; ++i) {
     SubscriberRecord subscription;
-    subscription.SetText(SubscriberRecord::Email, i % 10 == 3 ? "DEL" : "reader" + std::to_string(i) + "@x.org");
-    subscription.SetText(SubscriberRecord::Category, "Category " + std::to_string(i % 30 + 1));
+    subscription.SetText(SubscriberRecord::Email, i % 10 == 3 ? "DEL" : Numbered("reader", i, "@x.org"));
+    subscription.SetText(SubscriberRecord::Category, Numbered("Category ", i % 30 + 1, ""));
     db.subscriptions.append(subscription.View());
   }
   return db;
 }
 
+// The database as before a run, with nothing left to write back.
 void Restore(const fs::path& dir, const Database& db) {
   WriteFile(dir / kCustomerFile, db.customers);
   WriteFile(dir / kSubscriberFile, db.subscriptions);
   fs::remove(dir / kArchiveLog);
+  fs::remove(dir / "copy.dat");
   for (const std::string& name : db.adFiles) {
     if (!fs::exists(dir / name)) WriteFile(dir / name, "An ad of a few lines.\r\nCall after six.\r\n");
   }
+  if (std::system("sync") != 0) std::exit(1);
 }
 
 double Median(std::vector<double> values) {
@@ -107,32 +113,59 @@ int main() {
   config.bytes.fill(' ');
   config.SetText(ConfigRecord::AdDays, "30");
   WriteFile(dir / kConfigFile, std::string(config.View()));
+  std::string list;
+  for (const std::string& name : db.expiredFiles) list += name + '\n';
+  WriteFile(dir / "expired.lst", list);
+  const std::string floor = "cd '" + dir.string() + "' && cp " + kCustomerFile + " copy.dat && xargs -a expired.lst rm -f";
 
   std::vector<double> maintenance;
-  std::vector<double> copy;
-  for (int round = 0; round < kRounds; ++round) {
+  std::vector<double> least;
+  std::uintmax_t kept = 0;
+  const auto runFloor = [&] {
     Restore(dir, db);
-    auto start = std::chrono::steady_clock::now();
-    const std::string command = "cp '" + (dir / kCustomerFile).string() + "' '" + (dir / "copy.dat").string() + "'";
-    if (std::system(command.c_str()) != 0) return 1;
-    copy.push_back(MillisecondsSince(start));
-
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(floor.c_str()) != 0) std::exit(1);
+    least.push_back(MillisecondsSince(start));
+  };
+  const auto runMaintenance = [&] {
+    Restore(dir, db);
     HeadlessPc machine(dir);
     const CalendarDate date = DateFromJulianDay(kToday);
     machine.clock.Set(DateTime{date.year, date.month, date.day, 9, 0, 0, 0});
-    start = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     RunSubscriberMaintenance(machine.pc);
     RunCustomerMaintenance(machine.pc);
     maintenance.push_back(MillisecondsSince(start));
+    kept = fs::file_size(dir / kCustomerFile);
+    for (const std::string& name : db.expiredFiles) {
+      if (fs::exists(dir / name)) std::exit(1);
+    }
+  };
+  // Taking turns at going first: the disk is shared and its pace drifts.
+  for (int round = 0; round < kRounds; ++round) {
+    if (round % 2 == 0) {
+      runFloor();
+      runMaintenance();
+    } else {
+      runMaintenance();
+      runFloor();
+    }
   }
-  const std::uintmax_t kept = fs::file_size(dir / kCustomerFile);
   fs::remove_all(dir);
 
-  const double run = Median(maintenance);
-  const double cp = Median(copy);
-  std::printf("customer.dat: %d records, %zu bytes; %ju bytes kept\n", kAds, db.customers.size(), kept);
-  std::printf("maintenance (both halves): %.2f ms (median of %d)\n", run, kRounds);
-  std::printf("cp of customer.dat:        %.2f ms (median of %d)\n", cp, kRounds);
-  std::printf("ratio maintenance / cp:    %.2f\n", run / cp);
+  std::printf("customer.dat: %d records, %zu bytes; %ju bytes kept; %zu ad files removed\n", kAds,
+              db.customers.size(), kept, db.expiredFiles.size());
+  // Each round's two runs are next to each other in time, so their ratio
+  // is the steadier figure.
+  std::vector<double> ratios;
+  for (int round = 0; round < kRounds; ++round) {
+    ratios.push_back(maintenance[round] / least[round]);
+    std::printf("round %d: maintenance %8.2f ms, cp + rm %8.2f ms, ratio %.2f\n", round + 1, maintenance[round],
+                least[round], ratios.back());
+  }
+  const double ratio = Median(ratios);
+  std::printf("maintenance (both halves): %8.2f ms (median of %d)\n", Median(maintenance), kRounds);
+  std::printf("cp customer.dat + rm:      %8.2f ms (median of %d)\n", Median(least), kRounds);
+  std::printf("ratio: %.2f, the median of the rounds' (goal: at most 1.2) %s\n", ratio, ratio <= 1.2 ? "met" : "MISSED");
   return 0;
 }

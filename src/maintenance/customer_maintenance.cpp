@@ -72,6 +72,6 @@ void RunCustomerMaintenance(Pc& pc) {
   // Only now that no surviving record can still name them; a run cut short
   // here leaves stray files, never a record without its text.
   for (const std::string& name : adFilesToDelete) {
-    if (!name.empty() && disk.Exists(name)) disk.Delete(name);
+    if (!name.empty()) disk.DeleteFile(name);
   }
 }

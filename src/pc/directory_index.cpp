@@ -146,6 +146,8 @@ void DirectoryIndex::ApplyNotices() {
     const ssize_t got = ::read(notices_, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return;  // EAGAIN: every notice so far is in
+    // Room left for a notice of the longest name: the queue was empty then.
+    const bool drained = sizeof buffer - static_cast<std::size_t>(got) >= sizeof(inotify_event) + NAME_MAX + 1;
     for (ssize_t at = 0; at < got;) {
       const auto* notice = reinterpret_cast<const inotify_event*>(buffer + at);
       at += static_cast<ssize_t>(sizeof(inotify_event) + notice->len);
@@ -167,5 +169,6 @@ void DirectoryIndex::ApplyNotices() {
         }
       }
     }
+    if (drained) return;
   }
 }

@@ -320,12 +320,13 @@ Disk::Found Disk::FindIn(const fs::path& directory, const std::string& part) con
   return {directory / lookup.entry.name, kind};
 }
 
-bool Disk::Exists(std::string_view dosName) const {
-  const Found found = Find(dosName);
+bool Disk::IsFile(const Found& found) {
   if (found.known != Found::Known::Nothing) return found.known == Found::Known::File;
   std::error_code error;
   return fs::is_regular_file(found.path, error);
 }
+
+bool Disk::Exists(std::string_view dosName) const { return IsFile(Find(dosName)); }
 
 bool Disk::DirectoryExists(std::string_view dosName) const {
   const Found found = Find(dosName);
@@ -393,18 +394,21 @@ std::unique_ptr<DiskFile> Disk::OpenRead(std::string_view dosName) { return Open
 
 std::unique_ptr<DiskFile> Disk::OpenReadIfExists(std::string_view dosName) {
   const Found found = Find(dosName);
-  std::error_code error;
-  const bool file = found.known == Found::Known::Nothing ? fs::is_regular_file(found.path, error)
-                                                          : found.known == Found::Known::File;
-  return file ? OpenResolved(found.path, std::string(dosName), O_RDONLY) : nullptr;
+  return IsFile(found) ? OpenResolved(found.path, std::string(dosName), O_RDONLY) : nullptr;
 }
 std::unique_ptr<DiskFile> Disk::OpenReadWrite(std::string_view dosName) { return Open(dosName, O_RDWR | O_CREAT); }
 std::unique_ptr<DiskFile> Disk::Create(std::string_view dosName) { return Open(dosName, O_RDWR | O_CREAT | O_TRUNC); }
 std::unique_ptr<DiskFile> Disk::OpenAppend(std::string_view dosName) { return Open(dosName, O_RDWR | O_CREAT); }
 std::unique_ptr<DiskFile> Disk::CreateNew(std::string_view dosName) { return Open(dosName, O_RDWR | O_CREAT | O_EXCL); }
 
-void Disk::Delete(std::string_view dosName) {
-  const fs::path path = Resolve(dosName);
+void Disk::Delete(std::string_view dosName) { Unlink(Resolve(dosName), dosName); }
+
+void Disk::DeleteFile(std::string_view dosName) {
+  const Found found = Find(dosName);
+  if (IsFile(found)) Unlink(found.path, dosName);
+}
+
+void Disk::Unlink(const fs::path& path, std::string_view dosName) {
   if (!CountOperation(std::string(dosName))) return;
   Touch(path);
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowDosError(errno, std::string(dosName));

@@ -133,6 +133,8 @@ class Disk {
   std::unique_ptr<DiskFile> CreateNew(std::string_view dosName);
 
   void Delete(std::string_view dosName);  // a missing file is not an error
+  // The same, but only a file: a directory of that name stays.
+  void DeleteFile(std::string_view dosName);
   // Replaces `to` with `from` in one step, lasting once it returns.
   void Rename(std::string_view from, std::string_view to);
   // The same unless `to` exists: then nothing changes and the answer is false.
@@ -181,6 +183,8 @@ class Disk {
     Known known = Known::Nothing;
   };
   Found Find(std::string_view dosName) const;
+  static bool IsFile(const Found& found);
+  void Unlink(const std::filesystem::path& path, std::string_view dosName);
   Found FindIn(const std::filesystem::path& directory, const std::string& part) const;
   std::unique_ptr<DiskFile> Open(std::string_view dosName, int flags);
   std::unique_ptr<DiskFile> OpenResolved(const std::filesystem::path& path, const std::string& name, int flags);

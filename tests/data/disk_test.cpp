@@ -92,6 +92,18 @@ TEST(Disk, CreateEmptiesDeleteAndRenameWorkByDosName) {
   EXPECT_NO_THROW(disk.Delete("customer.dat"));
 }
 
+TEST(Disk, DeleteFileLeavesADirectoryOfTheName) {
+  TempDir dir;
+  WriteFileBytes(dir / "ad1.txt", "text");
+  fs::create_directory(dir / "AD2.TXT");
+  Disk disk(dir.Path());
+  disk.DeleteFile("AD1.TXT");
+  disk.DeleteFile("AD2.TXT");
+  EXPECT_NO_THROW(disk.DeleteFile("AD3.TXT"));
+  EXPECT_FALSE(fs::exists(dir / "ad1.txt"));
+  EXPECT_TRUE(fs::is_directory(dir / "AD2.TXT"));
+}
+
 TEST(Disk, FailuresAreNamedInDosWords) {
   TempDir dir;
   Disk disk(dir.Path());
