@@ -5,8 +5,8 @@
 //    of all its threads, from /proc) and CPU;
 //  - from a key to the first byte on the terminal (median, 90th percentile)
 //    for a highlight move and a key in a field, against the same for `cat`
-//    in raw mode, the floor of any program reading a pty;
-//  - ESC's delay: from ESC to the first byte of the closed menu;
+//    in raw mode, the floor of any program reading a pty (ESC's delay is
+//    bench_escape_delay's);
 //  - bytes sent for start-up, a menu opening, a highlight move, a key in a
 //    field and a return to the main screen.
 #include <poll.h>
@@ -91,8 +91,8 @@ class Driver {
 
   void Type(const std::string& bytes) { (void)!write(master_, bytes.data(), bytes.size()); }
 
-  // Reads for `wait`; answers the device attributes query as a terminal
-  // without pixel graphics does.
+  // Reads for `wait`; answers the device attributes and status requests as
+  // a terminal without pixel graphics does.
   std::size_t Read(std::chrono::milliseconds wait) {
     pollfd output{master_, POLLIN, 0};
     if (poll(&output, 1, static_cast<int>(wait.count())) <= 0) return 0;
@@ -101,6 +101,7 @@ class Driver {
     if (n <= 0) return 0;
     const std::string bytes(buffer, static_cast<std::size_t>(n));
     if (bytes.find("\x1b[c") != std::string::npos) Type("\x1b[?62;22c");
+    if (bytes.find("\x1b[5n") != std::string::npos) Type("\x1b[0n");
     seen_ += bytes;
     total_ += bytes.size();
     return bytes.size();
@@ -207,7 +208,7 @@ int main() {
   const Spread moveSpread = SpreadOf(moves);
   program.Settle(100ms);
   const std::size_t inMenu = program.Total();
-  const Clock::duration escDelay = program.Answer("\x1b");
+  program.Type("\x1b");
   program.Settle();
   const std::size_t backToMain = program.Total() - inMenu;
 
@@ -241,7 +242,6 @@ int main() {
               moveSpread.p90, moveSpread.median / floorSpread.median);
   std::printf("  key in a field            %6.3f / %6.3f ms, %.1fx the floor%s\n", keySpread.median, keySpread.p90,
               keySpread.median / floorSpread.median, inForm ? "" : " (the settings form was not seen)");
-  std::printf("ESC to the first byte of the closed menu: %.1f ms\n", Ms(escDelay));
   std::printf("bytes sent: start-up %zu, menu opening %zu, highlight move %.0f, key in a field %.0f, "
               "return to the main screen %zu\n",
               startUp, menuOpening, static_cast<double>(moveBytes) / kPresses,
