@@ -36,7 +36,8 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 // User plus system CPU seconds of a process so far.
 double CpuSeconds(pid_t pid) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string stat;
+  std::getline(in, stat);
   std::istringstream fields(stat.substr(stat.rfind(')') + 2));
   std::string field;
   long long utime = 0, stime = 0;

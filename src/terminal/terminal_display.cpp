@@ -14,6 +14,8 @@ constexpr auto kAnimationFrame = 12ms;
 // A change is sent this long after it began, so that what is written
 // together goes out together: well within a frame of a monitor.
 constexpr auto kSettle = 10ms;
+// How often a window too small to work in is looked at again.
+constexpr auto kSizeLook = 250ms;
 
 // xterm's request to resize the window to a number of text rows and columns.
 std::string WindowSizeRequest(int rows, int columns) {
@@ -47,7 +49,11 @@ void TerminalDisplay::PresentLoop() {
     auto until = ScreenChanges::TimePoint::max();
     {
       std::lock_guard lock(mutex_);
-      if (blinking_) until = std::chrono::steady_clock::now() + (kBlinkPhase - device_.Monotonic() % kBlinkPhase);
+      const auto now = std::chrono::steady_clock::now();
+      if (blinking_) until = now + (kBlinkPhase - device_.Monotonic() % kBlinkPhase);
+      // No resize wakes this thread: while the window is too small it looks
+      // again now and then, so the screen comes back during long work too.
+      if (tooSmall_) until = std::min(until, now + kSizeLook);
     }
     changes_.WaitPast(seen, until);
     if (stopping_) return;
@@ -78,6 +84,11 @@ bool TerminalDisplay::Send(const Frame& next) {
   return true;
 }
 
+bool TerminalDisplay::ShowTooSmall(int rows, int columns) {
+  tooSmall_ = true;
+  return Send(TooSmallFrame(rows, columns));
+}
+
 void TerminalDisplay::WantRows(int rows) {
   // Terminals that ignore the request get the scrolling view instead.
   if (!device_.XtermLike()) return;
@@ -97,7 +108,7 @@ void TerminalDisplay::WaitWhileTooSmall() {
     if (!TerminalTooSmall(rows, columns)) return;
     {
       std::lock_guard lock(mutex_);
-      Send(TooSmallFrame(rows, columns));
+      ShowTooSmall(rows, columns);
       pictureShown_ = false;
     }
     device_.WaitForInput(kUntilInput);
@@ -116,7 +127,8 @@ bool TerminalDisplay::ShowText(const TextScreen& live, bool followFocus) {
     sources_ = Sources{};
   }
   const int terminalRows = device_.Rows(), terminalColumns = device_.Columns();
-  if (TerminalTooSmall(terminalRows, terminalColumns)) return Send(TooSmallFrame(terminalRows, terminalColumns));
+  if (TerminalTooSmall(terminalRows, terminalColumns)) return ShowTooSmall(terminalRows, terminalColumns);
+  tooSmall_ = false;
   WantRows(screen.Rows());
   const int viewRows = std::min(terminalRows, screen.Rows());
   if (followFocus) {
@@ -166,10 +178,11 @@ void TerminalDisplay::PresentGraphics(const GraphicsScreen& screen) {
 void TerminalDisplay::ShowGraphics(const GraphicsScreen& live) {
   const int terminalRows = device_.Rows();
   if (TerminalTooSmall(terminalRows, device_.Columns())) {
-    Send(TooSmallFrame(terminalRows, device_.Columns()));
+    ShowTooSmall(terminalRows, device_.Columns());
     pictureShown_ = false;
     return;
   }
+  tooSmall_ = false;
   if (pictureMode_ == PictureMode::kSymbols) {
     ShowSymbols(live);
     return;

@@ -39,6 +39,7 @@ class TerminalDisplay : public Display {
   bool Send(const Frame& next);
   bool ShowText(const TextScreen& screen, bool followFocus);
   void ShowGraphics(const GraphicsScreen& screen);
+  bool ShowTooSmall(int rows, int columns);
   // Asks an xterm-like terminal to grow for `rows`, or back (RowsToAskFor).
   void WantRows(int rows);
   // The graphics screen in text cells, through the same writer as the text.
@@ -69,6 +70,7 @@ class TerminalDisplay : public Display {
   ViewFollow follow_;
   unsigned keysSeen_ = 0;
   bool blinking_ = false;  // the frame shown has blinking characters
+  bool tooSmall_ = false;  // the request for a bigger window is shown
   WindowRows windowRows_;
   std::chrono::milliseconds lastAnimationFrame_{0};
   // The graphics screen as last drawn; an unchanged one is not sent again.
