@@ -2,7 +2,9 @@
 // against a plain program that creates the same files with the same bytes
 // (each ad file opened, written and closed, customer.dat written at once),
 // in the same run: into an empty directory, and into one that already holds
-// the ad files of a full customer.dat.
+// the ad files of a full customer.dat. The import puts each batch on the
+// disk before it goes on; the "synced" ratio is against the plain program
+// followed by one sync of the file system.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -103,22 +105,37 @@ void CreatePlainly(const fs::path& dir, const Made& made) {
 struct Figures {
   double import = 0;
   double plain = 0;
+  double plainSynced = 0;  // the plain program, then one sync of the file system
   std::size_t files = 0;
 };
 
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+void SyncFileSystem(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || ::syncfs(fd) != 0) std::exit(1);
+  ::close(fd);
+}
+
 Figures Measure(int submissions, bool full) {
   const std::string pass3 = Submissions(submissions);
-  std::vector<double> imports, plains;
+  std::vector<double> imports, plains, synced;
   std::size_t files = 0;
   for (int round = 0; round < kRounds; ++round) {
     const fs::path dir = FreshDirectory(full);
+    const fs::path plain = FreshDirectory(full);
     WriteBytes(dir / kPass3, pass3);
-    HeadlessPc machine(dir);
     // The import works only with a mail directory set (for its replies).
     ConfigRecord config;
     config.bytes.fill(' ');
     config.SetText(ConfigRecord::PegasusPath, dir.string());
     WriteBytes(dir / kConfigFile, config.View());
+    // What was there before is on the disk already, as old ad files are.
+    SyncFileSystem(dir);
+    HeadlessPc machine(dir);
     auto start = std::chrono::steady_clock::now();
     ImportSubmissions(machine.pc);
     imports.push_back(Seconds(start));
@@ -126,16 +143,16 @@ Figures Measure(int submissions, bool full) {
     const Made made = WhatWasMade(dir);
     files = made.adFiles.size();
     if (static_cast<int>(made.customers.size()) != submissions * static_cast<int>(CustomerRecord::kLength)) std::exit(1);
-    const fs::path plain = FreshDirectory(full);
+    SyncFileSystem(dir);
     start = std::chrono::steady_clock::now();
     CreatePlainly(plain, made);
     plains.push_back(Seconds(start));
+    SyncFileSystem(plain);
+    synced.push_back(Seconds(start));
     fs::remove_all(dir);
     fs::remove_all(plain);
   }
-  std::sort(imports.begin(), imports.end());
-  std::sort(plains.begin(), plains.end());
-  return {imports[kRounds / 2], plains[kRounds / 2], files};
+  return {Median(imports), Median(plains), Median(synced), files};
 }
 }  // namespace
 
@@ -145,15 +162,15 @@ int main() {
     bool full;
   };
   double worst = 0;
-  std::printf("%-42s %9s %9s %7s %12s\n", "case", "import s", "plain s", "ratio", "us/submission");
+  std::printf("%-50s %9s %9s %9s %7s %7s %9s\n", "case", "import s", "plain s", "+sync s", "ratio", "synced", "us/sub");
   for (const Case c : {Case{400, false}, Case{4000, false}, Case{10000, false}, Case{400, true}}) {
     const Figures f = Measure(c.submissions, c.full);
     const std::string name = std::to_string(c.submissions) + " submissions (" + std::to_string(f.files) + " files), " +
                              (c.full ? "32,767 files there" : "empty directory");
     const double ratio = f.import / f.plain;
     if (c.submissions == 10000) worst = ratio;
-    std::printf("%-42s %9.3f %9.3f %7.2f %12.1f\n", name.c_str(), f.import, f.plain, ratio,
-                1e6 * f.import / c.submissions);
+    std::printf("%-50s %9.3f %9.3f %9.3f %7.2f %7.2f %9.1f\n", name.c_str(), f.import, f.plain, f.plainSynced, ratio,
+                f.import / f.plainSynced, 1e6 * f.import / c.submissions);
   }
   std::printf("ratio import / plain creation, 10,000 submissions: %.2f (goal: at most 3) %s\n", worst,
               worst <= 3.0 ? "met" : "MISSED");

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -113,13 +114,15 @@ bool DirectoryIndex::Add(const fs::path& directory) {
 
   DIR* listing = opendir(directory.c_str());
   if (listing == nullptr) return false;
+  std::vector<DirectoryEntry> listed;
   while (const dirent* entry = readdir(listing)) {
     const std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    // A listing names each entry once.
-    indexed.entries.emplace(FoldedName(name), DirectoryEntry{std::string(name), KindOfType(entry->d_type)});
+    if (name != "." && name != "..") listed.push_back({std::string(name), KindOfType(entry->d_type)});
   }
   closedir(listing);
+  // A listing names each entry once.
+  indexed.entries.reserve(listed.size());
+  for (DirectoryEntry& entry : listed) indexed.entries.emplace(FoldedName(entry.name), std::move(entry));
   const std::string key = directory.native();
   directories_.insert_or_assign(key, std::move(indexed));
   ApplyNotices();
