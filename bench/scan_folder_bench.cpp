@@ -1,10 +1,12 @@
-// Scans a 400 MB mail folder and compares the time with the least work any
-// scan must do: turn the line breaks into CRs in a copy, then look for the
-// marker in that copy. Also reports the peak memory, which must not grow
-// with the folder.
+// The whole menu entry Scan MSG Base & Import Data over a 400 MB mail folder
+// holding 4,000 submissions, timed against the least work any scan must do
+// in the same run: a copy of the folder, and a count of the marker in it
+// (cp, then LC_ALL=C grep -F -c TOLVERA= on the original). Also reports the
+// peak memory, which must not grow with the folder.
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +14,10 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "data/layouts.h"
+#include "mailimport/import_submissions.h"
 #include "mailimport/scan_mail_folder.h"
 #include "pc/headless.h"
 #include "ui/screen_image.h"
@@ -23,6 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr std::int64_t kFolderBytes = 400LL << 20;
 constexpr int kSubmissions = 4000;
+constexpr int kRounds = 3;
 
 long PeakKilobytes() {
   rusage usage{};
@@ -65,15 +70,26 @@ void WriteFolder(const fs::path& path) {
     written += static_cast<std::int64_t>(message.size());
   }
 }
-}  // namespace
 
-int main() {
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+struct Round {
+  double floor = 0;
+  double entry = 0;
+  double scan = 0;
+  long submissions = 0;
+  std::int64_t size = 0;
+};
+
+Round Measure() {
   char pattern[] = "/tmp/tolvera-scan-bench-XXXXXX";
-  if (!mkdtemp(pattern)) return 1;
+  if (!mkdtemp(pattern)) std::exit(1);
   const fs::path dir = pattern;
   const fs::path mail = dir / "pmail";
   fs::create_directory(mail);
-
   HeadlessPc machine(dir);
   Pc& pc = machine.pc;
   ConfigRecord config;
@@ -86,34 +102,53 @@ int main() {
   }
   std::ofstream(dir / "data.bin", std::ios::binary) << EncodeScreenImage(ScreenImage{});
   WriteFolder(mail / "tolvera.pmm");
-  const std::int64_t size = static_cast<std::int64_t>(fs::file_size(mail / "tolvera.pmm"));
+  Round round;
+  round.size = static_cast<std::int64_t>(fs::file_size(mail / "tolvera.pmm"));
+  // The folder in the page cache and nothing left to write back, for both.
+  if (std::system("sync") != 0) std::exit(1);
 
-  // The unavoidable work, in the same run, from the same page cache.
   const std::string folder = (mail / "tolvera.pmm").string();
   const std::string copy = (dir / "copy").string();
-  const std::string baseline = "tr '\\n\\032' '\\r\\r' < '" + folder + "' > '" + copy + "' && LC_ALL=C grep -F -c TOLVERA= '" +
-                               copy + "' > /dev/null";
-  std::system(baseline.c_str());  // warms the cache
+  const std::string floor = "cp '" + folder + "' '" + copy + "' && LC_ALL=C grep -F -c TOLVERA= '" + folder + "' > /dev/null";
   auto start = std::chrono::steady_clock::now();
-  if (std::system(baseline.c_str()) != 0) std::fprintf(stderr, "the baseline found no marker\n");
-  const double floor = Seconds(start);
+  if (std::system(floor.c_str()) != 0) std::fprintf(stderr, "the baseline found no marker\n");
+  round.floor = Seconds(start);
   fs::remove(copy);
+  if (std::system("sync") != 0) std::exit(1);
 
-  const long before = PeakKilobytes();
   start = std::chrono::steady_clock::now();
   ScanMailFolder(pc);
-  const double scan = Seconds(start);
-  const long after = PeakKilobytes();
+  round.scan = Seconds(start);
+  ImportSubmissions(pc);
+  round.entry = Seconds(start);
 
   std::ifstream pass3(dir / "pass.3", std::ios::binary);
-  long submissions = 0;
-  for (std::string line; std::getline(pass3, line);) ++submissions;
-
-  std::printf("folder: %.0f MB, submissions found: %ld\n", size / 1048576.0, submissions);
-  std::printf("baseline (tr + grep): %.3f s\n", floor);
-  std::printf("ScanMailFolder:       %.3f s\n", scan);
-  std::printf("ratio: %.2f (goal: at most 1.5)\n", scan / floor);
-  std::printf("peak memory: %ld kB before the scan, %ld kB after\n", before, after);
+  for (std::string line; std::getline(pass3, line);) ++round.submissions;
   fs::remove_all(dir);
+  return round;
+}
+}  // namespace
+
+int main() {
+  const long before = PeakKilobytes();
+  std::vector<double> floors, entries, scans, ratios;
+  Round last;
+  for (int n = 0; n < kRounds; ++n) {
+    last = Measure();
+    floors.push_back(last.floor);
+    entries.push_back(last.entry);
+    scans.push_back(last.scan);
+    ratios.push_back(last.entry / last.floor);
+    std::printf("round %d: scan and import %.3f s (scan %.3f s), cp + grep %.3f s, ratio %.2f\n", n + 1, last.entry,
+                last.scan, last.floor, ratios.back());
+  }
+  const long after = PeakKilobytes();
+  const double ratio = Median(ratios);
+  std::printf("folder: %.0f MB, submissions found: %ld\n", static_cast<double>(last.size) / 1048576.0, last.submissions);
+  std::printf("cp + grep -c:           %.3f s (median of %d)\n", Median(floors), kRounds);
+  std::printf("scan and import:        %.3f s (median of %d), the scan alone %.3f s\n", Median(entries), kRounds,
+              Median(scans));
+  std::printf("ratio: %.2f, the median of the rounds' (goal: at most 1.5) %s\n", ratio, ratio <= 1.5 ? "met" : "MISSED");
+  std::printf("peak memory: %ld kB before the first round, %ld kB after the last\n", before, after);
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "mailimport/scan_passes.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -29,6 +30,28 @@ std::size_t NextMarker(const char* data, std::size_t from, std::size_t limit, st
     from = at + 1;
   }
   return limit;
+}
+
+// Every LF and every byte 26 becomes a CR. Eight bytes at a time: the
+// folder can hold hundreds of megabytes.
+void LineEndsToCr(char* bytes, std::size_t count) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101;
+  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
+  // The high bit of each byte of `word` that is zero, and of no other.
+  const auto zeroBytes = [](std::uint64_t word) { return ~(((word & kLow7) + kLow7) | word | kLow7); };
+  std::size_t k = 0;
+  for (; k + 8 <= count; k += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, bytes + k, 8);
+    const std::uint64_t hits = zeroBytes(word ^ ('\n' * kOnes)) | zeroBytes(word ^ ('\x1A' * kOnes));
+    if (hits == 0) continue;
+    const std::uint64_t mask = (hits >> 7) * 0xFF;
+    word = (word & ~mask) | ('\r' * kOnes & mask);
+    std::memcpy(bytes + k, &word, 8);
+  }
+  for (; k < count; ++k) {
+    if (bytes[k] == '\n' || bytes[k] == '\x1A') bytes[k] = '\r';
+  }
 }
 
 // Streams the lines of a file with CR line ends and writes out those that hold
@@ -137,9 +160,8 @@ void CopyFolderToPass1(Pc& pc, std::string_view messageFile, std::int64_t size, 
     } else {
       from = 0;
     }
-    char* bytes = block.data();
-    for (std::size_t k = from; k < got; ++k) bytes[k] = (bytes[k] == '\n' || bytes[k] == '\x1A') ? '\r' : bytes[k];
-    if (from < got) out->Append(std::string_view(bytes + from, got - from));
+    LineEndsToCr(block.data() + from, got - from);
+    if (from < got) out->Append(std::string_view(block.data() + from, got - from));
     position += static_cast<std::int64_t>(got);
     bar.Advance(pc, position);
   }

@@ -187,9 +187,14 @@ void DiskFile::WriteAt(std::int64_t offset, std::string_view bytes) {
   if (from < to) std::memcpy(readBuffer_.data() + (from - readStart_), bytes.data() + (from - offset), static_cast<std::size_t>(to - from));
 
   if (!pending_.empty() && offset != pendingStart_ + static_cast<std::int64_t>(pending_.size())) FlushWrites();
+  size_ = std::max(Size(), end);
+  // A batch's worth or more goes out as it is, not through the buffer.
+  if (pending_.empty() && bytes.size() >= kWriteBatch) {
+    WriteOut(offset, bytes);
+    return;
+  }
   if (pending_.empty()) pendingStart_ = offset;
   pending_.append(bytes);
-  size_ = std::max(Size(), end);
   if (pending_.size() >= kWriteBatch) FlushWrites();
 }
 
@@ -203,12 +208,15 @@ void DiskFile::FlushWrites() {
     std::string& bytes;
     ~Clear() { bytes.clear(); }
   } clear{pending_};
-  const std::string& bytes = pending_;
+  WriteOut(pendingStart_, pending_);
+}
+
+void DiskFile::WriteOut(std::int64_t offset, std::string_view bytes) {
   if (!disk_.CountOperation(name_)) return;
   disk_.Changing(*this);
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = pwrite(fd_, bytes.data() + done, bytes.size() - done, pendingStart_ + static_cast<std::int64_t>(done));
+    const ssize_t n = pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<std::int64_t>(done));
     if (n < 0) {
       if (errno == EINTR) continue;
       ThrowDosError(errno, name_);

@@ -84,6 +84,8 @@ class DiskFile {
 
  private:
   void FlushWrites();
+  // One write of the bytes at `offset`, counted as one operation.
+  void WriteOut(std::int64_t offset, std::string_view bytes);
   void Fill(std::int64_t offset, std::size_t count);
   std::size_t ReadDirect(std::int64_t offset, char* buffer, std::size_t count);
   std::pair<dev_t, ino_t> Identity();

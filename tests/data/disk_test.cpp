@@ -185,6 +185,28 @@ TEST(Disk, ReadsGiveTheFileBytesInAnyOrderAndSize) {
   expect(static_cast<std::int64_t>(bytes.size()) + 5, 10);
 }
 
+TEST(Disk, WritesOfAnySizeInAnyOrderGiveTheirBytes) {
+  TempDir dir;
+  Disk disk(dir.Path());
+  std::string expected;
+  const auto write = [&](DiskFile& file, std::int64_t offset, std::string bytes) {
+    file.WriteAt(offset, bytes);
+    if (expected.size() < offset + bytes.size()) expected.resize(static_cast<std::size_t>(offset) + bytes.size(), '\0');
+    expected.replace(static_cast<std::size_t>(offset), bytes.size(), bytes);
+  };
+  auto file = disk.Create("pass.1");
+  write(*file, 0, "small");
+  write(*file, 5, std::string(300 * 1024, 'b'));      // a batch's worth after pending bytes
+  write(*file, 1000, std::string(400 * 1024, 'c'));   // a batch's worth over them
+  write(*file, 2000, "d");
+  write(*file, 900 * 1024, std::string(300 * 1024, 'e'));  // past the end, with a gap
+  EXPECT_EQ(ReadPiece(*file, 0, expected.size() + 10), expected);
+  file->Append(std::string(256 * 1024, 'f'));
+  expected += std::string(256 * 1024, 'f');
+  file->Close();
+  EXPECT_EQ(ReadFileBytes(dir / "pass.1"), expected);
+}
+
 // A file kept open through a long loop reads what is written meanwhile
 // through other open files of the same disk file.
 TEST(Disk, AnOpenFileSeesWhatOtherOpenFilesWrite) {

@@ -90,6 +90,27 @@ TEST(ScanMailFolder, LeavesTheFolderToItsOwner) {
   EXPECT_EQ(OwnershipOf(desk.mailDirectory / "tolvera.pmi"), owner);
 }
 
+// Each of the 256 byte values at each place of an eight-byte word, among
+// neighbours that are and are not line breaks.
+std::string EveryByteAtEveryPlace() {
+  std::string bytes;
+  for (int value = 0; value < 256; ++value) {
+    for (int place = 0; place < 8; ++place) {
+      bytes += std::string(static_cast<std::size_t>(place), value % 2 ? '\n' : 'a');
+      bytes += static_cast<char>(value);
+      bytes += "\x1A\x8A\x9A\x0B";
+    }
+  }
+  return bytes;
+}
+
+std::string LineEndsAsCr(std::string bytes) {
+  for (char& ch : bytes) {
+    if (ch == '\n' || ch == '\x1A') ch = '\r';
+  }
+  return bytes;
+}
+
 TEST(CopyFolderToPass1, CopiesFromTheFirstOpeningBracketWithLineBreaksAsCr) {
   struct Case {
     std::string folder;
@@ -106,6 +127,7 @@ TEST(CopyFolderToPass1, CopiesFromTheFirstOpeningBracketWithLineBreaksAsCr) {
       {"\0\0<\0\n"s, -1, "\n\r\n<\0\r"s},
       {std::string(1500000, 'x') + "<a\nb", -1, "\n\r\n<a\rb"},  // the bracket in a later block
       {"<" + std::string(1500000, '\n'), -1, "\n\r\n<" + std::string(1500000, '\r')},
+      {"<" + EveryByteAtEveryPlace(), -1, "\n\r\n<" + LineEndsAsCr(EveryByteAtEveryPlace())},
   };
   for (const Case& c : cases) {
     ScanDesk desk;
