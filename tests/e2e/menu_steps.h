@@ -7,6 +7,30 @@
 
 inline constexpr const char* kStatusLine =
     "Use Mouse & Click Left Button - UP/Down Arrow Keys & Enter - Highlited Letters";
+inline constexpr const char* kGeneralSettings = "  General Settings        ";
+inline constexpr const char* kPegasusField = " Pegasus Mail Path > ";
+
+// From the main screen to the settings form by the menu's text alone, so
+// that it works in any colours.
+inline void OpenGeneralSettings(PtyTerminal& terminal) {
+  ASSERT_TRUE(terminal.WaitForText(kStatusLine)) << terminal.ScreenUtf8();
+  terminal.Type("c");
+  ASSERT_TRUE(terminal.WaitForText(kGeneralSettings)) << terminal.ScreenUtf8();
+  terminal.Type(term_keys::kDown);
+  terminal.Type(term_keys::kEnter);
+  ASSERT_TRUE(terminal.WaitForText(kPegasusField)) << terminal.ScreenUtf8();
+}
+
+// From the main screen to the customer browser at the first record.
+inline void BrowseFromTheFirstCustomer(PtyTerminal& terminal) {
+  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
+  terminal.Type("A");
+  ASSERT_TRUE(terminal.WaitForText("Browse/Delete/Validate Customers")) << terminal.ScreenUtf8();
+  terminal.Type(term_keys::kEnter);
+  ASSERT_TRUE(terminal.WaitForText("Enter Record Number to Begin: ")) << terminal.ScreenUtf8();
+  terminal.Type("1");
+  terminal.Type(term_keys::kEnter);
+}
 
 // From the main screen: Help, Down to its second entry, ENTER; the program
 // ends with status 0.

@@ -37,13 +37,7 @@ TEST(PrintingEndToEnd, PrintTheRecordScreenAsOneSpoolerJob) {
   PtyTerminal terminal({.directory = dir.Path()});
   setenv("PATH", path.c_str(), 1);
 
-  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
-  terminal.Type("A");
-  ASSERT_TRUE(terminal.WaitForText("Browse/Delete/Validate Customers")) << terminal.ScreenUtf8();
-  terminal.Type(term_keys::kEnter);
-  ASSERT_TRUE(terminal.WaitForText("Enter Record Number to Begin: ")) << terminal.ScreenUtf8();
-  terminal.Type("1");
-  terminal.Type(term_keys::kEnter);
+  BrowseFromTheFirstCustomer(terminal);
   ASSERT_TRUE(terminal.WaitForText("Alphaville")) << terminal.ScreenUtf8();
   terminal.Type("T");
   ASSERT_TRUE(terminal.WaitUntil([&] { return std::filesystem::exists(dir / "jobs"); })) << terminal.ScreenUtf8();

@@ -9,18 +9,6 @@
 
 namespace {
 
-// From the main screen: Configure, then its second entry.
-void OpenGeneralSettings(PtyTerminal& terminal) {
-  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenText();
-  terminal.Type("c");
-  ASSERT_TRUE(terminal.WaitForTextAt(8, 6, "  General Settings        ")) << terminal.ScreenText();
-  terminal.Type(term_keys::kDown);
-  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cell(8, 6).bg == 0; })) << terminal.ScreenText();
-  terminal.Type(term_keys::kEnter);
-  // The first field is in view, whatever part of the tall form the terminal shows.
-  ASSERT_TRUE(terminal.WaitForText(" Pegasus Mail Path > ")) << terminal.ScreenText();
-}
-
 std::int64_t SizeOf(const std::filesystem::path& path) {
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);

@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kPegasusField = " Pegasus Mail Path > ";
-constexpr const char* kGeneralSettings = "  General Settings        ";
 
 // The Pegasus Mail path field begins with `text` (its frame's left edge is ║).
 bool PathFieldShows(const PtyTerminal& terminal, const std::string& text) {
@@ -26,17 +24,6 @@ bool PathFieldShows(const PtyTerminal& terminal, const std::string& text) {
     if (label != std::string::npos) return line.find("\xba" + text, label) != std::string::npos;
   }
   return false;
-}
-
-// From the main screen to the settings form by the menu's text alone, so
-// that it works in any colours.
-void OpenGeneralSettings(PtyTerminal& terminal) {
-  ASSERT_TRUE(terminal.WaitForText(kStatusLine)) << terminal.ScreenUtf8();
-  terminal.Type("c");
-  ASSERT_TRUE(terminal.WaitForText(kGeneralSettings)) << terminal.ScreenUtf8();
-  terminal.Type(term_keys::kDown);
-  terminal.Type(term_keys::kEnter);
-  ASSERT_TRUE(terminal.WaitForText(kPegasusField)) << terminal.ScreenUtf8();
 }
 
 std::string OldMouseReport(int code, int row, int column) {

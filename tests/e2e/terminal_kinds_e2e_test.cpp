@@ -19,21 +19,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kPegasusField = " Pegasus Mail Path > ";
 
 bool ScreenBlank(const PtyTerminal& terminal) {
   for (int row = 1; row <= terminal.Rows(); ++row)
     if (terminal.RowText(row) != std::string(terminal.Columns(), ' ')) return false;
   return true;
-}
-
-void OpenGeneralSettings(PtyTerminal& terminal) {
-  ASSERT_TRUE(terminal.WaitForText(kStatusLine)) << terminal.ScreenUtf8();
-  terminal.Type("c");
-  ASSERT_TRUE(terminal.WaitForText("  General Settings        ")) << terminal.ScreenUtf8();
-  terminal.Type(term_keys::kDown);
-  terminal.Type(term_keys::kEnter);
-  ASSERT_TRUE(terminal.WaitForText(kPegasusField)) << terminal.ScreenUtf8();
 }
 
 // Terminals without an alternate screen keep what was last shown: quitting

@@ -20,7 +20,6 @@ constexpr const char* kShiftUp = "\x1b[1;2A";
 constexpr const char* kShiftDown = "\x1b[1;2B";
 constexpr const char* kShiftPageUp = "\x1b[5;2~";
 constexpr const char* kShiftPageDown = "\x1b[6;2~";
-constexpr const char* kPegasusField = " Pegasus Mail Path > ";
 
 // A wheel notch over the middle of the window (SGR mouse).
 std::string WheelUp() { return "\x1b[<64;40;10M"; }
@@ -32,58 +31,47 @@ int RowShowing(const PtyTerminal& terminal, const std::string& text) {
   return 0;
 }
 
-void OpenGeneralSettings(PtyTerminal& terminal) {
-  ASSERT_TRUE(terminal.WaitForText(kStatusLine)) << terminal.ScreenUtf8();
-  terminal.Type("c");
-  ASSERT_TRUE(terminal.WaitForText("  General Settings        ")) << terminal.ScreenUtf8();
-  terminal.Type(term_keys::kDown);
-  terminal.Type(term_keys::kEnter);
-  ASSERT_TRUE(terminal.WaitForText(kPegasusField)) << terminal.ScreenUtf8();
-}
-
-// An 80 x 24 window (xterm, GNOME Terminal, PuTTY; a tmux pane under its
-// status line) works: the program asks for the 25th row and, where the
+// An 80 x 24 window (xterm, GNOME Terminal, PuTTY) and a tmux pane under
+// its status line work: the program asks for the 25th row and, where the
 // window stays as it is, shows the screen through the view, which the
 // operator can move a row or a page at a time.
-TEST(WindowSizeEndToEnd, RunsInEightyByTwentyFour) {
-  TempDir dir;
-  PrepareDemoDirectory(dir.Path());
-  PtyTerminal terminal({.directory = dir.Path(), .rows = 24});
-  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
-  EXPECT_EQ(terminal.SizesRequested(), (std::vector<std::pair<int, int>>{{25, 80}}));
-  const std::string secondRow = terminal.RowText(2);
-  const std::string lastRow = terminal.RowText(24);
-
-  terminal.Type(kShiftPageDown);
-  ASSERT_TRUE(terminal.WaitForTextAt(22, 2, kStatusLine)) << terminal.ScreenUtf8();
-  EXPECT_EQ(terminal.RowText(1), secondRow);
-  EXPECT_EQ(terminal.RowText(23), lastRow);
-  terminal.Type(kShiftUp);
-  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
-  terminal.Type(kShiftDown);
-  ASSERT_TRUE(terminal.WaitForTextAt(22, 2, kStatusLine)) << terminal.ScreenUtf8();
-  terminal.Type(kShiftPageUp);
-  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
-
-  // The menus work as in 25 rows.
-  QuitFromHelpMenu(terminal);
-}
-
-// tmux's status line leaves a 24-row pane in a 25-row window; tmux ignores
-// the request for 25 rows, and the program works in the view.
-TEST(WindowSizeEndToEnd, RunsInATmuxPaneUnderItsStatusLine) {
-  TempDir dir;
-  PrepareDemoDirectory(dir.Path());
+TEST(WindowSizeEndToEnd, RunsInTwentyFourRows) {
   const std::string socket = "tolvera-test-" + std::to_string(getpid()) + "-pane";
-  PtyTerminal terminal({.directory = dir.Path(),
-                        .wrapper = {"tmux", "-L", socket, "-f", "/dev/null", "new-session", "-s", "tolvera"},
-                        .wrapperEnd = "tmux -L " + socket + " kill-server"});
-  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
-  terminal.Type(kShiftPageDown);
-  ASSERT_TRUE(terminal.WaitForTextAt(22, 2, kStatusLine)) << terminal.ScreenUtf8();
-  terminal.Type(kShiftPageUp);
-  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
-  QuitFromHelpMenu(terminal);
+  const struct {
+    const char* name;
+    int rows;
+    std::vector<std::string> wrapper;
+    std::string wrapperEnd;
+    std::vector<std::pair<int, int>> requests;  // as the emulator sees them
+  } cases[] = {
+      {"80 x 24", 24, {}, {}, {{25, 80}}},
+      {"a tmux pane in 25 rows", 25, {"tmux", "-L", socket, "-f", "/dev/null", "new-session", "-s", "tolvera"},
+       "tmux -L " + socket + " kill-server", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    PrepareDemoDirectory(dir.Path());
+    PtyTerminal terminal({.directory = dir.Path(), .rows = c.rows, .wrapper = c.wrapper, .wrapperEnd = c.wrapperEnd});
+    ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
+    EXPECT_EQ(terminal.SizesRequested(), c.requests);
+    const std::string secondRow = terminal.RowText(2);
+    const std::string lastRow = terminal.RowText(24);
+
+    terminal.Type(kShiftPageDown);
+    ASSERT_TRUE(terminal.WaitForTextAt(22, 2, kStatusLine)) << terminal.ScreenUtf8();
+    EXPECT_EQ(terminal.RowText(1), secondRow);
+    EXPECT_EQ(terminal.RowText(23), lastRow);
+    terminal.Type(kShiftUp);
+    ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
+    terminal.Type(kShiftDown);
+    ASSERT_TRUE(terminal.WaitForTextAt(22, 2, kStatusLine)) << terminal.ScreenUtf8();
+    terminal.Type(kShiftPageUp);
+    ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
+
+    // The menus work as in 25 rows.
+    QuitFromHelpMenu(terminal);
+  }
 }
 
 // A window that follows the requests grows to 25 rows at the start, to 43
@@ -118,14 +106,7 @@ TEST(WindowSizeEndToEnd, TheHiddenPartsOfTallScreensCanBeReached) {
   OpenGeneralSettings(terminal);
   EXPECT_EQ(RowShowing(terminal, kPegasusField), 6) << terminal.ScreenUtf8();
   terminal.Type(term_keys::kEsc);
-  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
-
-  terminal.Type("A");
-  ASSERT_TRUE(terminal.WaitForText("Browse/Delete/Validate Customers")) << terminal.ScreenUtf8();
-  terminal.Type(term_keys::kEnter);
-  ASSERT_TRUE(terminal.WaitForText("Enter Record Number to Begin: ")) << terminal.ScreenUtf8();
-  terminal.Type("1");
-  terminal.Type(term_keys::kEnter);
+  BrowseFromTheFirstCustomer(terminal);
   ASSERT_TRUE(terminal.WaitForText(" Validate ")) << terminal.ScreenUtf8();
   EXPECT_EQ(RowShowing(terminal, "Record #"), 0) << terminal.ScreenUtf8();
 
