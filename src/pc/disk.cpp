@@ -98,22 +98,22 @@ std::int64_t DiskFile::Size() {
   if (size_ < 0) {
     // Opened after an injected failure: there is no file behind it.
     if (fd_ < 0 && disk_.Dead()) return size_ = 0;
-    struct stat info {};
-    if (fd_ < 0) ThrowDosError(EBADF, name_);
-    if (fstat(fd_, &info) != 0) ThrowDosError(errno, name_);
-    size_ = info.st_size;
-    identity_ = {info.st_dev, info.st_ino};
+    size_ = Status().st_size;
   }
   return size_;
 }
 
 std::pair<dev_t, ino_t> DiskFile::Identity() {
-  if (!identity_) {
-    struct stat info {};
-    if (fstat(fd_, &info) != 0) ThrowDosError(errno, name_);
-    identity_ = {info.st_dev, info.st_ino};
-  }
+  if (!identity_) Status();
   return *identity_;
+}
+
+struct stat DiskFile::Status() {
+  struct stat info {};
+  if (fd_ < 0) ThrowDosError(EBADF, name_);
+  if (fstat(fd_, &info) != 0) ThrowDosError(errno, name_);
+  identity_ = {info.st_dev, info.st_ino};
+  return info;
 }
 
 void DiskFile::ForgetWhatWasRead() {
@@ -162,9 +162,10 @@ std::size_t DiskFile::ReadAt(std::int64_t offset, char* buffer, std::size_t coun
       if (at >= Size()) break;
       // A read of a window or more, or of the whole rest of the file, goes
       // straight to the caller's buffer.
+      const auto wanted = static_cast<std::int64_t>(count - done);
       const std::int64_t left = Size() - at;
-      if (count - done >= kReadWindow || static_cast<std::int64_t>(count - done) >= left) {
-        return done + ReadDirect(at, buffer + done, static_cast<std::size_t>(std::min<std::int64_t>(left, static_cast<std::int64_t>(count - done))));
+      if (wanted >= static_cast<std::int64_t>(kReadWindow) || wanted >= left) {
+        return done + ReadDirect(at, buffer + done, static_cast<std::size_t>(std::min(wanted, left)));
       }
       Fill(at, count - done);
       if (at < readStart_ || at >= readStart_ + static_cast<std::int64_t>(readBuffer_.size())) break;

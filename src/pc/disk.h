@@ -1,4 +1,5 @@
 #pragma once
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -89,6 +90,8 @@ class DiskFile {
   void Fill(std::int64_t offset, std::size_t count);
   std::size_t ReadDirect(std::int64_t offset, char* buffer, std::size_t count);
   std::pair<dev_t, ino_t> Identity();
+  // fstat, which also tells the identity.
+  struct stat Status();
   // Another open file of the same disk file is about to change it.
   void ForgetWhatWasRead();
 
@@ -97,7 +100,7 @@ class DiskFile {
   int fd_;
   std::string name_;
   std::int64_t size_ = -1;  // known length, pending writes included
-  std::optional<std::pair<dev_t, ino_t>> identity_;  // known with the length
+  std::optional<std::pair<dev_t, ino_t>> identity_;  // device and inode, once fstat told them
   // Read window.
   std::vector<char> readBuffer_;
   std::int64_t readStart_ = 0;
