@@ -2,9 +2,7 @@
 // unvalidated ads when none waits, over a full customer.dat on the headless
 // machine: both pass over every record. Timed against one sequential read of
 // the same file in the same run.
-#include <fcntl.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "data/layouts.h"
 #include "pc/headless.h"
 #include "screens/customer_browser.h"
 #include "screens/customer_search.h"
 
 namespace fs = std::filesystem;
+using namespace bench;
 
 namespace {
 constexpr int kRecords = 32767;
@@ -53,18 +53,6 @@ double Milliseconds(const std::function<void()>& work) {
   return times[kRounds / 2];
 }
 
-void ReadWholeFile(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  std::vector<char> bytes(static_cast<std::size_t>(fs::file_size(path)));
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  if (got != bytes.size()) std::exit(1);
-}
 }  // namespace
 
 int main() {
@@ -72,7 +60,7 @@ int main() {
   if (!mkdtemp(pattern.data())) return 1;
   const fs::path dir = pattern;
   WriteCustomers(dir / kCustomerFile);
-  ReadWholeFile(dir / kCustomerFile);  // warms the cache
+  if (!ReadWholeFile(dir / kCustomerFile)) return 1;  // warms the cache
 
   const double read = Milliseconds([&] { ReadWholeFile(dir / kCustomerFile); });
   const double search = Milliseconds([&] {

@@ -17,26 +17,18 @@
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "data/layouts.h"
 #include "mailimport/import_submissions.h"
 #include "mailimport/scan_passes.h"
 #include "pc/headless.h"
 
 namespace fs = std::filesystem;
+using namespace bench;
 
 namespace {
 constexpr int kFullDirectory = 32767;
 constexpr int kRounds = 3;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // New ads with an ad text of three lines and an auto-responder text of one.
 std::string Submissions(int count) {
@@ -64,10 +56,6 @@ fs::path FreshDirectory(bool full) {
     }
   }
   return dir;
-}
-
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
 struct Made {
@@ -108,11 +96,6 @@ struct Figures {
   double plainSynced = 0;  // the plain program, then one sync of the file system
   std::size_t files = 0;
 };
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 
 void SyncFileSystem(const fs::path& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

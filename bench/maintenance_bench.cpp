@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "data/julian_day.h"
 #include "data/layouts.h"
 #include "maintenance/customer_maintenance.h"
@@ -19,24 +20,13 @@
 #include "pc/headless.h"
 
 namespace fs = std::filesystem;
+using namespace bench;
 
 namespace {
 constexpr int kAds = 32767;
 constexpr int kSubscriptions = 5000;
 constexpr int kRounds = 7;
 constexpr JulianDay kToday = 2450300;
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string Numbered(const char* stem, int n, const char* extension) {
-  std::string name = stem;
-  name += std::to_string(n);
-  name += extension;
-  return name;
-}
 
 // Every other ad has expired; the rest are live or waiting.
 CustomerRecord Ad(int i) {
@@ -83,19 +73,14 @@ Database MakeDatabase() {
 
 // The database as before a run, with nothing left to write back.
 void Restore(const fs::path& dir, const Database& db) {
-  WriteFile(dir / kCustomerFile, db.customers);
-  WriteFile(dir / kSubscriberFile, db.subscriptions);
+  WriteBytes(dir / kCustomerFile, db.customers);
+  WriteBytes(dir / kSubscriberFile, db.subscriptions);
   fs::remove(dir / kArchiveLog);
   fs::remove(dir / "copy.dat");
   for (const std::string& name : db.adFiles) {
-    if (!fs::exists(dir / name)) WriteFile(dir / name, "An ad of a few lines.\r\nCall after six.\r\n");
+    if (!fs::exists(dir / name)) WriteBytes(dir / name, "An ad of a few lines.\r\nCall after six.\r\n");
   }
   if (std::system("sync") != 0) std::exit(1);
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
@@ -112,10 +97,10 @@ int main() {
   ConfigRecord config;
   config.bytes.fill(' ');
   config.SetText(ConfigRecord::AdDays, "30");
-  WriteFile(dir / kConfigFile, std::string(config.View()));
+  WriteBytes(dir / kConfigFile, std::string(config.View()));
   std::string list;
   for (const std::string& name : db.expiredFiles) list += name + '\n';
-  WriteFile(dir / "expired.lst", list);
+  WriteBytes(dir / "expired.lst", list);
   const std::string floor = "cd '" + dir.string() + "' && cp " + kCustomerFile + " copy.dat && xargs -a expired.lst rm -f";
 
   std::vector<double> maintenance;

@@ -13,27 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "data/layouts.h"
 #include "pc/headless.h"
 #include "web/make_classified_pages.h"
 
 namespace fs = std::filesystem;
+using namespace bench;
 
 namespace {
 constexpr int kAds = 32767;
 constexpr int kRounds = 5;
-
-void WriteBytes(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string Numbered(const char* stem, int n, const char* extension) {
-  std::string name = stem;
-  name += std::to_string(n);
-  name += extension;
-  return name;
-}
 
 // The settings, the categories, the ads and their files; the ad text files'
 // names in record order.
@@ -83,14 +73,6 @@ std::vector<std::string> WriteSite(const fs::path& dir) {
   return adTexts;
 }
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
 }  // namespace
 
 int main() {

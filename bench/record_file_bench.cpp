@@ -1,7 +1,6 @@
 // Reading customer.dat record by record through RecordFile, against one plain
 // sequential read of the same file. The goal: record by record within 2x.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "data/layouts.h"
 
 namespace fs = std::filesystem;
@@ -61,17 +61,7 @@ void BM_ReadRecordByRecord(benchmark::State& state) {
 void BM_ReadWholeFileOnce(benchmark::State& state) {
   const std::string path = (Directory() / kCustomerFile).string();
   for (auto _ : state) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    std::vector<char> bytes(static_cast<std::size_t>(fs::file_size(path)));
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-      if (n <= 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    benchmark::DoNotOptimize(bytes.data());
-    if (got != bytes.size()) state.SkipWithError("short read");
+    if (!bench::ReadWholeFile(path)) state.SkipWithError("short read");
   }
   state.SetBytesProcessed(state.iterations() * kRecords * static_cast<long>(CustomerRecord::kLength));
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "data/layouts.h"
 #include "mailimport/import_submissions.h"
 #include "mailimport/scan_mail_folder.h"
@@ -23,6 +24,7 @@
 #include "ui/screen_image.h"
 
 namespace fs = std::filesystem;
+using namespace bench;
 
 namespace {
 constexpr std::int64_t kFolderBytes = 400LL << 20;
@@ -33,10 +35,6 @@ long PeakKilobytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return usage.ru_maxrss;
-}
-
-double Seconds(const std::chrono::steady_clock::time_point& since) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
 // Messages as the mail client files them: headers, a greeting, the form
@@ -69,11 +67,6 @@ void WriteFolder(const fs::path& path) {
     out << message;
     written += static_cast<std::int64_t>(message.size());
   }
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 struct Round {

@@ -1,0 +1,60 @@
+#pragma once
+// What the benchmarks share: whole files, numbered names, timing.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bench {
+
+inline std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// "AD" 100001 ".TXT" gives AD100001.TXT (built without operator+ chains,
+// which GCC 12 warns about).
+inline std::string Numbered(std::string_view stem, long n, std::string_view extension) {
+  std::string name(stem);
+  name += std::to_string(n);
+  name += extension;
+  return name;
+}
+
+// One sequential read of a whole file with plain read calls, the floor of
+// any pass over it; false when it came out short.
+inline bool ReadWholeFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  std::vector<char> bytes(static_cast<std::size_t>(std::filesystem::file_size(path)));
+  std::size_t got = 0;
+  while (fd >= 0 && got < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  if (fd >= 0) ::close(fd);
+  return got == bytes.size();
+}
+
+inline double Seconds(std::chrono::steady_clock::time_point since) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+inline double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace bench
