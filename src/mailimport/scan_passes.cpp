@@ -32,22 +32,20 @@ std::size_t NextMarker(const char* data, std::size_t from, std::size_t limit, st
   return limit;
 }
 
-// Every LF and every byte 26 becomes a CR. Eight bytes at a time: the
-// folder can hold hundreds of megabytes.
+// Every LF and every byte 26 becomes a CR, sixteen bytes at a time (the
+// compiler's vector types, SSE2 on x86-64): the folder can hold hundreds of
+// megabytes.
 void LineEndsToCr(char* bytes, std::size_t count) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101;
-  constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7F;
-  // The high bit of each byte of `word` that is zero, and of no other.
-  const auto zeroBytes = [](std::uint64_t word) { return ~(((word & kLow7) + kLow7) | word | kLow7); };
+  using Bytes16 = signed char __attribute__((vector_size(16)));
+  const Bytes16 none{};
+  const Bytes16 lf = none + '\n', eof = none + '\x1A', cr = none + '\r';
   std::size_t k = 0;
-  for (; k + 8 <= count; k += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, bytes + k, 8);
-    const std::uint64_t hits = zeroBytes(word ^ ('\n' * kOnes)) | zeroBytes(word ^ ('\x1A' * kOnes));
-    if (hits == 0) continue;
-    const std::uint64_t mask = (hits >> 7) * 0xFF;
-    word = (word & ~mask) | ('\r' * kOnes & mask);
-    std::memcpy(bytes + k, &word, 8);
+  for (; k + sizeof(Bytes16) <= count; k += sizeof(Bytes16)) {
+    Bytes16 chunk;
+    std::memcpy(&chunk, bytes + k, sizeof chunk);
+    const Bytes16 ends = (chunk == lf) | (chunk == eof);  // all ones where it is one
+    chunk = (chunk & ~ends) | (cr & ends);
+    std::memcpy(bytes + k, &chunk, sizeof chunk);
   }
   for (; k < count; ++k) {
     if (bytes[k] == '\n' || bytes[k] == '\x1A') bytes[k] = '\r';
