@@ -146,7 +146,7 @@ int main() {
   };
   double worst = 0;
   std::printf("%-50s %9s %9s %9s %7s %7s %9s\n", "case", "import s", "plain s", "+sync s", "ratio", "synced", "us/sub");
-  for (const Case c : {Case{400, false}, Case{4000, false}, Case{10000, false}, Case{400, true}}) {
+  for (const Case c : {Case{400, false}, Case{4000, false}, Case{10000, false}, Case{400, true}, Case{4000, true}}) {
     const Figures f = Measure(c.submissions, c.full);
     const std::string name = std::to_string(c.submissions) + " submissions (" + std::to_string(f.files) + " files), " +
                              (c.full ? "32,767 files there" : "empty directory");

@@ -1,8 +1,11 @@
 // The whole menu entry Scan MSG Base & Import Data over a 400 MB mail folder
 // holding 4,000 submissions, timed against the least work any scan must do
 // in the same run: a copy of the folder, and a count of the marker in it
-// (cp, then LC_ALL=C grep -F -c TOLVERA= on the original). Also reports the
-// peak memory, which must not grow with the folder.
+// (cp, then LC_ALL=C grep -F -c TOLVERA= on the original). The entry also
+// replaces the folder, and deleting a file of 400 MB is no small part of it,
+// so the scan alone is also set against that anchor plus an rm of a copy of
+// the folder on the disk. Also reports the peak memory, which must not grow
+// with the folder.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -71,6 +74,7 @@ void WriteFolder(const fs::path& path) {
 
 struct Round {
   double floor = 0;
+  double removal = 0;  // rm of a copy of the folder that is on the disk
   double entry = 0;
   double scan = 0;
   long submissions = 0;
@@ -106,7 +110,10 @@ Round Measure() {
   auto start = std::chrono::steady_clock::now();
   if (std::system(floor.c_str()) != 0) std::fprintf(stderr, "the baseline found no marker\n");
   round.floor = Seconds(start);
+  if (std::system("sync") != 0) std::exit(1);
+  start = std::chrono::steady_clock::now();
   fs::remove(copy);
+  round.removal = Seconds(start);
   if (std::system("sync") != 0) std::exit(1);
 
   start = std::chrono::steady_clock::now();
@@ -124,16 +131,18 @@ Round Measure() {
 
 int main() {
   const long before = PeakKilobytes();
-  std::vector<double> floors, entries, scans, ratios;
+  std::vector<double> floors, removals, entries, scans, ratios, scanRatios;
   Round last;
   for (int n = 0; n < kRounds; ++n) {
     last = Measure();
     floors.push_back(last.floor);
+    removals.push_back(last.removal);
+    scanRatios.push_back(last.scan / (last.floor + last.removal));
     entries.push_back(last.entry);
     scans.push_back(last.scan);
     ratios.push_back(last.entry / last.floor);
-    std::printf("round %d: scan and import %.3f s (scan %.3f s), cp + grep %.3f s, ratio %.2f\n", n + 1, last.entry,
-                last.scan, last.floor, ratios.back());
+    std::printf("round %d: scan and import %.3f s (scan %.3f s), cp + grep %.3f s, rm %.3f s, ratio %.2f\n", n + 1,
+                last.entry, last.scan, last.floor, last.removal, ratios.back());
   }
   const long after = PeakKilobytes();
   const double ratio = Median(ratios);
@@ -141,7 +150,9 @@ int main() {
   std::printf("cp + grep -c:           %.3f s (median of %d)\n", Median(floors), kRounds);
   std::printf("scan and import:        %.3f s (median of %d), the scan alone %.3f s\n", Median(entries), kRounds,
               Median(scans));
+  std::printf("rm of the folder:       %.3f s (median of %d)\n", Median(removals), kRounds);
   std::printf("ratio: %.2f, the median of the rounds' (goal: at most 1.5) %s\n", ratio, ratio <= 1.5 ? "met" : "MISSED");
+  std::printf("the scan alone against cp + grep + rm: %.2f, the median of the rounds'\n", Median(scanRatios));
   std::printf("peak memory: %ld kB before the first round, %ld kB after the last\n", before, after);
   return 0;
 }
