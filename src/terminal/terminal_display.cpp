@@ -58,10 +58,11 @@ void TerminalDisplay::PresentLoop() {
     changes_.WaitPast(seen, until);
     if (stopping_) return;
     std::this_thread::sleep_for(kSettle);
-    if (stopping_) return;
     // Read before the copy: a change made while this one is sent is sent
-    // in the next round.
+    // in the next round. The stop is looked at after the read: a stop noted
+    // before it is seen here, and one noted after it ends the next wait.
     seen = changes_.Count();
+    if (stopping_) return;
     std::lock_guard lock(mutex_);
     if (pc_.graphicsShown) {
       ShowGraphics(pc_.graphics);
