@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cwchar>
 #include <stdexcept>
-#include <tuple>
 #include <utility>
 
 #include "pc/text_screen.h"
@@ -67,7 +66,7 @@ std::string Environment(const char* name) {
   return value ? value : "";
 }
 
-std::pair<int, int> WindowSize() {
+TerminalSize WindowSize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {LINES, COLS};
   return {size.ws_row, size.ws_col};
@@ -141,7 +140,7 @@ TerminalDevice::TerminalDevice() {
   nodelay(stdscr, TRUE);
   leaveok(stdscr, TRUE);
   decoder_ = KeyDecoder(DecoderSettings());
-  std::tie(rows_, columns_) = WindowSize();
+  size_ = WindowSize();
   // ncurses paints its empty screen once; from then on only our writer
   // draws, and stdscr is never touched again.
   WithOutput([] { refresh(); });
@@ -219,15 +218,15 @@ void TerminalDevice::Close() {
   pthread_sigmask(SIG_UNBLOCK, &resize, nullptr);
 }
 
-int TerminalDevice::Rows() const { return WindowSize().first; }
-int TerminalDevice::Columns() const { return WindowSize().second; }
+TerminalSize TerminalDevice::Size() const {
+  return WindowSize();
+}
 
 void TerminalDevice::CheckSize() {
-  const auto [rows, columns] = WindowSize();
-  if (rows == rows_ && columns == columns_) return;
-  rows_ = rows;
-  columns_ = columns;
-  resize_term(rows, columns);
+  const TerminalSize size = WindowSize();
+  if (size == size_) return;
+  size_ = size;
+  resize_term(size.rows, size.columns);
   repaint_ = true;
 }
 
@@ -381,7 +380,7 @@ Key TerminalDevice::TakeKey() {
   for (;;) {
     const DecodedKey decoded = TakeDecodedKey();
     const Key& key = decoded.key;
-    if (decoded.modifiers == DecodedKey::kShift && screenRows_ > Rows() && key.size() == 2 && key[0] == '\0') {
+    if (decoded.modifiers == DecodedKey::kShift && screenRows_ > Size().rows && key.size() == 2 && key[0] == '\0') {
       const int code = static_cast<unsigned char>(key[1]);
       if (code == scan::kUp || code == scan::kDown) {
         scrollLines_ += code == scan::kUp ? -1 : 1;

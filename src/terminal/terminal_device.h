@@ -16,6 +16,12 @@
 
 struct screen;  // ncurses
 
+struct TerminalSize {
+  int rows = 0;
+  int columns = 0;
+  bool operator==(const TerminalSize&) const = default;
+};
+
 // The terminal itself: set-up and hand-back through ncursesw, what kind of
 // terminal it is, its size, writing bytes, and reading keys and mouse
 // events. The Pc's keyboard, mouse, display and shell all work through one
@@ -39,8 +45,7 @@ class TerminalDevice {
   std::string AskDeviceAttributes(std::chrono::milliseconds timeout);
   // The window's size as the kernel has it now, so that a resize is seen
   // before the program has read its signal.
-  int Rows() const;
-  int Columns() const;
+  TerminalSize Size() const;
   std::chrono::milliseconds Monotonic() const;
 
   // Whole, never mixed with another thread's bytes; nothing while another
@@ -117,8 +122,7 @@ class TerminalDevice {
   TerminalKind kind_;
   std::string termName_;
   bool xtermLike_ = true;
-  int rows_ = 0;
-  int columns_ = 0;
+  TerminalSize size_;  // as last looked at, so that a resize is seen
   KeyDecoder decoder_;
   bool mouseReports_ = false;  // the terminal has them
   bool mouseOn_ = false;

@@ -39,8 +39,9 @@ TerminalDisplay::~TerminalDisplay() {
   stopping_ = true;
   changes_.Note();
   presenter_.join();
-  if (windowRows_.found > 0 && device_.Rows() != windowRows_.found)
-    device_.Write(WindowSizeRequest(windowRows_.found, device_.Columns()));
+  const TerminalSize size = device_.Size();
+  if (windowRows_.found > 0 && size.rows != windowRows_.found)
+    device_.Write(WindowSizeRequest(windowRows_.found, size.columns));
 }
 
 void TerminalDisplay::PresentLoop() {
@@ -85,16 +86,16 @@ bool TerminalDisplay::Send(const Frame& next) {
   return true;
 }
 
-bool TerminalDisplay::ShowTooSmall(int rows, int columns) {
+bool TerminalDisplay::ShowTooSmall(const TerminalSize& terminal) {
   tooSmall_ = true;
-  return Send(TooSmallFrame(rows, columns));
+  return Send(TooSmallFrame(terminal.rows, terminal.columns));
 }
 
-void TerminalDisplay::WantRows(int rows) {
+void TerminalDisplay::WantRows(int rows, const TerminalSize& terminal) {
   // Terminals that ignore the request get the scrolling view instead.
   if (!device_.XtermLike()) return;
-  if (const auto ask = RowsToAskFor(windowRows_, rows, device_.Rows()))
-    device_.Write(WindowSizeRequest(*ask, std::max(device_.Columns(), TextScreen::kColumns)));
+  if (const auto ask = RowsToAskFor(windowRows_, rows, terminal.rows))
+    device_.Write(WindowSizeRequest(*ask, std::max(terminal.columns, TextScreen::kColumns)));
 }
 
 void TerminalDisplay::Present(const TextScreen& screen) {
@@ -105,11 +106,11 @@ void TerminalDisplay::Present(const TextScreen& screen) {
 
 void TerminalDisplay::WaitWhileTooSmall() {
   for (;;) {
-    const int rows = device_.Rows(), columns = device_.Columns();
-    if (!TerminalTooSmall(rows, columns)) return;
+    const TerminalSize terminal = device_.Size();
+    if (!TerminalTooSmall(terminal.rows, terminal.columns)) return;
     {
       std::lock_guard lock(mutex_);
-      ShowTooSmall(rows, columns);
+      ShowTooSmall(terminal);
       pictureShown_ = false;
     }
     device_.WaitForInput(kUntilInput);
@@ -127,10 +128,11 @@ bool TerminalDisplay::ShowText(const TextScreen& live, bool followFocus) {
     pen_ = Pen{};
     sources_ = Sources{};
   }
-  const int terminalRows = device_.Rows(), terminalColumns = device_.Columns();
-  if (TerminalTooSmall(terminalRows, terminalColumns)) return ShowTooSmall(terminalRows, terminalColumns);
+  const TerminalSize terminal = device_.Size();
+  const int terminalRows = terminal.rows;
+  if (TerminalTooSmall(terminalRows, terminal.columns)) return ShowTooSmall(terminal);
   tooSmall_ = false;
-  WantRows(screen.Rows());
+  WantRows(screen.Rows(), terminal);
   const int viewRows = std::min(terminalRows, screen.Rows());
   if (followFocus) {
     // Only where the program awaits input does the view follow it.
@@ -177,15 +179,16 @@ void TerminalDisplay::PresentGraphics(const GraphicsScreen& screen) {
 }
 
 void TerminalDisplay::ShowGraphics(const GraphicsScreen& live) {
-  const int terminalRows = device_.Rows();
-  if (TerminalTooSmall(terminalRows, device_.Columns())) {
-    ShowTooSmall(terminalRows, device_.Columns());
+  const TerminalSize terminal = device_.Size();
+  const int terminalRows = terminal.rows;
+  if (TerminalTooSmall(terminalRows, terminal.columns)) {
+    ShowTooSmall(terminal);
     pictureShown_ = false;
     return;
   }
   tooSmall_ = false;
   if (pictureMode_ == PictureMode::kSymbols) {
-    ShowSymbols(live);
+    ShowSymbols(live, terminal);
     return;
   }
   const bool repaint = device_.TakeRepaint() || terminalRows != pictureTerminalRows_;
@@ -211,10 +214,10 @@ void TerminalDisplay::ShowGraphics(const GraphicsScreen& live) {
   blinking_ = false;
 }
 
-void TerminalDisplay::ShowSymbols(const GraphicsScreen& live) {
+void TerminalDisplay::ShowSymbols(const GraphicsScreen& live, const TerminalSize& terminal) {
   // Rows enough for every label of a chart, where the terminal can grow.
-  WantRows(kSymbolRows);
-  const int rows = std::min(device_.Rows(), kSymbolRows);
+  WantRows(kSymbolRows, terminal);
+  const int rows = std::min(terminal.rows, kSymbolRows);
   // The text screen is composed anew once it is back.
   sources_ = Sources{};
   blinking_ = false;

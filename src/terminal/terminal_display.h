@@ -39,11 +39,12 @@ class TerminalDisplay : public Display {
   bool Send(const Frame& next);
   bool ShowText(const TextScreen& screen, bool followFocus);
   void ShowGraphics(const GraphicsScreen& screen);
-  bool ShowTooSmall(int rows, int columns);
-  // Asks an xterm-like terminal to grow for `rows`, or back (RowsToAskFor).
-  void WantRows(int rows);
+  bool ShowTooSmall(const TerminalSize& terminal);
+  // Asks an xterm-like terminal of that size to grow for `rows`, or back
+  // (RowsToAskFor).
+  void WantRows(int rows, const TerminalSize& terminal);
   // The graphics screen in text cells, through the same writer as the text.
-  void ShowSymbols(const GraphicsScreen& screen);
+  void ShowSymbols(const GraphicsScreen& screen, const TerminalSize& terminal);
   // Keeps the program waiting while the terminal is too small to work in;
   // keys typed meanwhile stay queued. Without mutex_.
   void WaitWhileTooSmall();
