@@ -171,26 +171,47 @@ std::vector<PlacedText> PlaceTexts(const std::vector<GraphicsScreen::Text>& text
   return placed;
 }
 
+// How libchafa is to lay the 640 by 350 pixels onto text cells.
+struct CanvasShape {
+  int columns = 0;
+  int rows = 0;
+  int cellWidth = 0;
+  int cellHeight = 0;
+  ChafaCanvasMode canvasMode = CHAFA_CANVAS_MODE_TRUECOLOR;
+  ChafaPixelMode pixelMode = CHAFA_PIXEL_MODE_SYMBOLS;
+  const ChafaSymbolMap* symbols = nullptr;  // libchafa's own choice when none
+};
+
+// A libchafa canvas of that shape with the pixels drawn on it.
+ChafaCanvas* DrawnCanvas(const std::vector<std::uint8_t>& pixels, const CanvasShape& shape) {
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_geometry(config, shape.columns, shape.rows);
+  chafa_canvas_config_set_cell_geometry(config, shape.cellWidth, shape.cellHeight);
+  chafa_canvas_config_set_canvas_mode(config, shape.canvasMode);
+  chafa_canvas_config_set_pixel_mode(config, shape.pixelMode);
+  // Sixteen flat colours need no dithering.
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  if (shape.symbols != nullptr) chafa_canvas_config_set_symbol_map(config, shape.symbols);
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  const std::vector<guint8> rgb = Rgb(pixels);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb.data(), kWidth, kHeight, kWidth * 3);
+  chafa_canvas_config_unref(config);
+  return canvas;
+}
+
 // libchafa with the symbols every terminal font and the PC's own
 // character set have: the full and the half blocks. (Line symbols stand
 // only in a cell's middle: thin lines elsewhere came out as odd corners.)
 ChafaCanvas* SymbolCanvas(const std::vector<std::uint8_t>& pixels, int rows) {
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, kColumns, rows);
-  chafa_canvas_config_set_cell_geometry(config, GraphicsScreen::kCellWidth, std::max(1, kHeight / rows));
-  chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_TRUECOLOR);
-  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SYMBOLS);
-  // Sixteen flat colours need no dithering.
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   ChafaSymbolMap* symbols = chafa_symbol_map_new();
   for (const gunichar symbol : {0x20u, 0x2588u, 0x2580u, 0x2584u, 0x258Cu, 0x2590u})
     chafa_symbol_map_add_by_range(symbols, symbol, symbol);
-  chafa_canvas_config_set_symbol_map(config, symbols);
-  ChafaCanvas* canvas = chafa_canvas_new(config);
-  const std::vector<guint8> rgb = Rgb(pixels);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb.data(), kWidth, kHeight, kWidth * 3);
+  ChafaCanvas* canvas = DrawnCanvas(pixels, {.columns = kColumns,
+                                             .rows = rows,
+                                             .cellWidth = GraphicsScreen::kCellWidth,
+                                             .cellHeight = std::max(1, kHeight / rows),
+                                             .symbols = symbols});
   chafa_symbol_map_unref(symbols);
-  chafa_canvas_config_unref(config);
   return canvas;
 }
 
@@ -322,16 +343,13 @@ std::string PictureBytes(const GraphicsScreen& screen, const PictureTarget& targ
   std::string out = "\x1b[0m";
   if (target.mode == PictureMode::kKitty) return out + kDeleteKittyImages + "\x1b[H" + KittyBytes(screen, target);
 
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, target.columns, target.rows);
-  chafa_canvas_config_set_cell_geometry(config, target.cellWidth, target.cellHeight);
-  chafa_canvas_config_set_canvas_mode(config,
-                                      target.trueColor ? CHAFA_CANVAS_MODE_TRUECOLOR : CHAFA_CANVAS_MODE_INDEXED_256);
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_SIXELS);
-  ChafaCanvas* canvas = chafa_canvas_new(config);
-  const std::vector<guint8> rgb = Rgb(screen.Pixels());
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb.data(), kWidth, kHeight, kWidth * 3);
+  ChafaCanvas* canvas = DrawnCanvas(
+      screen.Pixels(), {.columns = target.columns,
+                        .rows = target.rows,
+                        .cellWidth = target.cellWidth,
+                        .cellHeight = target.cellHeight,
+                        .canvasMode = target.trueColor ? CHAFA_CANVAS_MODE_TRUECOLOR : CHAFA_CANVAS_MODE_INDEXED_256,
+                        .pixelMode = CHAFA_PIXEL_MODE_SIXELS});
   // Every sequence chafa may print, whatever this terminal's entry holds:
   // the mode was chosen for it already.
   ChafaTermInfo* info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());
@@ -340,7 +358,6 @@ std::string PictureBytes(const GraphicsScreen& screen, const PictureTarget& targ
   g_string_free(printed, TRUE);
   chafa_term_info_unref(info);
   chafa_canvas_unref(canvas);
-  chafa_canvas_config_unref(config);
   return out;
 }
 
