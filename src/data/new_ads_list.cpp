@@ -51,9 +51,9 @@ void ValidateAd(Disk& disk, long number, std::int32_t today) {
 }
 
 void FinishInterruptedValidation(Disk& disk) {
-  if (!disk.Exists(kValidation)) return;
-  const std::vector<std::string> lines = ReadLines(disk, kValidation);
-  const std::vector<std::string> words = lines.empty() ? std::vector<std::string>{} : Words(lines.front());
+  const auto lines = ReadLinesIfExists(disk, kValidation);
+  if (!lines) return;
+  const std::vector<std::string> words = lines->empty() ? std::vector<std::string>{} : Words(lines->front());
   if (words.size() == 2) {
     const auto number = static_cast<long>(NumericValue(words[0]));
     const auto at = static_cast<std::int64_t>(NumericValue(words[1]));

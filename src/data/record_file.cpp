@@ -13,8 +13,9 @@ long RecordCountOf(std::int64_t bytes, std::size_t recordLength) {
 }
 
 RecordFile::RecordFile(Disk& disk, std::string_view name, std::size_t recordLength, OpenFor use)
-    : file_(use == OpenFor::Reading && disk.Exists(name) ? disk.OpenRead(name) : disk.OpenReadWrite(name)),
-      length_(recordLength) {}
+    : file_(use == OpenFor::Reading ? disk.OpenReadIfExists(name) : nullptr), length_(recordLength) {
+  if (!file_) file_ = disk.OpenReadWrite(name);
+}
 
 long RecordFile::Count() { return RecordCountOf(file_->Size(), length_); }
 

@@ -21,8 +21,7 @@ void WriteFreshFolder(Disk& disk, const MailFolder& folder, std::int64_t from, c
   const auto ownership = disk.OwnershipOf(folder.messageFile);
   if (const auto owner = ownership ? ownership : disk.OwnershipOf(folder.indexFile)) fresh->TakeOwnership(*owner);
   fresh->Append(FreshMessageFile());
-  if (disk.Exists(folder.messageFile)) {
-    auto messages = disk.OpenRead(folder.messageFile);
+  if (auto messages = disk.OpenReadIfExists(folder.messageFile)) {
     std::string block(kBlock, '\0');
     for (std::int64_t at = from; at < messages->Size();) {
       const std::size_t got = messages->ReadAt(at, block.data(), block.size());

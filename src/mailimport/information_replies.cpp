@@ -38,7 +38,7 @@ void AnswerInformationRequests(Pc& pc, MessageQueue& queue, long from) {
   std::string requested;
   for (long number = 1; requests.Next(recipient) && requests.Next(requested); ++number) {
     const std::string file = TrimRight(requested);
-    if (number < from || file.empty() || !known.contains(Upper(file)) || !pc.disk.Exists(file)) continue;
-    queue.Queue(number, QueuedMessage(recipient, ReadLines(pc.disk, file)));
+    if (number < from || file.empty() || !known.contains(Upper(file))) continue;
+    if (const auto lines = ReadLinesIfExists(pc.disk, file)) queue.Queue(number, QueuedMessage(recipient, *lines));
   }
 }

@@ -21,6 +21,6 @@ std::vector<std::string> NewAdMessageBody(std::string_view category30, const std
 
 std::optional<std::vector<std::string>> AdTextLines(Disk& disk, std::string_view fileField) {
   const std::string name = TrimRight(fileField);
-  if (name.empty() || !disk.Exists(name)) return std::nullopt;
-  return ReadLines(disk, name);
+  if (name.empty()) return std::nullopt;
+  return ReadLinesIfExists(disk, name);
 }
