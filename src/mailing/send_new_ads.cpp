@@ -1,5 +1,9 @@
 #include "mailing/send_new_ads.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "data/layouts.h"
 #include "data/new_ads_list.h"
 #include "data/progress_log.h"
@@ -11,6 +15,15 @@
 namespace {
 constexpr const char* kMailingLog = "mailing.log";
 
+// The body of a planned message, or nothing when its ad's text file was
+// removed since the plan was made.
+std::optional<std::vector<std::string>> PlannedBody(Disk& disk, const PlannedMessage& message) {
+  const auto adLines = AdTextLines(disk, message.Text(PlannedMessage::AdFile));
+  if (!adLines) return std::nullopt;
+  return NewAdMessageBody(message.Text(PlannedMessage::Category), *adLines,
+                          AdTextLines(disk, message.Text(PlannedMessage::AutoFile)));
+}
+
 // Queues the planned messages from the first one the log has not seen
 // queued; the plan goes once the last is in the queue.
 void SendPlan(Pc& pc, std::string_view mailDirectory) {
@@ -20,13 +33,19 @@ void SendPlan(Pc& pc, std::string_view mailDirectory) {
   MessageQueue queue(pc, mailDirectory, log, "SEND");
   RecordFile plan(pc.disk, kMailingPlan, PlannedMessage::kLength, OpenFor::Reading);
   const long count = static_cast<long>(plan.LengthInBytes() / static_cast<std::int64_t>(PlannedMessage::kLength));
+  // An ad's messages follow one another in the plan: its text files are read
+  // once for all of them.
+  std::optional<std::string> bodyAd;  // the ad fields `body` was made from
+  std::optional<std::vector<std::string>> body;
   for (long n = queue.Resume().value_or(1); n <= count; ++n) {
     const auto message = plan.ReadAs<PlannedMessage>(n);
-    const auto adLines = AdTextLines(pc.disk, message.Text(PlannedMessage::AdFile));
-    if (!adLines) continue;  // removed since the plan was made
-    const auto body = NewAdMessageBody(message.Text(PlannedMessage::Category), *adLines,
-                                       AdTextLines(pc.disk, message.Text(PlannedMessage::AutoFile)));
-    queue.Queue(n, QueuedMessage(message.Text(PlannedMessage::Email), body));
+    const std::string ad = message.Text(PlannedMessage::Category) + message.Text(PlannedMessage::AdFile) +
+                           message.Text(PlannedMessage::AutoFile);
+    if (ad != bodyAd) {
+      body = PlannedBody(pc.disk, message);
+      bodyAd = ad;
+    }
+    if (body) queue.Queue(n, QueuedMessage(message.Text(PlannedMessage::Email), *body));
   }
   plan.Close();
   // Gone first: a log without its plan belongs to no mailing.
