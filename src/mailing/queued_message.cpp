@@ -70,10 +70,16 @@ std::optional<long> MessageQueue::Resume() {
   return number + 1;
 }
 
+std::string MessageQueue::FreeName() {
+  for (;;) {
+    std::string name = QueueFileName(pc_);
+    if (!pc_.disk.Exists(directory_ + name)) return name;
+  }
+}
+
 void MessageQueue::Queue(long number, std::string_view message) {
   for (;;) {
-    const std::string name = QueueFileName(pc_);
-    if (pc_.disk.Exists(directory_ + name)) continue;
+    const std::string name = FreeName();
     const std::string temporary = TemporaryName(name);
     log_.Note({tag_, std::to_string(number), std::string(kWriting), temporary, name});
     auto file = pc_.disk.CreateNew(directory_ + temporary);
@@ -90,9 +96,7 @@ void MessageQueue::Queue(long number, std::string_view message) {
 
 void MessageQueue::Place(long number, const std::string& temporary, std::string name) {
   while (!pc_.disk.RenameNew(directory_ + temporary, directory_ + name)) {
-    do {
-      name = QueueFileName(pc_);
-    } while (pc_.disk.Exists(directory_ + name));
+    name = FreeName();
     log_.Note({tag_, std::to_string(number), std::string(kStaged), temporary, name});
   }
 }

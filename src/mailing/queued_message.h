@@ -39,6 +39,8 @@ class MessageQueue {
   void Queue(long number, std::string_view message);
 
  private:
+  // A name from QueueFileName that no file in the queue has.
+  std::string FreeName();
   void Place(long number, const std::string& temporary, std::string name);
 
   Pc& pc_;
