@@ -12,6 +12,16 @@ constexpr std::string_view kWriting = "WRITING";
 constexpr std::string_view kStaged = "STAGED";
 
 std::string TemporaryName(const std::string& queueName) { return queueName.substr(0, queueName.rfind('.')) + ".TMP"; }
+
+// Each line followed by CR LF.
+std::string WithLineEnds(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) {
+    bytes += line;
+    bytes += "\r\n";
+  }
+  return bytes;
+}
 }  // namespace
 
 std::string QueueFileName(Pc& pc) {
@@ -38,18 +48,11 @@ std::string QueuedMessageHeader(std::string_view recipient) {
 }
 
 std::string QueuedMessage(std::string_view recipient, const std::vector<std::string>& body) {
-  std::string message = QueuedMessageHeader(recipient);
-  for (const std::string& line : body) message += line + "\r\n";
-  return message;
+  return QueuedMessageHeader(recipient) + WithLineEnds(body);
 }
 
 void WriteTextLines(DiskFile& file, const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const std::string& line : lines) {
-    bytes += line;
-    bytes += "\r\n";
-  }
-  file.Append(bytes);
+  file.Append(WithLineEnds(lines));
 }
 
 MessageQueue::MessageQueue(Pc& pc, std::string_view mailDirectory, ProgressLog& log, std::string tag)
