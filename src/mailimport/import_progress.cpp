@@ -6,11 +6,10 @@
 #include "data/numbers.h"
 #include "mailimport/import_submissions.h"
 #include "mailimport/progress_screen.h"
+#include "mailimport/scan_passes.h"
 #include "mailing/mail_directory.h"
 
 namespace {
-constexpr std::size_t kBlock = 1 << 20;
-
 std::string TemporaryFolderFile(const MailFolder& folder) { return FolderDirectory(folder) + "tolvera.$$$"; }
 
 // Writes the fresh folder and, behind it, the message file's bytes from
@@ -22,7 +21,7 @@ void WriteFreshFolder(Disk& disk, const MailFolder& folder, std::int64_t from, c
   if (const auto owner = ownership ? ownership : disk.OwnershipOf(folder.indexFile)) fresh->TakeOwnership(*owner);
   fresh->Append(FreshMessageFile());
   if (auto messages = disk.OpenReadIfExists(folder.messageFile)) {
-    std::string block(kBlock, '\0');
+    std::string block(kScanBlock, '\0');
     for (std::int64_t at = from; at < messages->Size();) {
       const std::size_t got = messages->ReadAt(at, block.data(), block.size());
       if (got == 0) break;
