@@ -259,40 +259,28 @@ void KeyDecoder::LocaleByte(unsigned char byte) {
 }
 
 void KeyDecoder::Text(unsigned char byte) {
-  if (!settings_.utf8) {
-    // A terminal may send UTF-8 all the same (over ssh without the
-    // locale): a whole UTF-8 character is taken as one, any other byte is
-    // the locale's.
-    if (!held_.empty() && (byte & 0xC0) == 0x80) {
-      held_ += static_cast<char>(byte);
-      utf8Value_ = utf8Value_ << 6 | (byte & 0x3F);
-      if (--utf8Needed_ == 0) {
-        held_.clear();
-        Character(utf8Value_);
-      }
-      return;
-    }
-    for (const unsigned char earlier : std::exchange(held_, {})) LocaleByte(earlier);
-    if (byte >= 0xC2 && byte <= 0xF4) {
-      held_ = static_cast<char>(byte);
-      utf8Needed_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
-      utf8Value_ = byte & (0x3F >> utf8Needed_);
-    } else {
-      LocaleByte(byte);
+  // A terminal may send UTF-8 where the locale is not (over ssh without
+  // the locale): a whole UTF-8 character is taken as one all the same, and
+  // the bytes of a broken one are the locale's; where the locale is UTF-8 a
+  // broken character is dropped. A byte that breaks one starts anew.
+  const bool local = !settings_.utf8;
+  if ((utf8Needed_ > 0 || !held_.empty()) && (byte & 0xC0) == 0x80) {
+    if (local) held_ += static_cast<char>(byte);
+    utf8Value_ = utf8Value_ << 6 | (byte & 0x3F);
+    if (--utf8Needed_ == 0) {
+      held_.clear();
+      Character(utf8Value_);
     }
     return;
   }
-  if (utf8Needed_ > 0) {
-    if ((byte & 0xC0) == 0x80) {
-      utf8Value_ = utf8Value_ << 6 | (byte & 0x3F);
-      if (--utf8Needed_ == 0) Character(utf8Value_);
-      return;
-    }
-    utf8Needed_ = 0;  // a broken character is dropped; this byte starts anew
-  }
+  utf8Needed_ = 0;
+  for (const unsigned char earlier : std::exchange(held_, {})) LocaleByte(earlier);
   if (byte >= 0xC2 && byte <= 0xF4) {
     utf8Needed_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
     utf8Value_ = byte & (0x3F >> utf8Needed_);
+    if (local) held_ = static_cast<char>(byte);
+  } else if (local) {
+    LocaleByte(byte);
   } else if (byte < 0x80) {
     Character(byte);
   }
