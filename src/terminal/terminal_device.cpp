@@ -12,6 +12,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cwchar>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -66,10 +67,17 @@ std::string Environment(const char* name) {
   return value ? value : "";
 }
 
-TerminalSize WindowSize() {
+// The window as the kernel has it; nothing when it does not know.
+std::optional<winsize> KernelWindow() {
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {LINES, COLS};
-  return {size.ws_row, size.ws_col};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return std::nullopt;
+  return size;
+}
+
+TerminalSize WindowSize() {
+  const auto window = KernelWindow();
+  if (!window) return {LINES, COLS};
+  return {window->ws_row, window->ws_col};
 }
 
 sigset_t ResizeSignal() {
@@ -285,9 +293,9 @@ void TerminalDevice::ReadInput() {
 }
 
 std::pair<int, int> TerminalDevice::CellPixels() const {
-  winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return {0, 0};
-  return {size.ws_xpixel / size.ws_col, size.ws_ypixel / size.ws_row};
+  const auto window = KernelWindow();
+  if (!window) return {0, 0};
+  return {window->ws_xpixel / window->ws_col, window->ws_ypixel / window->ws_row};
 }
 
 std::string TerminalDevice::AskDeviceAttributes(std::chrono::milliseconds timeout) {
