@@ -4,16 +4,12 @@
 
 using namespace std::chrono_literals;
 
-namespace {
-void WatchScreens(Pc& pc) {
-  pc.screen.TellChangesTo(&pc.changes);
-  pc.graphics.TellChangesTo(&pc.changes);
+Pc::Pc() : Pc(std::filesystem::current_path()) {}
+
+Pc::Pc(const std::filesystem::path& directory) : disk(directory) {
+  screen.TellChangesTo(&changes);
+  graphics.TellChangesTo(&changes);
 }
-}  // namespace
-
-Pc::Pc() { WatchScreens(*this); }
-
-Pc::Pc(const std::filesystem::path& directory) : disk(directory) { WatchScreens(*this); }
 
 void Present(Pc& pc) {
   if (pc.graphicsShown) {
