@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-using namespace std::chrono_literals;
-
 Pc::Pc() : Pc(std::filesystem::current_path()) {}
 
 Pc::Pc(const std::filesystem::path& directory) : disk(directory) {
