@@ -364,11 +364,6 @@ void TerminalDevice::OnMouse(const MouseEvent& event) {
   }
 }
 
-DecodedKey TerminalDevice::TakeDecodedKey() {
-  ReadInput();
-  return decoder_.Take(Monotonic());
-}
-
 MouseState TerminalDevice::TakeMouse() {
   ReadInput();
   MouseState state = mouse_;
@@ -386,7 +381,8 @@ int TerminalDevice::TakeViewScroll(int pageRows) {
 
 Key TerminalDevice::TakeKey() {
   for (;;) {
-    const DecodedKey decoded = TakeDecodedKey();
+    ReadInput();
+    const DecodedKey decoded = decoder_.Take(Monotonic());
     const Key& key = decoded.key;
     if (decoded.modifiers == DecodedKey::kShift && screenRows_ > Size().rows && key.size() == 2 && key[0] == '\0') {
       const int code = static_cast<unsigned char>(key[1]);

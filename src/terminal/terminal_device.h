@@ -67,7 +67,6 @@ class TerminalDevice {
   // terminal, Shift with Up, Down, PgUp or PgDn moves the view instead (the
   // PC knows those keys only without Shift, and no operation needs them).
   Key TakeKey();
-  DecodedKey TakeDecodedKey();
   // Keys handed to the program so far.
   unsigned KeysTaken() const { return keysTaken_; }
   // Mouse reports are asked for only once the program uses the mouse.
@@ -92,7 +91,6 @@ class TerminalDevice {
   // Hands the terminal over to another program and takes it back.
   void Suspend();
   void Resume();
-  TerminalGuard& Guard() { return *guard_; }
 
   // Gives the terminal back as it was found; safe to call twice.
   void Close();
@@ -117,7 +115,6 @@ class TerminalDevice {
 
   screen* screen_ = nullptr;
   FILE* output_ = nullptr;
-  int fd_ = 1;
   termios original_{};
   TerminalKind kind_;
   std::string termName_;
