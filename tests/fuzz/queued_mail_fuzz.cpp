@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/decoded_text.h"
 #include "fuzz/fuzz_support.h"
+#include "mailbridge/decoded_text.h"
 #include "mailbridge/outgoing_message.h"
 #include "mailbridge/queued_mail.h"
 #include "pc/cp437.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "fuzz/decoded_text.h"
 #include "fuzz/fuzz_support.h"
+#include "mailbridge/decoded_text.h"
 #include "mailbridge/folder_entry.h"
 #include "mailbridge/transfer_encoding.h"
 

@@ -14,11 +14,11 @@
 #include "data/layouts.h"
 #include "data/record_file.h"
 #include "data/text_rules.h"
+#include "mailbridge/decoded_text.h"
 #include "mailbridge/folder_entry.h"
 #include "mailbridge/folder_filing.h"
 #include "mailbridge/held_sendmail.h"
 #include "mailbridge/mail_samples.h"
-#include "mailbridge/mime_message.h"
 #include "mailbridge/postfix_instance.h"
 #include "mailimport/scan_desk.h"
 #include "mailimport/scan_mail_folder.h"
@@ -129,19 +129,6 @@ std::string Utf8OfPc(const std::string& pc) {
   return text;
 }
 
-// The text of a received message as a mail reader decodes it.
-std::string BodyText(const std::string& raw) {
-  const MimeMessage message = MimeMessage::OfBytes(raw);
-  std::string text;
-  for (const MimeLeaf& leaf : message.Leaves()) {
-    message.Decode(leaf, [&](std::string_view piece) {
-      text += piece;
-      return true;
-    });
-  }
-  return text;
-}
-
 struct QueueRoom {
   TempDir dir;
   fs::path queue = dir / "pmail";
@@ -205,8 +192,10 @@ TEST(RealMailSoftware, SendHandsTheQueueToMsmtpOnceEvenWhenTwoRunsMeet) {
   const std::string& message = received[0].message;
   EXPECT_NE(message.find("From: office@boats.example\r\n"), std::string::npos) << message;
   EXPECT_NE(message.find("Content-Type: text/plain; charset=UTF-8"), std::string::npos) << message;
-  EXPECT_EQ(BodyText(message), Utf8OfPc(body.substr(0, body.size() - 2)) + "\r\n");
-  EXPECT_EQ(BodyText(message), "Gr\xC3\xB6\xC3\x9F" "e 5, tr\xC3\xA8s bon \xC3\xA9tat\r\n");
+  EXPECT_EQ(DecodedText(message), Utf8OfPc(body.substr(0, body.size() - 2)) + "\r\n");
+  EXPECT_EQ(DecodedText(message),
+            "Gr\xC3\xB6\xC3\x9F"
+            "e 5, tr\xC3\xA8s bon \xC3\xA9tat\r\n");
   EXPECT_FALSE(fs::exists(room.queue / "00000001.PMW"));
   EXPECT_TRUE(fs::exists(room.queue / "held" / "00000003.PMW"));
 

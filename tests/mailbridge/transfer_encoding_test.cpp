@@ -3,21 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "data/text_lines.h"
-#include "mailbridge/mime_message.h"
+#include "mailbridge/decoded_text.h"
 
 namespace {
 // What a mail reader (GMime here) makes of an encoded body.
 std::string Decoded(const std::string& encoding, const std::string& body) {
-  const std::string raw = "Content-Transfer-Encoding: " + encoding + "\n\n" + body;
-  const MimeMessage message = MimeMessage::OfBytes(raw);
-  std::string text;
-  for (const MimeLeaf& leaf : message.Leaves()) {
-    message.Decode(leaf, [&](std::string_view piece) {
-      text += piece;
-      return true;
-    });
-  }
-  return text;
+  return DecodedText("Content-Transfer-Encoding: " + encoding + "\n\n" + body);
 }
 
 TEST(EncodeBase64, GivesTheStandardVectors) {
