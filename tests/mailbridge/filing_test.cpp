@@ -26,14 +26,6 @@ std::string AllEntries() {
   return entries;
 }
 
-template <typename Record>
-std::vector<Record> Records(ScanDesk& desk, const char* file) {
-  std::vector<Record> records;
-  RecordFile records_file(desk.pc.disk, file, Record::kLength);
-  for (long n = 1; n <= records_file.Count(); ++n) records.push_back(records_file.ReadAs<Record>(n));
-  return records;
-}
-
 // The filed mail goes through the real scan and import.
 void ExpectImported(ScanDesk& desk) {
   ScanMailFolder(desk.pc);
@@ -44,13 +36,13 @@ void ExpectImported(ScanDesk& desk) {
             "TOLVERA=SENDINFO&FILE=AD400763.TXT\r\n");
   EXPECT_EQ(desk.Folder(), FreshMessageFile());
   ImportSubmissions(desk.pc);
-  const auto ads = Records<CustomerRecord>(desk, kCustomerFile);
+  const auto ads = ReadCustomers(desk.dir / kCustomerFile);
   ASSERT_EQ(ads.size(), 2u);
   EXPECT_EQ(ads[0].Trimmed(CustomerRecord::AdName), "JOHN SMITH");
   EXPECT_EQ(ads[0].Trimmed(CustomerRecord::Email), "jo@example.com");
   EXPECT_EQ(ads[1].Trimmed(CustomerRecord::Category), "CARS");
   EXPECT_EQ(desk.Read(ads[1].Trimmed(CustomerRecord::AdFile)), "Red car\r\n");
-  const auto subscriptions = Records<SubscriberRecord>(desk, kSubscriberFile);
+  const auto subscriptions = ReadRecords<SubscriberRecord>(desk.dir / kSubscriberFile);
   ASSERT_EQ(subscriptions.size(), 1u);
   EXPECT_EQ(subscriptions[0].Trimmed(SubscriberRecord::Email), "sub@example.net");
   EXPECT_EQ(subscriptions[0].Trimmed(SubscriberRecord::Category), "BOATS");
@@ -231,7 +223,7 @@ TEST(FileIntoFolder, EveryShapeOfFormMailReachesTheRecords) {
   for (const std::string& raw : raws) FileIntoFolder(desk.mailDirectory, FolderEntry(raw).value_or(""));
   ScanMailFolder(desk.pc);
   ImportSubmissions(desk.pc);
-  const auto ads = Records<CustomerRecord>(desk, kCustomerFile);
+  const auto ads = ReadCustomers(desk.dir / kCustomerFile);
   ASSERT_EQ(ads.size(), 5u);
   EXPECT_EQ(ads[0].Trimmed(CustomerRecord::AdName), "BO BERG");
   EXPECT_EQ(desk.Read(ads[0].Trimmed(CustomerRecord::AdFile)), "Canoe\r\n");
@@ -242,7 +234,7 @@ TEST(FileIntoFolder, EveryShapeOfFormMailReachesTheRecords) {
   EXPECT_EQ(desk.Read(ads[3].Trimmed(CustomerRecord::AdFile)), "tr\x8As bon \x82tat, 20 ?\r\n");
   EXPECT_EQ(ads[4].Trimmed(CustomerRecord::AdName), "Gr\x94\xE1" "e ?ukasz");
   EXPECT_EQ(desk.Read(ads[4].Trimmed(CustomerRecord::AdFile)), "caf\x82\r\n");
-  const auto subscriptions = Records<SubscriberRecord>(desk, kSubscriberFile);
+  const auto subscriptions = ReadRecords<SubscriberRecord>(desk.dir / kSubscriberFile);
   ASSERT_EQ(subscriptions.size(), 2u);
   EXPECT_EQ(subscriptions[0].Trimmed(SubscriberRecord::Email), "h@example.net");
   EXPECT_EQ(subscriptions[0].Trimmed(SubscriberRecord::Category), "CARS");

@@ -21,8 +21,9 @@ std::string RandomBytes(std::size_t count, unsigned seed) {
 std::vector<std::string> AdEmails(ScanDesk& desk) {
   std::vector<std::string> emails;
   if (!desk.Has("customer.dat")) return emails;
-  RecordFile file(desk.pc.disk, kCustomerFile, CustomerRecord::kLength);
-  for (long n = 1; n <= file.Count(); ++n) emails.push_back(file.ReadAs<CustomerRecord>(n).Trimmed(CustomerRecord::Email));
+  for (const CustomerRecord& ad : ReadCustomers(desk.dir / kCustomerFile)) {
+    emails.push_back(ad.Trimmed(CustomerRecord::Email));
+  }
   return emails;
 }
 

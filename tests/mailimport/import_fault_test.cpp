@@ -78,9 +78,10 @@ Outcome OutcomeIn(const ScanDesk& desk) {
     ad.SetText(CustomerRecord::AutoFile, "");
     outcome.ads.insert(std::string(ad.View()) + adText + autoText);
   }
-  const std::string subscriptions = fs::exists(desk.dir / kSubscriberFile) ? desk.Read(kSubscriberFile) : "";
-  for (std::size_t at = 0; at + SubscriberRecord::kLength <= subscriptions.size(); at += SubscriberRecord::kLength) {
-    outcome.subscriptions.insert(subscriptions.substr(at, SubscriberRecord::kLength));
+  if (fs::exists(desk.dir / kSubscriberFile)) {
+    for (const SubscriberRecord& subscription : ReadRecords<SubscriberRecord>(desk.dir / kSubscriberFile)) {
+      outcome.subscriptions.insert(std::string(subscription.View()));
+    }
   }
   for (const std::string& name : desk.Queue()) outcome.queue.insert(desk.Queued(name));
   return outcome;

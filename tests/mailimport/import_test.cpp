@@ -13,18 +13,10 @@ namespace {
 
 std::string Blank(std::size_t width) { return std::string(width, ' '); }
 
-std::vector<CustomerRecord> Customers(ScanDesk& desk) {
-  std::vector<CustomerRecord> records;
-  RecordFile file(desk.pc.disk, kCustomerFile, CustomerRecord::kLength);
-  for (long n = 1; n <= file.Count(); ++n) records.push_back(file.ReadAs<CustomerRecord>(n));
-  return records;
-}
+std::vector<CustomerRecord> Customers(const ScanDesk& desk) { return ReadCustomers(desk.dir / kCustomerFile); }
 
-std::vector<SubscriberRecord> Subscribers(ScanDesk& desk) {
-  std::vector<SubscriberRecord> records;
-  RecordFile file(desk.pc.disk, kSubscriberFile, SubscriberRecord::kLength);
-  for (long n = 1; n <= file.Count(); ++n) records.push_back(file.ReadAs<SubscriberRecord>(n));
-  return records;
+std::vector<SubscriberRecord> Subscribers(const ScanDesk& desk) {
+  return ReadRecords<SubscriberRecord>(desk.dir / kSubscriberFile);
 }
 
 TEST(ImportSubmissions, AppendsANewAdWithEveryFieldAtItsPlace) {
