@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "data/layouts.h"
-#include "data/record_file.h"
 #include "data/text_rules.h"
 #include "mailbridge/decoded_text.h"
 #include "mailbridge/folder_entry.h"
@@ -25,6 +24,7 @@
 #include "mailing/queued_message.h"
 #include "pc/cp437.h"
 #include "support/lock_waiters.h"
+#include "support/records.h"
 #include "support/smtp_sink.h"
 #include "support/test_support.h"
 
@@ -137,10 +137,7 @@ struct QueueRoom {
   QueueRoom() {
     fs::create_directories(queue);
     fs::create_directories(work);
-    Disk disk(work);
-    RecordFile file(disk, kConfigFile, ConfigRecord::kLength);
-    file.Write(1, Config({{ConfigRecord::EmailAddress, "office@boats.example"}}));
-    file.Close();
+    WriteRecords(work / kConfigFile, std::vector{Config({{ConfigRecord::EmailAddress, "office@boats.example"}})});
   }
   void Queue(const std::string& name, const std::string& bytes) {
     WriteFileBytes(queue / name, bytes);

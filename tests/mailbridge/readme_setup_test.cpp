@@ -11,11 +11,10 @@
 #include <regex>
 
 #include "data/layouts.h"
-#include "data/record_file.h"
 #include "mailbridge/mail_samples.h"
 #include "mailbridge/postfix_instance.h"
 #include "mailing/queued_message.h"
-#include "pc/disk.h"
+#include "support/records.h"
 #include "support/smtp_sink.h"
 #include "support/test_support.h"
 
@@ -103,15 +102,8 @@ TEST(ReadmeSetUp, WorksAsWrittenAfterInstall) {
 
   // The cron line sends the queue with the settings' address as the sender;
   // the system's sendmail is msmtp talking to a server of the test's.
-  {
-    ConfigRecord config;
-    config.bytes.fill(' ');
-    config.SetText(ConfigRecord::EmailAddress, "office@boats.example");
-    Disk disk(home / "tolvera");
-    RecordFile file(disk, kConfigFile, ConfigRecord::kLength);
-    file.Write(1, config);
-    file.Close();
-  }
+  WriteRecords(home / "tolvera" / kConfigFile,
+               std::vector{Config({{ConfigRecord::EmailAddress, "office@boats.example"}})});
   SmtpSink server(root / "smtp");
   WriteFileBytes(home / "pmail" / "00000001.PMW", QueuedMessageHeader("ann@boats.example") + "Canoe\r\n");
   fs::last_write_time(home / "pmail" / "00000001.PMW", fs::file_time_type::clock::now() - std::chrono::hours(1));

@@ -13,7 +13,6 @@
 #include <thread>
 
 #include "data/layouts.h"
-#include "data/record_file.h"
 #include "mailbridge/held_sendmail.h"
 #include "mailbridge/outgoing_message.h"
 #include "mailing/queued_message.h"
@@ -312,12 +311,7 @@ namespace {
 TEST(MailBridgeProgram, SendsTheQueueWithTheConfiguredSender) {
   QueueDesk desk;
   TempDir work;
-  {
-    Disk disk(work.Path());
-    RecordFile file(disk, kConfigFile, ConfigRecord::kLength);
-    file.Write(1, Config({{ConfigRecord::EmailAddress, "office@boats.example"}}));
-    file.Close();
-  }
+  WriteRecords(work / kConfigFile, std::vector{Config({{ConfigRecord::EmailAddress, "office@boats.example"}})});
   CopyFixture("mail/new_ad_with_auto.PMW", desk.queue.Path());
   desk.Queue("00000000.PMW", QueuedFile("DEL", "x\r\n"));
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);

@@ -44,11 +44,8 @@ struct Desk {
   }
 
   void SetMailDirectory(const std::string& directory) const {
-    ConfigRecord config;
-    config.bytes.fill(' ');
-    config.SetText(ConfigRecord::PegasusPath, directory);
-    config.SetText(ConfigRecord::AdDays, "30");
-    WriteFileBytes(dir / kConfigFile, std::string(config.View()));
+    WriteRecords(dir / kConfigFile,
+                 std::vector{Config({{ConfigRecord::PegasusPath, directory}, {ConfigRecord::AdDays, "30"}})});
   }
 
   // A scan and import, cut at disk operation `cut` when given; the disk
