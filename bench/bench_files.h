@@ -1,18 +1,40 @@
 #pragma once
-// What the benchmarks share: whole files, numbered names, timing.
+// What the benchmarks share: a scratch directory, the built screen pictures,
+// whole files, numbered names, timing.
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace bench {
+
+// A fresh directory named after `name` in the temporary directory; the
+// benchmark ends with status 1 when none can be made.
+inline std::filesystem::path ScratchDirectory(std::string_view name) {
+  std::string pattern = (std::filesystem::temp_directory_path() / name).string() + "-XXXXXX";
+  if (!::mkdtemp(pattern.data())) std::exit(1);
+  return pattern;
+}
+
+// The build's screen pictures (main.bin, data.bin), or nothing, said on
+// stdout, when they are not built.
+inline std::optional<std::filesystem::path> BuiltPictures() {
+  const std::filesystem::path pictures = std::filesystem::path(TOLVERA_BINARY_DIR) / "assets";
+  if (std::filesystem::exists(pictures / "main.bin")) return pictures;
+  std::printf("skipped: %s not built (build the pictures target)\n", (pictures / "main.bin").c_str());
+  return std::nullopt;
+}
 
 inline std::string ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);

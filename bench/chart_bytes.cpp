@@ -3,13 +3,11 @@
 // sixels, and kitty's PNG. The charts are drawn on the headless machine
 // from thirty named categories and 300 ads over the year.
 // With "show", the symbol pictures are printed too.
-#include <stdlib.h>
-
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "bench_files.h"
 #include "charts/category_bar_chart.h"
 #include "charts/monthly_pie_chart.h"
 #include "data/julian_day.h"
@@ -20,20 +18,16 @@
 #include "terminal/terminal_graphics.h"
 
 namespace fs = std::filesystem;
+using namespace bench;
 
 namespace {
-
-void WriteFile(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 void WriteDatabase(const fs::path& directory) {
   ConfigRecord config;
   config.bytes.fill(' ');
   config.SetText(ConfigRecord::AdDays, "30");
   config.SetText(ConfigRecord::Price, "12.50");
-  WriteFile(directory / kConfigFile, config.View());
+  WriteBytes(directory / kConfigFile, config.View());
   const char* names[] = {"Antiques", "Appliances", "Bicycles",  "Boats",   "Books",       "Cameras",
                          "Cars",     "Clothing",   "Computers", "Farm",    "Furniture",   "Garden",
                          "Homes",    "Jobs",       "Jewelry",   "Land",    "Motorcycles", "Music",
@@ -42,7 +36,7 @@ void WriteDatabase(const fs::path& directory) {
   CategoryTable table;
   for (int slot = 1; slot <= CategoryTable::kCategories; ++slot)
     table.SetText(CategoryTable::CategoryName(slot), names[slot - 1]);
-  WriteFile(directory / kCategoryFile, table.View());
+  WriteBytes(directory / kCategoryFile, table.View());
   std::string ads;
   for (int i = 0; i < 300; ++i) {
     CustomerRecord ad;
@@ -52,7 +46,7 @@ void WriteDatabase(const fs::path& directory) {
     ad.SetText(CustomerRecord::Category, names[(i * i + 3 * i) % 23]);
     ads += ad.View();
   }
-  WriteFile(directory / kCustomerFile, ads);
+  WriteBytes(directory / kCustomerFile, ads);
 }
 
 std::string FrameText(const Frame& frame) {
@@ -68,9 +62,7 @@ std::string FrameText(const Frame& frame) {
 
 int main(int argc, char** argv) {
   const bool show = argc > 1 && std::string(argv[1]) == "show";
-  std::string pattern = (fs::temp_directory_path() / "tolvera-charts-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  const fs::path directory = pattern;
+  const fs::path directory = ScratchDirectory("tolvera-charts");
   WriteDatabase(directory);
 
   const struct {

@@ -2,13 +2,9 @@
 // unvalidated ads when none waits, over a full customer.dat on the headless
 // machine: both pass over every record. Timed against one sequential read of
 // the same file in the same run.
-#include <stdlib.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,7 +35,7 @@ void WriteCustomers(const fs::path& path) {
     record.SetText(CustomerRecord::Category, "Antiques");
     bytes.append(record.View());
   }
-  std::ofstream(path, std::ios::binary) << bytes;
+  WriteBytes(path, bytes);
 }
 
 double Milliseconds(const std::function<void()>& work) {
@@ -47,18 +43,15 @@ double Milliseconds(const std::function<void()>& work) {
   for (int round = 0; round < kRounds; ++round) {
     const auto start = std::chrono::steady_clock::now();
     work();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(1000 * Seconds(start));
   }
-  std::sort(times.begin(), times.end());
-  return times[kRounds / 2];
+  return Median(times);
 }
 
 }  // namespace
 
 int main() {
-  std::string pattern = (fs::temp_directory_path() / "tolvera-search-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  const fs::path dir = pattern;
+  const fs::path dir = ScratchDirectory("tolvera-search");
   WriteCustomers(dir / kCustomerFile);
   if (!ReadWholeFile(dir / kCustomerFile)) return 1;  // warms the cache
 

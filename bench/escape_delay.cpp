@@ -13,14 +13,16 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bench_files.h"
 #include "data/layouts.h"
 
 namespace fs = std::filesystem;
+using namespace bench;
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::duration<double, std::milli>;
 
@@ -150,11 +152,6 @@ void Measure(const char* name, const fs::path& directory, const std::vector<std:
   Report("ESC, menu closes:", esc);
 }
 
-void WriteFile(const fs::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 bool Installed(const char* program) {
   return std::system(("command -v " + std::string(program) + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -163,30 +160,25 @@ bool Installed(const char* program) {
 
 int main() {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
-  const fs::path pictures = fs::path(TOLVERA_BINARY_DIR) / "assets";
-  if (!fs::exists(pictures / "main.bin")) {
-    std::printf("skipped: %s not built (build the pictures target)\n", (pictures / "main.bin").c_str());
-    return 0;
-  }
-  std::string pattern = (fs::temp_directory_path() / "tolvera-escape-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  const fs::path base = pattern;
+  const std::optional<fs::path> pictures = BuiltPictures();
+  if (!pictures) return 0;
+  const fs::path base = ScratchDirectory("tolvera-escape");
   const auto demo = [&](const char* name, bool useMouse) {
     const fs::path directory = base / name;
     fs::create_directories(directory);
-    for (const char* picture : {"main.bin", "data.bin"}) fs::copy_file(pictures / picture, directory / picture);
+    for (const char* picture : {"main.bin", "data.bin"}) fs::copy_file(*pictures / picture, directory / picture);
     ConfigRecord config;
     config.bytes.fill(' ');
     config.SetText(ConfigRecord::UseMouse, useMouse ? "Y" : "N");
     config.SetText(ConfigRecord::OnlineHelp, "N");
-    WriteFile(directory / kConfigFile, config.View());
+    WriteBytes(directory / kConfigFile, config.View());
     return directory;
   };
   const std::string program = TOLVERA_EXECUTABLE;
   Measure("directly in the terminal", demo("direct", false), {program});
   if (Installed("tmux")) {
-    WriteFile(base / "tmux-default.conf", "");
-    WriteFile(base / "tmux-quick.conf", "set -sg escape-time 10\n");
+    WriteBytes(base / "tmux-default.conf", "");
+    WriteBytes(base / "tmux-quick.conf", "set -sg escape-time 10\n");
     for (const char* conf : {"default", "quick"}) {
       const std::string socket = "tolvera-bench-" + std::to_string(getpid()) + conf;
       Measure(conf == std::string("quick") ? "in tmux, escape-time 10" : "in tmux, escape-time as it comes (500)",
@@ -197,7 +189,7 @@ int main() {
     }
   }
   if (Installed("screen")) {
-    WriteFile(base / "screenrc", "");
+    WriteBytes(base / "screenrc", "");
     for (const bool mouse : {false, true}) {
       const std::string session = "tolvera-bench-" + std::to_string(getpid()) + (mouse ? "m" : "");
       Measure(mouse ? "in GNU screen, mouse on" : "in GNU screen, no mouse", demo(mouse ? "screen2" : "screen1", mouse),

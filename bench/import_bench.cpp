@@ -6,14 +6,13 @@
 // disk before it goes on; the "synced" ratio is against the plain program
 // followed by one sync of the file system.
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,17 +42,11 @@ std::string Submissions(int count) {
 }
 
 fs::path FreshDirectory(bool full) {
-  std::string pattern = (fs::temp_directory_path() / "tolvera-import-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::exit(1);
-  const fs::path dir = pattern;
+  const fs::path dir = ScratchDirectory("tolvera-import");
   // Ad files above the numbers a checksum and a digit give (AD655359), so
   // the import picks the same names either way.
   if (full) {
-    for (int n = 0; n < kFullDirectory; ++n) {
-      std::string name = "AD";
-      name += std::to_string(700000 + n);
-      WriteBytes(dir / (name + ".TXT"), "An old ad.\r\n");
-    }
+    for (int n = 0; n < kFullDirectory; ++n) WriteBytes(dir / Numbered("AD", 700000 + n, ".TXT"), "An old ad.\r\n");
   }
   return dir;
 }
@@ -79,15 +72,13 @@ Made WhatWasMade(const fs::path& dir) {
 }
 
 void CreatePlainly(const fs::path& dir, const Made& made) {
-  for (const auto& [name, bytes] : made.adFiles) {
+  const auto create = [&](const std::string& name, const std::string& bytes) {
     const int fd = ::open((dir / name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::exit(1);
     ::close(fd);
-  }
-  const int fd = ::open((dir / kCustomerFile).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0 || ::write(fd, made.customers.data(), made.customers.size()) != static_cast<ssize_t>(made.customers.size()))
-    std::exit(1);
-  ::close(fd);
+  };
+  for (const auto& [name, bytes] : made.adFiles) create(name, bytes);
+  create(kCustomerFile, made.customers);
 }
 
 struct Figures {

@@ -14,6 +14,8 @@
 #include <random>
 #include <string>
 
+#include "bench_files.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -88,8 +90,8 @@ int main(int argc, char** argv) {
     std::printf("skipped: %s not built (build the tolvera-mail target)\n", bridge.c_str());
     return 0;
   }
-  const fs::path dir = fs::temp_directory_path() / ("bench_mail_bridge." + std::to_string(getpid()));
-  fs::create_directories(dir / "pmail");
+  const fs::path dir = bench::ScratchDirectory("tolvera-mail-bridge");
+  fs::create_directory(dir / "pmail");
   std::printf("%-30s %10s %14s %9s\n", "message", "size MB", "peak RSS MB", "seconds");
   for (const Shape& shape : kShapes) {
     const fs::path message = dir / "message";

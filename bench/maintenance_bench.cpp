@@ -2,13 +2,10 @@
 // 32,767 ads, half of them expired, each ad with its text and auto-responder
 // files, on the headless machine. Timed against what any run must do at
 // least, in the same run: cp of customer.dat and rm of the expired ads' files.
-#include <stdlib.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -83,15 +80,10 @@ void Restore(const fs::path& dir, const Database& db) {
   if (std::system("sync") != 0) std::exit(1);
 }
 
-double MillisecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 }  // namespace
 
 int main() {
-  std::string pattern = (fs::temp_directory_path() / "tolvera-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  const fs::path dir = pattern;
+  const fs::path dir = ScratchDirectory("tolvera-bench");
   const Database db = MakeDatabase();
 
   ConfigRecord config;
@@ -110,7 +102,7 @@ int main() {
     Restore(dir, db);
     const auto start = std::chrono::steady_clock::now();
     if (std::system(floor.c_str()) != 0) std::exit(1);
-    least.push_back(MillisecondsSince(start));
+    least.push_back(1000 * Seconds(start));
   };
   const auto runMaintenance = [&] {
     Restore(dir, db);
@@ -120,7 +112,7 @@ int main() {
     const auto start = std::chrono::steady_clock::now();
     RunSubscriberMaintenance(machine.pc);
     RunCustomerMaintenance(machine.pc);
-    maintenance.push_back(MillisecondsSince(start));
+    maintenance.push_back(1000 * Seconds(start));
     kept = fs::file_size(dir / kCustomerFile);
     for (const std::string& name : db.expiredFiles) {
       if (fs::exists(dir / name)) std::exit(1);

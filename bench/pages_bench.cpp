@@ -3,13 +3,10 @@
 // search pages on) on the headless machine, timed against reading every ad
 // text file and writing the same output bytes: cat of the ad text files and
 // of the pages into one file, in the same run.
-#include <stdlib.h>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -76,9 +73,7 @@ std::vector<std::string> WriteSite(const fs::path& dir) {
 }  // namespace
 
 int main() {
-  std::string pattern = (fs::temp_directory_path() / "tolvera-pages-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  const fs::path dir = pattern;
+  const fs::path dir = ScratchDirectory("tolvera-pages");
   std::vector<std::string> read = WriteSite(dir);
 
   // Each round starts with nothing left to write back, the files in the cache.

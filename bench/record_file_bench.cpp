@@ -86,9 +86,7 @@ class RememberingReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string pattern = (fs::temp_directory_path() / "tolvera-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  Directory() = pattern;
+  Directory() = bench::ScratchDirectory("tolvera-bench");
   WriteCustomerFile(Directory());
 
   benchmark::Initialize(&argc, argv);

@@ -82,9 +82,7 @@ struct Round {
 };
 
 Round Measure() {
-  char pattern[] = "/tmp/tolvera-scan-bench-XXXXXX";
-  if (!mkdtemp(pattern)) std::exit(1);
-  const fs::path dir = pattern;
+  const fs::path dir = ScratchDirectory("tolvera-scan-bench");
   const fs::path mail = dir / "pmail";
   fs::create_directory(mail);
   HeadlessPc machine(dir);
@@ -97,7 +95,7 @@ Round Measure() {
     file.Write(1, config);
     file.Close();
   }
-  std::ofstream(dir / "data.bin", std::ios::binary) << EncodeScreenImage(ScreenImage{});
+  WriteBytes(dir / "data.bin", EncodeScreenImage(ScreenImage{}));
   WriteFolder(mail / "tolvera.pmm");
   Round round;
   round.size = static_cast<std::int64_t>(fs::file_size(mail / "tolvera.pmm"));

@@ -21,9 +21,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "bench_files.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -158,15 +161,10 @@ Spread SpreadOf(std::vector<Clock::duration> samples) {
 }  // namespace
 
 int main() {
-  const fs::path pictures = fs::path(TOLVERA_BINARY_DIR) / "assets";
-  if (!fs::exists(pictures / "main.bin")) {
-    std::printf("skipped: %s not built (build the pictures target)\n", (pictures / "main.bin").c_str());
-    return 0;
-  }
-  std::string pattern = (fs::temp_directory_path() / "tolvera-response-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) return 1;
-  const fs::path demo = pattern;
-  for (const char* name : {"main.bin", "data.bin"}) fs::copy_file(pictures / name, demo / name);
+  const std::optional<fs::path> pictures = bench::BuiltPictures();
+  if (!pictures) return 0;
+  const fs::path demo = bench::ScratchDirectory("tolvera-response");
+  for (const char* name : {"main.bin", "data.bin"}) fs::copy_file(*pictures / name, demo / name);
   constexpr int kPresses = 200;
   const std::string down = "\x1b[B", up = "\x1b[A";
 
