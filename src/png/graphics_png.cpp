@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -11,9 +12,8 @@
 std::string GraphicsPng(const GraphicsScreen& screen) {
   std::array<png_byte, 16 * 3> colours{};
   for (int i = 0; i < 16; ++i) {
-    colours[i * 3] = static_cast<png_byte>(kVgaPalette[i] >> 16);
-    colours[i * 3 + 1] = static_cast<png_byte>(kVgaPalette[i] >> 8);
-    colours[i * 3 + 2] = static_cast<png_byte>(kVgaPalette[i]);
+    const auto parts = RgbParts(kVgaPalette[i]);
+    std::copy(parts.begin(), parts.end(), colours.begin() + i * 3);
   }
   png_image image;
   std::memset(&image, 0, sizeof image);

@@ -121,9 +121,9 @@ std::string CursorShape(bool block) { return block ? "\x1b[2 q" : "\x1b[4 q"; }
 
 std::string ColourParameter(int colour, const TerminalKind& kind, int selector, int base, int brightBase) {
   if (kind.trueColor) {
-    const std::uint32_t rgb = kVgaPalette[colour & 15];
-    return std::to_string(selector) + ";2;" + std::to_string(rgb >> 16) + ";" + std::to_string((rgb >> 8) & 255) +
-           ";" + std::to_string(rgb & 255);
+    const auto [red, green, blue] = RgbParts(kVgaPalette[colour & 15]);
+    return std::to_string(selector) + ";2;" + std::to_string(red) + ";" + std::to_string(green) + ";" +
+           std::to_string(blue);
   }
   // Eight colours: a bright foreground is the bold one.
   if (kind.colours < 16 && selector == 38) return (colour & 8 ? "1;" : "22;") + std::to_string(base + kAnsiFromPc[colour & 7]);

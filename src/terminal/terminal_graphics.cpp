@@ -34,10 +34,8 @@ std::vector<guint8> Rgb(const std::vector<std::uint8_t>& pixels) {
   std::vector<guint8> rgb;
   rgb.reserve(pixels.size() * 3);
   for (const std::uint8_t colour : pixels) {
-    const std::uint32_t value = kVgaPalette[colour & 15];
-    rgb.push_back(static_cast<guint8>(value >> 16));
-    rgb.push_back(static_cast<guint8>(value >> 8));
-    rgb.push_back(static_cast<guint8>(value));
+    const auto parts = RgbParts(kVgaPalette[colour & 15]);
+    rgb.insert(rgb.end(), parts.begin(), parts.end());
   }
   return rgb;
 }
@@ -45,13 +43,14 @@ std::vector<guint8> Rgb(const std::vector<std::uint8_t>& pixels) {
 // The PC colour nearest to a colour libchafa mixed.
 int NearestColour(gint rgb) {
   if (rgb < 0) return 0;
-  const auto channel = [](std::uint32_t value, int shift) { return static_cast<int>((value >> shift) & 255); };
+  const auto mixed = RgbParts(static_cast<std::uint32_t>(rgb));
   int best = 0;
   long bestDistance = -1;
   for (int colour = 0; colour < 16; ++colour) {
+    const auto parts = RgbParts(kVgaPalette[colour]);
     long distance = 0;
-    for (const int shift : {16, 8, 0}) {
-      const long d = channel(static_cast<std::uint32_t>(rgb), shift) - channel(kVgaPalette[colour], shift);
+    for (int i = 0; i < 3; ++i) {
+      const long d = mixed[i] - parts[i];
       distance += d * d;
     }
     if (bestDistance < 0 || distance < bestDistance) {
@@ -68,8 +67,9 @@ double Contrast(int a, int b) {
   const auto luminance = [](int colour) {
     double sum = 0;
     const double weights[] = {0.2126, 0.7152, 0.0722};
+    const auto parts = RgbParts(kVgaPalette[colour]);
     for (int i = 0; i < 3; ++i) {
-      const double value = ((kVgaPalette[colour] >> (16 - 8 * i)) & 255) / 255.0;
+      const double value = parts[i] / 255.0;
       sum += weights[i] * (value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4));
     }
     return sum;
