@@ -68,23 +68,23 @@ void ShowCategoryBarChart(Pc& pc) {
     const int x = (k - 1) * 20 + 45;
     const float top = static_cast<float>(kAxisY) - static_cast<float>(counts[k - 1]) / m * kTallestBar;
     DrawBar(graphics, x, static_cast<int>(RoundHalfEven(top)));
-    DrawGraphicText(pc, x + 1, 150, kLetters.substr(k - 1, 1), 2);
+    graphics.DrawText(x + 1, 150, kLetters.substr(k - 1, 1), 2);
   }
   for (const int y : {34, 67, 101}) graphics.Line(20, y, 640, y, 8);
-  DrawGraphicText(pc, 1, 34, GridLabel(m * 0.75f), 9);
-  DrawGraphicText(pc, 1, 67, GridLabel(m * 0.5f), 15);
-  DrawGraphicText(pc, 1, 101, GridLabel(m * 0.25f), 13);
-  DrawGraphicText(pc, 175, 165, "NUMBER OF CURRENT ADS PER CATEGORY", 15);
+  graphics.DrawText(1, 34, GridLabel(m * 0.75f), 9);
+  graphics.DrawText(1, 67, GridLabel(m * 0.5f), 15);
+  graphics.DrawText(1, 101, GridLabel(m * 0.25f), 13);
+  graphics.DrawText(175, 165, "NUMBER OF CURRENT ADS PER CATEGORY", 15);
   for (int k = 1; k <= CategoryTable::kCategories; ++k) {
     const std::string line =
         " " + std::string(kLetters.substr(k - 1, 1)) + " - " + categories.Text(CategoryTable::CategoryName(k));
     if (k <= 15) {
-      DrawGraphicText(pc, 10, 170 + 10 * k, line, 7);
+      graphics.DrawText(10, 170 + 10 * k, line, 7);
     } else {
-      DrawGraphicText(pc, 350, 10 * k + 20, line, 7);
+      graphics.DrawText(350, 10 * k + 20, line, 7);
     }
   }
-  DrawGraphicText(pc, 215, 330, "Press any key to continue...", 12);
+  graphics.DrawText(215, 330, "Press any key to continue...", 12);
   const std::string copyFailure = SaveChartCopy(pc, "barchart.png");
 
   WaitKey(pc);

@@ -2,12 +2,6 @@
 
 #include <cstdio>
 
-#include "pc/pc.h"
-
-void DrawGraphicText(Pc& pc, int x, int y, std::string_view text, int colour) {
-  pc.graphics.DrawText(x, y, text, colour);
-}
-
 std::string SingleText(float value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));

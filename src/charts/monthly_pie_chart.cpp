@@ -116,21 +116,21 @@ void ShowMonthlyPieChart(Pc& pc) {
   graphics.Rectangle(10, 1, 320, 200, 7);
   graphics.Rectangle(9, 330, 320, 205, 7);
   graphics.Rectangle(400, 100, 585, 290, 7);
-  DrawGraphicText(pc, 150, 270, "Number of Ads Per", 15);
-  DrawGraphicText(pc, 150, 289, "Month in Database", 15);
-  DrawGraphicText(pc, 415, 110, "Current Money Earned", 15);
-  DrawGraphicText(pc, 415, 130, "Monthly in  Database", 15);
+  graphics.DrawText(150, 270, "Number of Ads Per", 15);
+  graphics.DrawText(150, 289, "Month in Database", 15);
+  graphics.DrawText(415, 110, "Current Money Earned", 15);
+  graphics.DrawText(415, 130, "Monthly in  Database", 15);
   for (int m = 1; m <= 12; ++m) {
-    DrawGraphicText(pc, 10, 200 + 10 * m, kMonthLabels[m - 1], m);
-    DrawGraphicText(pc, 105, 200 + 10 * m, SingleNumberText(totals.count[m]), 7);
+    graphics.DrawText(10, 200 + 10 * m, kMonthLabels[m - 1], m);
+    graphics.DrawText(105, 200 + 10 * m, SingleNumberText(totals.count[m]), 7);
   }
   for (int m = 1; m <= 12; ++m) {
-    DrawGraphicText(pc, 400, 140 + 10 * m, kMonthLabels[m - 1], 7);
-    DrawGraphicText(pc, 520, 140 + 10 * m, "$" + SingleNumberText(totals.money[m]), 10);
+    graphics.DrawText(400, 140 + 10 * m, kMonthLabels[m - 1], 7);
+    graphics.DrawText(520, 140 + 10 * m, "$" + SingleNumberText(totals.money[m]), 10);
   }
   graphics.FloodFill(1, 1, 8, 7);
-  DrawGraphicText(pc, 350, 40, "MONTHLY DATABASE STATISTICS", 13);
-  DrawGraphicText(pc, 215, 340, "Press any key to continue...", 12);
+  graphics.DrawText(350, 40, "MONTHLY DATABASE STATISTICS", 13);
+  graphics.DrawText(215, 340, "Press any key to continue...", 12);
   const std::string copyFailure = SaveChartCopy(pc, "piechart.png");
 
   WaitKey(pc);
