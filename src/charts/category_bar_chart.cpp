@@ -85,9 +85,5 @@ void ShowCategoryBarChart(Pc& pc) {
     }
   }
   graphics.DrawText(215, 330, "Press any key to continue...", 12);
-  const std::string copyFailure = SaveChartCopy(pc, "barchart.png");
-
-  WaitKey(pc);
-  SetTextMode(pc, 25);
-  if (!copyFailure.empty()) ShowChartCopyFailure(pc, copyFailure);
+  ShowChartUntilKey(pc, "barchart.png");
 }

@@ -27,7 +27,11 @@ std::string SaveChartCopy(Pc& pc, std::string_view name) {
   }
 }
 
-void ShowChartCopyFailure(Pc& pc, const std::string& failure) {
+void ShowChartUntilKey(Pc& pc, std::string_view copyName) {
+  const std::string failure = SaveChartCopy(pc, copyName);
+  WaitKey(pc);
+  SetTextMode(pc, 25);
+  if (failure.empty()) return;
   pc.screen.Clear();
   pc.screen.SetColors(12, 0);
   pc.screen.WriteAt(12, 10, "The picture of the chart could not be saved:");

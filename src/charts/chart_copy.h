@@ -10,6 +10,7 @@ struct Pc;
 // chart nothing, but the operator is told.
 std::string SaveChartCopy(Pc& pc, std::string_view name);
 
-// On the text screen, after the chart: the copy was not saved, and why. For
+// How a chart ends: its copy saved under that name, a key waited for, back
+// to the 80 by 25 text screen; there, when the copy was not saved, why, for
 // a few seconds or until a key.
-void ShowChartCopyFailure(Pc& pc, const std::string& failure);
+void ShowChartUntilKey(Pc& pc, std::string_view copyName);

@@ -131,9 +131,5 @@ void ShowMonthlyPieChart(Pc& pc) {
   graphics.FloodFill(1, 1, 8, 7);
   graphics.DrawText(350, 40, "MONTHLY DATABASE STATISTICS", 13);
   graphics.DrawText(215, 340, "Press any key to continue...", 12);
-  const std::string copyFailure = SaveChartCopy(pc, "piechart.png");
-
-  WaitKey(pc);
-  SetTextMode(pc, 25);
-  if (!copyFailure.empty()) ShowChartCopyFailure(pc, copyFailure);
+  ShowChartUntilKey(pc, "piechart.png");
 }
