@@ -1,7 +1,6 @@
 #include "web/category_page.h"
 
 #include "data/julian_day.h"
-#include "data/line_file.h"
 #include "web/html_text.h"
 #include "web/site_values.h"
 
@@ -89,8 +88,7 @@ void AddAdValues(PageValues& values, Disk& disk, const ConfigRecord& config, con
   values.Set("State5", HtmlEscaped(ad.Text(R::State)));
   values.Set("Date", FormatJulianDay(ad.Int32(R::Entered)));
 
-  const std::string adFile = Trim(ad.Text(R::AdFile));
-  const auto adText = adFile.empty() ? std::nullopt : ReadLinesIfExists(disk, adFile);
+  const auto adText = LinesOfFileNamed(disk, ad.Text(R::AdFile));
   values.SetCondition("adtext", adText.has_value());
   std::vector<std::string> textLines;
   if (adText) {

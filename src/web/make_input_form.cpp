@@ -1,6 +1,5 @@
 #include "web/make_input_form.h"
 
-#include "data/line_file.h"
 #include "pc/pc.h"
 #include "web/page_file.h"
 #include "web/site_values.h"
@@ -111,9 +110,9 @@ constexpr TemplateLine kFormBottom[] = {
 void AddTopValues(PageValues& values, Disk& disk, const ConfigRecord& config) {
   using C = ConfigRecord;
   const auto on = [&config](Field flag) { return FlagOn(config.Text(flag)); };
-  const auto display = ExistingFileNamed(disk, config.Text(C::DisplayFile));
+  auto display = LinesOfFileNamed(disk, config.Text(C::DisplayFile));
   values.SetCondition("display", display.has_value());
-  values.SetList("DisplayLine", display ? ReadLines(disk, *display) : std::vector<std::string>{});
+  values.SetList("DisplayLine", std::move(display).value_or(std::vector<std::string>{}));
   values.SetCondition("address", on(C::RequireAddress));
   values.SetCondition("graphics", on(C::Graphics));
   values.SetCondition("phone", on(C::RequirePhone));

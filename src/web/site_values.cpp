@@ -24,6 +24,12 @@ std::optional<std::string> ExistingFileNamed(Disk& disk, std::string_view field)
   return name;
 }
 
+std::optional<std::vector<std::string>> LinesOfFileNamed(Disk& disk, std::string_view field) {
+  const std::string name = Trim(field);
+  if (name.empty()) return std::nullopt;
+  return ReadLinesIfExists(disk, name);
+}
+
 PageValues SiteValues(Disk& disk, const ConfigRecord& config) {
   PageValues values;
   const std::string email = config.Text(ConfigRecord::EmailAddress);
@@ -33,8 +39,8 @@ PageValues SiteValues(Disk& disk, const ConfigRecord& config) {
   values.Set("MailShown", TrimRight(email));
   values.Set("MailLink", Lower(TrimRight(email)));
   values.SetCondition("gif", ExistingFileNamed(disk, config.Text(ConfigRecord::GifFile)).has_value());
-  const auto disclaimer = ExistingFileNamed(disk, config.Text(ConfigRecord::DisclaimerFile));
+  auto disclaimer = LinesOfFileNamed(disk, config.Text(ConfigRecord::DisclaimerFile));
   values.SetCondition("disclaimer", disclaimer.has_value());
-  values.SetList("DisclaimerLine", disclaimer ? ReadLines(disk, *disclaimer) : std::vector<std::string>{});
+  values.SetList("DisclaimerLine", std::move(disclaimer).value_or(std::vector<std::string>{}));
   return values;
 }
