@@ -80,16 +80,15 @@ struct QueueRun {
   std::ostream& log;
   int attempt = 0;
 
-  void HoldFile(const fs::path& file, const std::string& name, const std::string& why, Outcome& outcome) {
+  Outcome HoldFile(const fs::path& file, const std::string& name, const std::string& why) {
     std::string heldAs;
     const std::string error = Hold(file, heldAs);
-    if (error.empty()) {
-      log << name << ": " << why << "; not sent, moved to " << Printable(heldAs) << "\n";
-      outcome = Outcome::kHeld;
-    } else {
+    if (!error.empty()) {
       log << name << ": " << why << "; not sent, and cannot be moved to " << kHeldFolder << " (" << error << ")\n";
-      outcome = Outcome::kKept;
+      return Outcome::kKept;
     }
+    log << name << ": " << why << "; not sent, moved to " << Printable(heldAs) << "\n";
+    return Outcome::kHeld;
   }
 
   Outcome Send(const fs::path& file) {
@@ -98,11 +97,7 @@ struct QueueRun {
     if (!fs::exists(file, error)) return Outcome::kGone;  // another run took it
     if (Fresh(file, options)) return Outcome::kWaiting;
     const auto mail = ParseQueuedMail(ReadWhole(file));
-    Outcome outcome = Outcome::kHeld;
-    if (!mail) {
-      HoldFile(file, name, "not a complete queued message", outcome);
-      return outcome;
-    }
+    if (!mail) return HoldFile(file, name, "not a complete queued message");
     if (Upper(mail->to) == "DEL") {
       std::error_code removeError;
       fs::remove(file, removeError);
@@ -111,10 +106,7 @@ struct QueueRun {
       return Outcome::kDropped;
     }
     const std::vector<std::string> recipients = Recipients(*mail);
-    if (const std::string why = Refusal(recipients); !why.empty()) {
-      HoldFile(file, name, "recipient " + why, outcome);
-      return outcome;
-    }
+    if (const std::string why = Refusal(recipients); !why.empty()) return HoldFile(file, name, "recipient " + why);
     const MessageStamp stamp{options.from, options.now, MessageId(options, ++attempt)};
     const SendmailRun run = RunSendmail(options.sendmail, recipients, OutgoingMessage(*mail, stamp), options.timeoutSeconds);
     if (run.status != 0) {
