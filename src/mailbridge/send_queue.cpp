@@ -26,10 +26,8 @@ std::vector<fs::path> QueuedFiles(const fs::path& directory) {
   return files;
 }
 
-bool Fresh(const fs::path& file, const SendOptions& options) {
-  const auto changed = fs::last_write_time(file);
-  const auto now = fs::file_time_type::clock::now();
-  return now - changed < std::chrono::seconds(options.settleSeconds);
+bool Fresh(fs::file_time_type changed, const SendOptions& options) {
+  return fs::file_time_type::clock::now() - changed < std::chrono::seconds(options.settleSeconds);
 }
 
 std::string ReadWhole(const fs::path& file) {
@@ -94,8 +92,9 @@ struct QueueRun {
   Outcome Send(const fs::path& file) {
     const std::string name = Printable(file.filename().string());
     std::error_code error;
-    if (!fs::exists(file, error)) return Outcome::kGone;  // another run took it
-    if (Fresh(file, options)) return Outcome::kWaiting;
+    const fs::file_time_type changed = fs::last_write_time(file, error);
+    if (error) return Outcome::kGone;  // another run took it
+    if (Fresh(changed, options)) return Outcome::kWaiting;
     const auto mail = ParseQueuedMail(ReadWhole(file));
     if (!mail) return HoldFile(file, name, "not a complete queued message");
     if (Upper(mail->to) == "DEL") {
