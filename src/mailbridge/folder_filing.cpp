@@ -26,6 +26,21 @@ void TouchFile(const fs::path& path) {
   ::close(fd);
 }
 
+// A file opened for reading, closed when the guard goes.
+class ReadOnlyFile {
+ public:
+  explicit ReadOnlyFile(const fs::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (fd_ < 0) Fail(path);
+  }
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+  ~ReadOnlyFile() { ::close(fd_); }
+  int Fd() const { return fd_; }
+
+ private:
+  const int fd_;
+};
+
 bool Seen(const std::string& name) {
   const auto info = name.find(":2,");
   return info != std::string::npos && name.find('S', info + 3) != std::string::npos;
@@ -119,16 +134,7 @@ FilingCount FileMaildir(const fs::path& maildir, const fs::path& mailDirectory) 
   }
   std::sort(waiting.begin(), waiting.end(), [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
   for (const fs::path& message : waiting) {
-    const int fd = ::open(message.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) Fail(message);
-    bool filed = false;
-    try {
-      filed = FileMessageFile(fd, mailDirectory);
-    } catch (...) {
-      ::close(fd);
-      throw;
-    }
-    ::close(fd);
+    const bool filed = FileMessageFile(ReadOnlyFile(message).Fd(), mailDirectory);
     ++(filed ? count.filed : count.withoutSubmission);
     fs::rename(message, maildir / "cur" / SeenName(message.filename().string()));
   }
@@ -183,24 +189,17 @@ void MboxSplitter::Line(std::string_view line) {
 }
 
 FilingCount FileMbox(const fs::path& mbox, const fs::path& mailDirectory) {
-  const int fd = ::open(mbox.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) Fail(mbox);
+  const ReadOnlyFile source(mbox);
   FilingCount count;
-  try {
-    SpoolFile message(mailDirectory);
-    SpoolFile entries(mailDirectory);
-    MboxSplitter splitter([&](std::string_view bytes) { message.Write(bytes); },
-                          [&] {
-                            ++(AddEntry(message.Rewind(), entries) ? count.filed : count.withoutSubmission);
-                            message.Clear();
-                          });
-    ReadAll(fd, mbox, [&](std::string_view piece) { splitter.Feed(piece); });
-    splitter.Finish();
-    if (!entries.Empty()) FileSpooled(mailDirectory, entries);
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
-  ::close(fd);
+  SpoolFile message(mailDirectory);
+  SpoolFile entries(mailDirectory);
+  MboxSplitter splitter([&](std::string_view bytes) { message.Write(bytes); },
+                        [&] {
+                          ++(AddEntry(message.Rewind(), entries) ? count.filed : count.withoutSubmission);
+                          message.Clear();
+                        });
+  ReadAll(source.Fd(), mbox, [&](std::string_view piece) { splitter.Feed(piece); });
+  splitter.Finish();
+  if (!entries.Empty()) FileSpooled(mailDirectory, entries);
   return count;
 }
