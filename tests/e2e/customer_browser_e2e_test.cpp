@@ -52,8 +52,7 @@ TEST(CustomerBrowserInATerminal, ValidateTheSecondOfThreeAds) {
   ASSERT_TRUE(terminal.WaitForText("Expires:")) << terminal.ScreenText();
   EXPECT_TRUE(terminal.WaitForText("Bravotown")) << terminal.ScreenText();
   terminal.Type("Q");
-  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.ScreenText().find("Bravotown") == std::string::npos; }))
-      << terminal.ScreenText();
+  ASSERT_TRUE(terminal.WaitForTextGone("Bravotown")) << terminal.ScreenText();
   ASSERT_TRUE(terminal.WaitForText("Use Mouse")) << terminal.ScreenText();
   const JulianDay after = SystemToday();
 

@@ -44,8 +44,7 @@ TEST(TerminalKeysEndToEnd, UnknownTerminalNamesStartWithACloseEntry) {
     terminal.Type("c");
     ASSERT_TRUE(terminal.WaitForTextAt(8, 6, kGeneralSettings)) << term;
     terminal.Type(term_keys::kEsc);
-    ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.ScreenText().find(kGeneralSettings) == std::string::npos; }))
-        << term;
+    ASSERT_TRUE(terminal.WaitForTextGone(kGeneralSettings)) << term;
     QuitFromHelpMenu(terminal);
   }
 }
@@ -79,7 +78,7 @@ TEST(TerminalKeysEndToEnd, OldMouseReportsAreClicksNeverText) {
   terminal.Type(OldMouseReport(0, 3, 40) + OldMouseReport(3, 3, 40));
   ASSERT_TRUE(terminal.WaitForText("Scan")) << terminal.ScreenUtf8();
   terminal.Type(term_keys::kEsc);
-  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.ScreenText().find("Scan") == std::string::npos; }));
+  ASSERT_TRUE(terminal.WaitForTextGone("Scan"));
 
   OpenGeneralSettings(terminal);
   terminal.Type("ab");
@@ -147,22 +146,20 @@ TEST(TerminalKeysEndToEnd, EscWorksInGnuScreenWithTheMouseOn) {
   ASSERT_TRUE(terminal.WaitForTextAt(8, 6, kGeneralSettings)) << terminal.ScreenUtf8();
   ASSERT_NE(terminal.Modes().mouse, 0);
   terminal.Type(term_keys::kEsc);
-  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.ScreenText().find(kGeneralSettings) == std::string::npos; }))
-      << terminal.ScreenUtf8();
+  ASSERT_TRUE(terminal.WaitForTextGone(kGeneralSettings)) << terminal.ScreenUtf8();
 
   const std::string config = ReadFileBytes(dir / kConfigFile);
   OpenGeneralSettings(terminal);
   terminal.Type("typed then abandoned");
   ASSERT_TRUE(terminal.WaitForText("typed then abandoned"));
   terminal.Type(term_keys::kEsc);
-  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.ScreenText().find(kPegasusField) == std::string::npos; }))
-      << terminal.ScreenUtf8();
+  ASSERT_TRUE(terminal.WaitForTextGone(kPegasusField)) << terminal.ScreenUtf8();
   ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
   EXPECT_EQ(ReadFileBytes(dir / kConfigFile), config);
 
   terminal.Click(3, 40);  // Import / Export
   ASSERT_TRUE(terminal.WaitForText("Scan")) << terminal.ScreenUtf8();
   terminal.Type(term_keys::kEsc);
-  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.ScreenText().find("Scan") == std::string::npos; }));
+  ASSERT_TRUE(terminal.WaitForTextGone("Scan"));
   QuitFromHelpMenu(terminal);
 }

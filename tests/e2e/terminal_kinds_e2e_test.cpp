@@ -88,7 +88,7 @@ TEST(TerminalKindsEndToEnd, WithoutColoursTheHighlightStandsOut) {
   ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cell(7, 43).reverse && !terminal.Cell(8, 43).reverse; }))
       << terminal.ScreenUtf8();
   terminal.Type(term_keys::kEsc);
-  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.ScreenText().find("Bar Graph") == std::string::npos; }));
+  ASSERT_TRUE(terminal.WaitForTextGone("Bar Graph"));
   QuitFromHelpMenu(terminal);
 }
 
@@ -150,7 +150,7 @@ TEST(TerminalKindsEndToEnd, InALatin1LocaleItsLettersAreItsOwn) {
   EXPECT_EQ(terminal.Output().find("\xc3\xa9"), std::string::npos);  // no UTF-8
   EXPECT_EQ(terminal.Cell(1, 25).ch, 0xDA) << terminal.ScreenUtf8();
   terminal.Type(term_keys::kEsc);
-  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.ScreenText().find("Caf") == std::string::npos; }));
+  ASSERT_TRUE(terminal.WaitForTextGone("Caf"));
   QuitFromHelpMenu(terminal);
 }
 

@@ -220,6 +220,10 @@ bool PtyTerminal::WaitForText(std::string_view text, std::chrono::milliseconds p
   return WaitUntil([&] { return ScreenText().find(text) != std::string::npos; }, patience);
 }
 
+bool PtyTerminal::WaitForTextGone(std::string_view text, std::chrono::milliseconds patience) {
+  return WaitUntil([&] { return ScreenText().find(text) == std::string::npos; }, patience);
+}
+
 bool PtyTerminal::WaitForTextAt(int row, int column, std::string_view text, std::chrono::milliseconds patience) {
   const int last = column + static_cast<int>(text.size()) - 1;
   return WaitUntil([&] { return RowText(row, column, last) == text; }, patience);

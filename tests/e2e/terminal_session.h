@@ -104,6 +104,8 @@ class PtyTerminal {
   bool WaitForText(std::string_view text, std::chrono::milliseconds patience = kPatience);
   // True once `text` stands at the given row and column.
   bool WaitForTextAt(int row, int column, std::string_view text, std::chrono::milliseconds patience = kPatience);
+  // True once `text` is nowhere on the screen.
+  bool WaitForTextGone(std::string_view text, std::chrono::milliseconds patience = kPatience);
   bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds patience = kPatience);
   // Reads output for a while: for checking that something does not happen.
   void Pump(std::chrono::milliseconds duration);
