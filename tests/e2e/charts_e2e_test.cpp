@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -14,6 +12,7 @@
 #include "e2e/menu_steps.h"
 #include "e2e/terminal_session.h"
 #include "pc/graphics_screen.h"
+#include "support/processes.h"
 #include "support/records.h"
 #include "support/test_support.h"
 
@@ -135,15 +134,7 @@ namespace {
 // What tmux itself holds in its pane, as capture-pane gives it (with the
 // colours when `colours`).
 std::string TmuxCapture(const std::string& socket, bool colours) {
-  const std::string command =
-      "tmux -L " + socket + " capture-pane -p " + (colours ? "-e " : "") + "-t tolvera 2>/dev/null";
-  std::string text;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-    pclose(pipe);
-  }
-  return text;
+  return RunShell("tmux -L " + socket + " capture-pane -p " + (colours ? "-e " : "") + "-t tolvera").output;
 }
 
 class ChartsInTmux : public ::testing::TestWithParam<std::tuple<ChartCase, int>> {};
@@ -157,12 +148,11 @@ TEST_P(ChartsInTmux, LabelsReadInThePane) {
   const auto& [chart, paneRows] = GetParam();
   TempDir dir;
   PrepareChartDirectory(dir.Path());
-  const std::string socket = "tolvera-test-" + std::to_string(getpid()) + "-" + chart.name + std::to_string(paneRows);
+  const std::string socket = MultiplexerName(chart.name + std::to_string(paneRows));
 
   PtyTerminal terminal({.directory = dir.Path(),
                         .rows = paneRows + 1,  // and tmux's status line
-                        .wrapper = {"tmux", "-L", socket, "-f", "/dev/null", "new-session", "-s", "tolvera"},
-                        .wrapperEnd = "tmux -L " + socket + " kill-server"});
+                        .wrapper = InTmux(socket)});
   ASSERT_NO_FATAL_FAILURE(HighlightChartEntry(terminal, chart));
   terminal.Type(term_keys::kEnter);
   ASSERT_TRUE(terminal.WaitUntil([&] { return ShowsChart(terminal, chart.labels); })) << terminal.ScreenUtf8();

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -137,10 +136,7 @@ TEST(TerminalKeysEndToEnd, EscWorksInGnuScreenWithTheMouseOn) {
   TempDir dir;
   PrepareDemoDirectory(dir.Path(), {.config = DemoConfig(true, false)});
   WriteFileBytes(dir / "screenrc", "");
-  const std::string session = "tolvera-test-" + std::to_string(getpid());
-  PtyTerminal terminal({.directory = dir.Path(),
-                        .wrapper = {"screen", "-q", "-S", session, "-c", (dir / "screenrc").string()},
-                        .wrapperEnd = "screen -S " + session + " -X quit"});
+  PtyTerminal terminal({.directory = dir.Path(), .wrapper = InGnuScreen(MultiplexerName("mouse"), dir / "screenrc")});
   ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
   terminal.Type("c");
   ASSERT_TRUE(terminal.WaitForTextAt(8, 6, kGeneralSettings)) << terminal.ScreenUtf8();

@@ -1,10 +1,8 @@
 // Terminals other than a colour xterm in a UTF-8 locale: without an
 // alternate screen, without colours, without cursor addressing, and in a
 // locale that is not UTF-8 (in libvterm, in tmux and in GNU screen).
-#include <signal.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdlib>
 #include <regex>
@@ -56,11 +54,9 @@ TEST(TerminalKindsEndToEnd, GnuScreenWithoutAltscreenShowsThePromptAtTheTop) {
   TempDir dir;
   PrepareDemoDirectory(dir.Path());
   WriteFileBytes(dir / "screenrc", "altscreen off\n");
-  const std::string session = "tolvera-test-" + std::to_string(getpid()) + "-altscreen";
   PtyTerminal terminal({.directory = dir.Path(),
-                        .wrapper = {"screen", "-q", "-S", session, "-c", (dir / "screenrc").string(), "sh", "-c",
-                                    "\"$0\"; echo PROMPT-HERE; exec sleep 60"},
-                        .wrapperEnd = "screen -S " + session + " -X quit"});
+                        .wrapper = InGnuScreen(MultiplexerName("altscreen"), dir / "screenrc",
+                                               {"sh", "-c", "\"$0\"; echo PROMPT-HERE; exec sleep 60"})});
   ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
   terminal.Type("h");
   ASSERT_TRUE(terminal.WaitForTextAt(8, 63, " Quit Program  ")) << terminal.ScreenUtf8();
@@ -160,20 +156,13 @@ TEST(TerminalKindsEndToEnd, MultiplexersInTheCLocaleDrawTheFrames) {
   TempDir dir;
   PrepareDemoDirectory(dir.Path());
   WriteFileBytes(dir / "screenrc", "");
-  const std::string name = "tolvera-test-" + std::to_string(getpid()) + "-c-locale";
-  const struct {
-    std::vector<std::string> wrapper;
-    std::string end;
-  } multiplexers[] = {
-      {{"tmux", "-L", name, "-f", "/dev/null", "new-session", "-s", "tolvera"}, "tmux -L " + name + " kill-server"},
-      {{"screen", "-q", "-S", name, "-c", (dir / "screenrc").string()}, "screen -S " + name + " -X quit"},
-  };
-  for (const auto& [wrapper, end] : multiplexers) {
-    SCOPED_TRACE(wrapper[0]);
+  const std::string name = MultiplexerName("c-locale");
+  for (const Wrapper& wrapper : {InTmux(name), InGnuScreen(name, dir / "screenrc")}) {
+    const std::string& multiplexer = wrapper.command[0];
+    SCOPED_TRACE(multiplexer);
     PtyTerminal terminal({.directory = dir.Path(),
-                          .rows = wrapper[0] == "tmux" ? 26 : 25,
+                          .rows = multiplexer == "tmux" ? 26 : 25,
                           .wrapper = wrapper,
-                          .wrapperEnd = end,
                           .environment = {{"LANG", "C"}}});
     ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
     EXPECT_EQ(terminal.Cell(22, 1).ch, 0xDA) << terminal.ScreenUtf8();

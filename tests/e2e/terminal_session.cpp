@@ -60,10 +60,24 @@ int TrackModes(VTermProp property, VTermValue* value, void* user) {
 
 }  // namespace
 
+std::string MultiplexerName(const std::string& tag) {
+  return "tolvera-test-" + std::to_string(getpid()) + "-" + tag;
+}
+
+Wrapper InTmux(const std::string& name) {
+  return {{"tmux", "-L", name, "-f", "/dev/null", "new-session", "-s", "tolvera"}, "tmux -L " + name + " kill-server"};
+}
+
+Wrapper InGnuScreen(const std::string& name, const fs::path& screenrc, const std::vector<std::string>& shell) {
+  Wrapper screen{{"screen", "-q", "-S", name, "-c", screenrc.string()}, "screen -S " + name + " -X quit"};
+  screen.command.insert(screen.command.end(), shell.begin(), shell.end());
+  return screen;
+}
+
 PtyTerminal::PtyTerminal(const TerminalOptions& options)
     : rows_(options.rows),
       columns_(options.columns),
-      wrapperEnd_(options.wrapperEnd),
+      wrapperEnd_(options.wrapper.end),
       followSizeRequests_(options.followSizeRequests) {
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows_);
@@ -83,7 +97,7 @@ PtyTerminal::PtyTerminal(const TerminalOptions& options)
       unsetenv("COLORTERM");
     }
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
-    std::vector<std::string> command = options.wrapper;
+    std::vector<std::string> command = options.wrapper.command;
     command.push_back(options.executable.string());
     std::vector<char*> arguments;
     for (std::string& argument : command) arguments.push_back(argument.data());

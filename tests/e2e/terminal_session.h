@@ -40,6 +40,23 @@ inline constexpr const char* kAltR = "\x1br";
 inline constexpr const char* kAltO = "\x1bo";
 }  // namespace term_keys
 
+// A program that runs the executable inside itself, as a multiplexer does.
+struct Wrapper {
+  // Its command line; the executable's path is added last.
+  std::vector<std::string> command{};
+  // The command that ends it with all it started (a multiplexer's server
+  // outlives its client), run when the terminal is closed.
+  std::string end{};
+};
+// A socket or session name of this test program's own, told apart by `tag`.
+std::string MultiplexerName(const std::string& tag);
+// A tmux server of its own on socket `name`, its session "tolvera".
+Wrapper InTmux(const std::string& name);
+// GNU screen, session `name`, with `screenrc` in place of the user's; its
+// window runs `shell` with the executable's path as the last argument.
+Wrapper InGnuScreen(const std::string& name, const std::filesystem::path& screenrc,
+                    const std::vector<std::string>& shell = {});
+
 struct TerminalOptions {
   std::filesystem::path directory;  // the program's working directory
   int rows = 25;
@@ -47,12 +64,7 @@ struct TerminalOptions {
   bool trueColor = false;  // COLORTERM=truecolor
   std::filesystem::path executable = TOLVERA_EXECUTABLE;
   std::string term = "xterm-256color";
-  // A program that runs the executable inside itself, as a multiplexer
-  // does: its command line, the executable's path added last; and the
-  // command that ends it with all it started (a multiplexer's server
-  // outlives its client), run when the terminal is closed.
-  std::vector<std::string> wrapper{};
-  std::string wrapperEnd{};
+  Wrapper wrapper{};
   // Resizes the window on xterm's request (ESC [ 8 ; rows ; columns t), as
   // xterm and GNOME Terminal do; libvterm alone ignores it, as tmux does.
   bool followSizeRequests = false;

@@ -1,7 +1,5 @@
 // Terminals of the sizes operators have: 80 x 24 windows, panes that ignore
 // resize requests, windows that grow for the tall screens and come back.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,23 +34,20 @@ int RowShowing(const PtyTerminal& terminal, const std::string& text) {
 // window stays as it is, shows the screen through the view, which the
 // operator can move a row or a page at a time.
 TEST(WindowSizeEndToEnd, RunsInTwentyFourRows) {
-  const std::string socket = "tolvera-test-" + std::to_string(getpid()) + "-pane";
   const struct {
     const char* name;
     int rows;
-    std::vector<std::string> wrapper;
-    std::string wrapperEnd;
+    Wrapper wrapper;
     std::vector<std::pair<int, int>> requests;  // as the emulator sees them
   } cases[] = {
-      {"80 x 24", 24, {}, {}, {{25, 80}}},
-      {"a tmux pane in 25 rows", 25, {"tmux", "-L", socket, "-f", "/dev/null", "new-session", "-s", "tolvera"},
-       "tmux -L " + socket + " kill-server", {}},
+      {"80 x 24", 24, {}, {{25, 80}}},
+      {"a tmux pane in 25 rows", 25, InTmux(MultiplexerName("pane")), {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     PrepareDemoDirectory(dir.Path());
-    PtyTerminal terminal({.directory = dir.Path(), .rows = c.rows, .wrapper = c.wrapper, .wrapperEnd = c.wrapperEnd});
+    PtyTerminal terminal({.directory = dir.Path(), .rows = c.rows, .wrapper = c.wrapper});
     ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
     EXPECT_EQ(terminal.SizesRequested(), c.requests);
     const std::string secondRow = terminal.RowText(2);
