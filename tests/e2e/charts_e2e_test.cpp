@@ -46,13 +46,6 @@ std::string ChartConfig() {
   return DemoConfig(false, false, {{ConfigRecord::AdDays, "30"}, {ConfigRecord::Price, "12.50"}});
 }
 
-// The row of the screen that shows `text`, or 0.
-int RowShowing(const PtyTerminal& terminal, const std::string& text) {
-  for (int row = 1; row <= terminal.Rows(); ++row)
-    if (terminal.RowText(row).find(text) != std::string::npos) return row;
-  return 0;
-}
-
 // Three named categories and four ads over four months.
 void PrepareChartDirectory(const fs::path& directory) {
   PrepareDemoDirectory(
@@ -68,7 +61,7 @@ void HighlightChartEntry(PtyTerminal& terminal, const ChartCase& chart) {
   ASSERT_TRUE(terminal.WaitForText(kStatusLine)) << terminal.ScreenUtf8();
   terminal.Type("A");
   ASSERT_TRUE(terminal.WaitForText(chart.entry)) << terminal.ScreenUtf8();
-  const int row = RowShowing(terminal, chart.entry);
+  const int row = terminal.RowShowing(chart.entry);
   const int column = static_cast<int>(terminal.RowText(row).find(chart.entry)) + 1;
   for (int i = 0; i < chart.upPresses; ++i) terminal.Type(term_keys::kUp);
   ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cell(row, column).bg == 0; })) << terminal.ScreenUtf8();

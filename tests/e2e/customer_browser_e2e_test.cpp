@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 #include "data/julian_day.h"
 #include "data/layouts.h"
 #include "e2e/terminal_session.h"
@@ -13,13 +11,6 @@ namespace {
 CustomerRecord BoatAd(const std::string& name, const std::string& city) {
   using R = CustomerRecord;
   return Ad({{R::Validated, "NO"}, {R::AdName, name}, {R::City, city}, {R::Category, "Boats"}}, 2450084);
-}
-
-JulianDay SystemToday() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return JulianDayOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
 // The operator browses from record 1, moves on to record 2, validates it and
@@ -47,14 +38,14 @@ TEST(CustomerBrowserInATerminal, ValidateTheSecondOfThreeAds) {
   EXPECT_TRUE(terminal.WaitForText("Entered:")) << terminal.ScreenText();
   terminal.Type("N");
   ASSERT_TRUE(terminal.WaitForText("Bravotown")) << terminal.ScreenText();
-  const JulianDay before = SystemToday();
+  const JulianDay before = LocalToday();
   terminal.Type("V");
   ASSERT_TRUE(terminal.WaitForText("Expires:")) << terminal.ScreenText();
   EXPECT_TRUE(terminal.WaitForText("Bravotown")) << terminal.ScreenText();
   terminal.Type("Q");
   ASSERT_TRUE(terminal.WaitForTextGone("Bravotown")) << terminal.ScreenText();
   ASSERT_TRUE(terminal.WaitForText("Use Mouse")) << terminal.ScreenText();
-  const JulianDay after = SystemToday();
+  const JulianDay after = LocalToday();
 
   EXPECT_EQ(ReadFileBytes(dir / "update.dat"), " 2\r\n");
   const std::string stored = ReadFileBytes(dir / "customer.dat");

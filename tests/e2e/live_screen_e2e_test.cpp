@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "data/julian_day.h"
@@ -21,13 +20,6 @@ using Steady = std::chrono::steady_clock;
 namespace {
 
 constexpr int kFullSize = 32767;
-
-JulianDay LocalToday() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return JulianDayOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
 
 std::string Settings() {
   ConfigRecord config;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -13,13 +12,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-JulianDay LocalToday() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  return JulianDayOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-}
 
 CustomerRecord FiledAd(const std::string& state, JulianDay entered, const std::string& name,
                        const std::string& adFile) {

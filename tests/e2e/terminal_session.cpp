@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <regex>
 #include <stdexcept>
 #include <thread>
@@ -269,6 +270,12 @@ std::string PtyTerminal::RowText(int row, int fromColumn, int toColumn) const {
   return text;
 }
 
+int PtyTerminal::RowShowing(std::string_view text) const {
+  for (int row = 1; row <= rows_; ++row)
+    if (RowText(row).find(text) != std::string::npos) return row;
+  return 0;
+}
+
 std::string PtyTerminal::ScreenText() const {
   std::string text;
   for (int row = 1; row <= rows_; ++row) text += RowText(row) + "\n";
@@ -300,6 +307,13 @@ void PrepareDemoDirectory(const fs::path& directory, const DemoFiles& files) {
   }
   if (files.config) WriteFileBytes(directory / kConfigFile, *files.config);
   if (files.categories) WriteFileBytes(directory / kCategoryFile, *files.categories);
+}
+
+JulianDay LocalToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return JulianDayOf(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 
 std::string DemoConfig(bool useMouse, bool onlineHelp, const FieldValues& more) {

@@ -132,6 +132,8 @@ class PtyTerminal {
   int Rows() const { return rows_; }
   int Columns() const { return columns_; }
   ScreenCell Cell(int row, int column) const;
+  // The first row that shows `text`, or 0.
+  int RowShowing(std::string_view text) const;
   // A row's characters, or part of it.
   std::string RowText(int row, int fromColumn = 1, int toColumn = 0) const;
   // The whole screen as lines of PC characters.
@@ -182,5 +184,7 @@ struct DemoFiles {
 };
 void PrepareDemoDirectory(const std::filesystem::path& directory, const DemoFiles& files = {});
 std::filesystem::path BuiltPicture(const std::string& name);
+// Today by the clock the program reads.
+JulianDay LocalToday();
 // config.dat with the two flags the shell reads, and `more` settings.
 std::string DemoConfig(bool useMouse, bool onlineHelp, const FieldValues& more = {});

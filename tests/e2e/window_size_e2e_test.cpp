@@ -23,12 +23,6 @@ constexpr const char* kShiftPageDown = "\x1b[6;2~";
 std::string WheelUp() { return "\x1b[<64;40;10M"; }
 std::string WheelDown() { return "\x1b[<65;40;10M"; }
 
-int RowShowing(const PtyTerminal& terminal, const std::string& text) {
-  for (int row = 1; row <= terminal.Rows(); ++row)
-    if (terminal.RowText(row).find(text) != std::string::npos) return row;
-  return 0;
-}
-
 // An 80 x 24 window (xterm, GNOME Terminal, PuTTY) and a tmux pane under
 // its status line work: the program asks for the 25th row and, where the
 // window stays as it is, shows the screen through the view, which the
@@ -79,7 +73,7 @@ TEST(WindowSizeEndToEnd, AWindowGrownForATallScreenIsAskedBack) {
   OpenGeneralSettings(terminal);
   ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Rows() == 43; })) << terminal.ScreenUtf8();
   ASSERT_TRUE(terminal.WaitForText(" Title :")) << terminal.ScreenUtf8();
-  EXPECT_EQ(RowShowing(terminal, kPegasusField), 6);
+  EXPECT_EQ(terminal.RowShowing(kPegasusField), 6);
   terminal.Type(term_keys::kEsc);
   ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
   ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Rows() == 25; })) << terminal.ScreenUtf8();
@@ -99,21 +93,21 @@ TEST(WindowSizeEndToEnd, TheHiddenPartsOfTallScreensCanBeReached) {
                                                     {R::City, "Alphaville"}, {R::Category, "Boats"}})});
   PtyTerminal terminal({.directory = dir.Path()});
   OpenGeneralSettings(terminal);
-  EXPECT_EQ(RowShowing(terminal, kPegasusField), 6) << terminal.ScreenUtf8();
+  EXPECT_EQ(terminal.RowShowing(kPegasusField), 6) << terminal.ScreenUtf8();
   terminal.Type(term_keys::kEsc);
   BrowseFromTheFirstCustomer(terminal);
   ASSERT_TRUE(terminal.WaitForText(" Validate ")) << terminal.ScreenUtf8();
-  EXPECT_EQ(RowShowing(terminal, "Record #"), 0) << terminal.ScreenUtf8();
+  EXPECT_EQ(terminal.RowShowing("Record #"), 0) << terminal.ScreenUtf8();
 
   terminal.Type(kShiftPageUp);
-  ASSERT_TRUE(terminal.WaitUntil([&] { return RowShowing(terminal, "Record #:  1") == 3; })) << terminal.ScreenUtf8();
-  EXPECT_NE(RowShowing(terminal, "Alpha Boats"), 0) << terminal.ScreenUtf8();
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.RowShowing("Record #:  1") == 3; })) << terminal.ScreenUtf8();
+  EXPECT_NE(terminal.RowShowing("Alpha Boats"), 0) << terminal.ScreenUtf8();
   terminal.Type(kShiftPageDown);
-  ASSERT_TRUE(terminal.WaitUntil([&] { return RowShowing(terminal, " Validate ") != 0; })) << terminal.ScreenUtf8();
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.RowShowing(" Validate ") != 0; })) << terminal.ScreenUtf8();
   for (int notch = 0; notch < 9; ++notch) terminal.Type(WheelUp());
-  ASSERT_TRUE(terminal.WaitUntil([&] { return RowShowing(terminal, "Record #:  1") == 3; })) << terminal.ScreenUtf8();
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.RowShowing("Record #:  1") == 3; })) << terminal.ScreenUtf8();
   terminal.Type(WheelDown());
-  ASSERT_TRUE(terminal.WaitUntil([&] { return RowShowing(terminal, "Record #:  1") == 0; })) << terminal.ScreenUtf8();
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.RowShowing("Record #:  1") == 0; })) << terminal.ScreenUtf8();
 
   // The bar still takes its keys; the main screen comes back whole.
   terminal.Type("Q");
