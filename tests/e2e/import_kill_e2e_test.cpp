@@ -12,6 +12,7 @@
 #include "data/text_rules.h"
 #include "e2e/menu_steps.h"
 #include "e2e/terminal_session.h"
+#include "support/records.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -56,18 +57,14 @@ struct Desk {
 
   Desk() {
     fs::create_directory(mail);
-    ConfigRecord config;
-    DemoConfig(false, false).copy(config.bytes.data(), ConfigRecord::kLength);
-    config.SetText(ConfigRecord::PegasusPath, Upper(mail.string()));
-    PrepareDemoDirectory(dir.Path(), {.config = std::string(config.View())});
+    PrepareDemoDirectory(dir.Path(),
+                         {.config = DemoConfig(false, false, {{ConfigRecord::PegasusPath, Upper(mail.string())}})});
     // The validated ad whose auto-responder text the requests ask for.
-    CustomerRecord ad;
-    for (const Field& field : CustomerRecord::kFields) ad.SetText(field, "");
-    ad.SetText(CustomerRecord::Validated, "YES");
-    ad.SetText(CustomerRecord::Email, "earlier@example.net");
-    ad.SetText(CustomerRecord::AdFile, "AD122.TXT");
-    ad.SetText(CustomerRecord::AutoFile, "AD123.TXT");
-    WriteFileBytes(dir / kCustomerFile, std::string(ad.View()));
+    using R = CustomerRecord;
+    WriteRecords(dir / kCustomerFile, std::vector{With(BlankRecord<R>(), {{R::Validated, "YES"},
+                                                                          {R::Email, "earlier@example.net"},
+                                                                          {R::AdFile, "AD122.TXT"},
+                                                                          {R::AutoFile, "AD123.TXT"}})});
     WriteFileBytes(dir / "AD122.TXT", "Earlier ad.\r\n");
     WriteFileBytes(dir / "AD123.TXT", "Moored in Harbour Bay.\r\n");
     WriteFileBytes(mail / "tolvera.pmm", Folder());
@@ -78,12 +75,8 @@ struct Desk {
 template <typename Record>
 std::map<std::string, int> Addresses(const fs::path& file, Field field) {
   std::map<std::string, int> seen;
-  const std::string bytes = fs::exists(file) ? ReadFileBytes(file) : "";
-  for (std::size_t at = 0; at + Record::kLength <= bytes.size(); at += Record::kLength) {
-    Record record;
-    bytes.copy(record.bytes.data(), Record::kLength, at);
-    ++seen[record.Trimmed(field)];
-  }
+  if (!fs::exists(file)) return seen;
+  for (const Record& record : ReadRecords<Record>(file)) ++seen[record.Trimmed(field)];
   return seen;
 }
 

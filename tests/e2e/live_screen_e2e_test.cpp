@@ -12,6 +12,7 @@
 #include "data/text_rules.h"
 #include "e2e/menu_steps.h"
 #include "e2e/terminal_session.h"
+#include "support/records.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -22,21 +23,19 @@ namespace {
 constexpr int kFullSize = 32767;
 
 std::string Settings() {
-  ConfigRecord config;
-  DemoConfig(false, false).copy(config.bytes.data(), ConfigRecord::kLength);
-  config.SetText(ConfigRecord::AdDays, "30");
-  config.SetText(ConfigRecord::Price, "12.50");
-  config.SetText(ConfigRecord::MakeFind, "Y");
-  config.SetText(ConfigRecord::MakeMorph, "Y");
-  config.SetText(ConfigRecord::Title, "TOLVERA CLASSIFIEDS");
-  return std::string(config.View());
+  using C = ConfigRecord;
+  return DemoConfig(false, false,
+                    {{C::AdDays, "30"},
+                     {C::Price, "12.50"},
+                     {C::MakeFind, "Y"},
+                     {C::MakeMorph, "Y"},
+                     {C::Title, "TOLVERA CLASSIFIEDS"}});
 }
 
 std::string ThirtyCategories() {
-  CategoryTable table;
-  for (int slot = 1; slot <= CategoryTable::kCategories; ++slot)
-    table.SetText(CategoryTable::CategoryName(slot), "Category " + std::to_string(slot));
-  return std::string(table.View());
+  std::vector<std::string> names;
+  for (int slot = 1; slot <= CategoryTable::kCategories; ++slot) names.push_back("Category " + std::to_string(slot));
+  return std::string(Categories(names).View());
 }
 
 // A full database: validated ads spread over the thirty categories, each
@@ -47,16 +46,15 @@ void WriteFullDatabase(const fs::path& directory) {
   std::string records;
   records.reserve(static_cast<std::size_t>(kFullSize) * CustomerRecord::kLength);
   for (int n = 1; n <= kFullSize; ++n) {
-    CustomerRecord ad;
-    for (const Field& field : CustomerRecord::kFields) ad.SetText(field, "");
-    ad.SetText(CustomerRecord::Validated, "YES");
-    ad.SetInt32(CustomerRecord::Entered, static_cast<std::int32_t>(n % 2 ? today - 1 : today - 90));
-    ad.SetText(CustomerRecord::AdName, "Seller " + std::to_string(n));
-    ad.SetText(CustomerRecord::Email, "seller" + std::to_string(n) + "@example.com");
-    ad.SetText(CustomerRecord::Category, "CATEGORY " + std::to_string(n % 30 + 1));
-    ad.SetText(CustomerRecord::Key1, "word" + std::to_string(n % 97));
+    using R = CustomerRecord;
     const std::string adFile = "AD" + std::to_string(100000 + n) + ".TXT";
-    ad.SetText(CustomerRecord::AdFile, adFile);
+    const CustomerRecord ad = Ad({{R::Validated, "YES"},
+                                  {R::AdName, "Seller " + std::to_string(n)},
+                                  {R::Email, "seller" + std::to_string(n) + "@example.com"},
+                                  {R::Category, "CATEGORY " + std::to_string(n % 30 + 1)},
+                                  {R::Key1, "word" + std::to_string(n % 97)},
+                                  {R::AdFile, adFile}},
+                                 n % 2 ? today - 1 : today - 90);
     records.append(ad.View());
     WriteFileBytes(directory / adFile, "A fine thing for sale, number " + std::to_string(n) + ".\r\n");
   }
@@ -148,10 +146,8 @@ TEST(LiveScreenScanEndToEnd, ProgressGrowsWhileALargeFolderIsScanned) {
   TempDir dir;
   const fs::path mail = dir / "pmail";
   fs::create_directory(mail);
-  ConfigRecord config;
-  DemoConfig(false, false).copy(config.bytes.data(), ConfigRecord::kLength);
-  config.SetText(ConfigRecord::PegasusPath, Upper(mail.string()));
-  PrepareDemoDirectory(dir.Path(), {.config = std::string(config.View())});
+  PrepareDemoDirectory(dir.Path(),
+                       {.config = DemoConfig(false, false, {{ConfigRecord::PegasusPath, Upper(mail.string())}})});
   // 40 MB of ordinary mail, the fixture's submissions at the end.
   std::string folder = ReadFileBytes(FixturePath("mail/folder_mixed.pmm"));
   const std::string header = folder.substr(0, folder.find("Received:"));

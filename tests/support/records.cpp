@@ -4,17 +4,8 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-template <typename Record>
-Record Blank() {
-  Record record;
-  record.bytes.fill(' ');
-  return record;
-}
-}  // namespace
-
 ConfigRecord Config(const FieldValues& values) {
-  return With(Blank<ConfigRecord>(), values);
+  return With(BlankRecord<ConfigRecord>(), values);
 }
 
 CategoryTable Categories(const std::vector<std::string>& names) {
@@ -24,13 +15,13 @@ CategoryTable Categories(const std::vector<std::string>& names) {
 }
 
 CategoryTable CategoriesBySlot(const std::map<int, std::string>& names) {
-  CategoryTable table = Blank<CategoryTable>();
+  CategoryTable table = BlankRecord<CategoryTable>();
   for (const auto& [slot, name] : names) table.SetText(CategoryTable::CategoryName(slot), name);
   return table;
 }
 
 CustomerRecord Ad(const FieldValues& values, JulianDay entered) {
-  CustomerRecord ad = With(Blank<CustomerRecord>(), values);
+  CustomerRecord ad = With(BlankRecord<CustomerRecord>(), values);
   ad.SetInt32(CustomerRecord::Entered, static_cast<std::int32_t>(entered));
   return ad;
 }

@@ -16,6 +16,14 @@ struct HeadlessPc;
 
 using FieldValues = std::vector<std::pair<Field, std::string>>;
 
+// Every field blank, as the program writes its records.
+template <typename Record>
+Record BlankRecord() {
+  Record record;
+  record.bytes.fill(' ');
+  return record;
+}
+
 // The record with the values set.
 template <typename Record>
 Record With(Record record, const FieldValues& values) {
