@@ -33,9 +33,7 @@ TEST(PrintingEndToEnd, PrintTheRecordScreenAsOneSpoolerJob) {
   WriteFileBytes(dir / "bin" / "lp", "#!/bin/sh\n{ cat; echo '[end of job]'; } >> '" + (dir / "jobs").string() + "'\n");
   chmod((dir / "bin" / "lp").c_str(), 0755);
   const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
-  setenv("PATH", ((dir / "bin").string() + ":" + path).c_str(), 1);
-  PtyTerminal terminal({.directory = dir.Path()});
-  setenv("PATH", path.c_str(), 1);
+  PtyTerminal terminal({.directory = dir.Path(), .environment = {{"PATH", (dir / "bin").string() + ":" + path}}});
 
   BrowseFromTheFirstCustomer(terminal);
   ASSERT_TRUE(terminal.WaitForText("Alphaville")) << terminal.ScreenUtf8();
