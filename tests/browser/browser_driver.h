@@ -10,22 +10,11 @@
 #include <vector>
 
 #include "data/text_lines.h"
+#include "support/processes.h"
 
 namespace browser {
 
 using Fact = std::vector<std::string>;
-
-inline std::string Quoted(const std::string& argument) {
-  std::string quoted = "'";
-  for (const char ch : argument) {
-    if (ch == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += ch;
-    }
-  }
-  return quoted + "'";
-}
 
 inline Fact SplitFact(const std::string& line) {
   Fact fields(1);
@@ -51,8 +40,8 @@ inline std::vector<Fact> Drive(const std::vector<std::string>& arguments) {
     ADD_FAILURE() << "playwright-core is not installed: run npm ci in " << DriverDirectory();
     return facts;
   }
-  std::string command = "node " + Quoted((DriverDirectory() / "drive_pages.js").string());
-  for (const std::string& argument : arguments) command += " " + Quoted(argument);
+  std::string command = "node " + ShellQuoted(DriverDirectory() / "drive_pages.js");
+  for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) {
     ADD_FAILURE() << "cannot start " << command;

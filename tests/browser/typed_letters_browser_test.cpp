@@ -150,7 +150,7 @@ struct Desk {
           "From: visitor@example.net\r\nTo: ads@tolvera.example\r\nSubject: Form posted from Chromium\r\n"
           "MIME-Version: 1.0\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n" +
           body + "\r\n";
-      EXPECT_EQ(RunWithInput("'" + std::string(TOLVERA_MAIL) + "' file '" + mail.string() + "'", message), 0);
+      EXPECT_EQ(RunWithInput(ShellQuoted(TOLVERA_MAIL) + " file " + ShellQuoted(mail), message), 0);
     }
     ScanMailFolder(pc);
     ImportSubmissions(pc);
@@ -164,8 +164,8 @@ struct Desk {
         fs::last_write_time(entry.path(), fs::file_time_type::clock::now() - std::chrono::minutes(1));
       }
     }
-    const std::string command = "'" + std::string(TOLVERA_MAIL) + "' send '" + mail.string() + "' --sendmail '" +
-                                smtp.Sendmail().string() + "' --from ads@tolvera.example";
+    const std::string command = ShellQuoted(TOLVERA_MAIL) + " send " + ShellQuoted(mail) + " --sendmail " +
+                                ShellQuoted(smtp.Sendmail()) + " --from ads@tolvera.example";
     EXPECT_EQ(RunWithInput(command, ""), 0) << command;
   }
 

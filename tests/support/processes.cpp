@@ -15,8 +15,16 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 
-std::string ShellQuoted(const fs::path& path) {
-  return "'" + path.string() + "'";
+std::string ShellQuoted(const fs::path& word) {
+  std::string quoted = "'";
+  for (const char ch : word.string()) {
+    if (ch == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += ch;
+    }
+  }
+  return quoted + "'";
 }
 
 Ran RunShell(const std::string& command) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-// A path in single quotes for a shell line (test paths hold no quote).
-std::string ShellQuoted(const std::filesystem::path& path);
+// A path or any other word in single quotes for a shell line.
+std::string ShellQuoted(const std::filesystem::path& word);
 
 // A shell line run to its end: its exit status and what it wrote on
 // standard output and error.
