@@ -61,15 +61,6 @@ void WriteFullDatabase(const fs::path& directory) {
   WriteFileBytes(directory / kCustomerFile, records);
 }
 
-// Starts the entry `down` rows below the first of a menu.
-void StartEntry(PtyTerminal& terminal, const char* letter, const char* entry, int down) {
-  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
-  terminal.Type(letter);
-  ASSERT_TRUE(terminal.WaitForText(entry)) << terminal.ScreenUtf8();
-  for (int i = 0; i < down; ++i) terminal.Type(term_keys::kDown);
-  terminal.Type(term_keys::kEnter);
-}
-
 double SecondsSince(Steady::time_point start) {
   return std::chrono::duration<double>(Steady::now() - start).count();
 }
@@ -87,7 +78,7 @@ class LiveScreenEndToEnd : public ::testing::Test {
 // operation writes it and then works without a single key poll.
 TEST_F(LiveScreenEndToEnd, PagesMessageStandsWhileThePagesAreMade) {
   PtyTerminal terminal({.directory = dir.Path()});
-  StartEntry(terminal, "W", " Make HTML Advertising Code ", 1);
+  StartMenuEntry(terminal, "W", " Make HTML Advertising Code ", 1);
   const auto start = Steady::now();
   ASSERT_TRUE(terminal.WaitForTextAt(12, 23, "Making HTML Code and Database Code")) << terminal.ScreenUtf8();
   const double shown = SecondsSince(start);
@@ -105,7 +96,7 @@ TEST_F(LiveScreenEndToEnd, PagesMessageStandsWhileThePagesAreMade) {
 // Maintenance shows each of its two messages while its pass runs.
 TEST_F(LiveScreenEndToEnd, MaintenanceMessagesStandWhileItRuns) {
   PtyTerminal terminal({.directory = dir.Path()});
-  StartEntry(terminal, "W", " Run Maintenance ", 2);
+  StartMenuEntry(terminal, "W", " Run Maintenance ", 2);
   ASSERT_TRUE(terminal.WaitForTextAt(12, 23, "Running Subscriber Database Maintenance")) << terminal.ScreenUtf8();
   ASSERT_TRUE(terminal.WaitForTextAt(12, 20, "Running Customer Database Maintenance")) << terminal.ScreenUtf8();
   ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine, std::chrono::minutes(5))) << terminal.ScreenUtf8();
@@ -157,7 +148,7 @@ TEST(LiveScreenScanEndToEnd, ProgressGrowsWhileALargeFolderIsScanned) {
   WriteFileBytes(mail / "tolvera.pmm", folder);
 
   PtyTerminal terminal({.directory = dir.Path()});
-  StartEntry(terminal, "I", " Scan MSG Base & Import Data ", 0);
+  ChooseScanAndImport(terminal);
   // Some frame shows the bar begun but not yet full.
   ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cell(19, 8).ch == 0xDB && terminal.Cell(19, 73).ch != 0xDB; }))
       << terminal.ScreenUtf8();

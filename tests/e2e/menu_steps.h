@@ -10,6 +10,16 @@ inline constexpr const char* kStatusLine =
 inline constexpr const char* kGeneralSettings = "  General Settings        ";
 inline constexpr const char* kPegasusField = " Pegasus Mail Path > ";
 
+// From the main screen: opens the menu of the highlighted `letter` and starts
+// the entry `down` rows below its first, which is `entry`.
+inline void StartMenuEntry(PtyTerminal& terminal, const char* letter, const char* entry, int down) {
+  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
+  terminal.Type(letter);
+  ASSERT_TRUE(terminal.WaitForText(entry)) << terminal.ScreenUtf8();
+  for (int i = 0; i < down; ++i) terminal.Type(term_keys::kDown);
+  terminal.Type(term_keys::kEnter);
+}
+
 // From the main screen to the settings form by the menu's text alone, so
 // that it works in any colours.
 inline void OpenGeneralSettings(PtyTerminal& terminal) {
@@ -23,10 +33,7 @@ inline void OpenGeneralSettings(PtyTerminal& terminal) {
 
 // From the main screen to the customer browser at the first record.
 inline void BrowseFromTheFirstCustomer(PtyTerminal& terminal) {
-  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
-  terminal.Type("A");
-  ASSERT_TRUE(terminal.WaitForText("Browse/Delete/Validate Customers")) << terminal.ScreenUtf8();
-  terminal.Type(term_keys::kEnter);
+  ASSERT_NO_FATAL_FAILURE(StartMenuEntry(terminal, "A", "Browse/Delete/Validate Customers", 0));
   ASSERT_TRUE(terminal.WaitForText("Enter Record Number to Begin: ")) << terminal.ScreenUtf8();
   terminal.Type("1");
   terminal.Type(term_keys::kEnter);
@@ -48,8 +55,5 @@ inline void QuitFromHelpMenu(PtyTerminal& terminal) {
 
 // From the main screen: Import / Export, its first entry.
 inline void ChooseScanAndImport(PtyTerminal& terminal) {
-  ASSERT_TRUE(terminal.WaitForText("Import")) << terminal.ScreenText();
-  terminal.Type("I");
-  ASSERT_TRUE(terminal.WaitForText(" Scan MSG Base & Import Data ")) << terminal.ScreenText();
-  terminal.Type(term_keys::kEnter);
+  StartMenuEntry(terminal, "I", " Scan MSG Base & Import Data ", 0);
 }
