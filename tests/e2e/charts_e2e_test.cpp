@@ -30,12 +30,19 @@ struct ChartCase {
 
 class ChartsEndToEnd : public ::testing::TestWithParam<ChartCase> {};
 
-const std::vector<std::string> kBarLabels = {
-    "NUMBER OF CURRENT ADS PER CATEGORY", "A - Boats", "B - Cars", "C - Homes", "O -", "# -",
-    "Press any key to continue..."};
-const std::vector<std::string> kPieLabels = {
-    "MONTHLY DATABASE STATISTICS", "Current Money Earned", "Monthly in  Database", "Number of Ads Per",
-    "Month in Database",           "January   = 1",        "December  =   $ 12.5", "Press any key to continue..."};
+const ChartCase kBarGraph{"BarGraph",
+                          " Bar Graph Total Ads and Type    ",
+                          1,
+                          "barchart.png",
+                          {"NUMBER OF CURRENT ADS PER CATEGORY", "A - Boats", "B - Cars", "C - Homes", "O -", "# -",
+                           "Press any key to continue..."}};
+const ChartCase kPieChart{
+    "PieChart",
+    " Monthly Summaries (Pie Chart)   ",
+    2,
+    "piechart.png",
+    {"MONTHLY DATABASE STATISTICS", "Current Money Earned", "Monthly in  Database", "Number of Ads Per",
+     "Month in Database", "January   = 1", "December  =   $ 12.5", "Press any key to continue..."}};
 
 CustomerRecord SoldAd(const std::string& category, JulianDay entered) {
   using R = CustomerRecord;
@@ -116,11 +123,8 @@ TEST_P(ChartsEndToEnd, ShowSaveAndReturn) {
   QuitFromHelpMenu(terminal);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AccountingCharts, ChartsEndToEnd,
-    ::testing::Values(ChartCase{"BarGraph", " Bar Graph Total Ads and Type    ", 1, "barchart.png", kBarLabels},
-                      ChartCase{"PieChart", " Monthly Summaries (Pie Chart)   ", 2, "piechart.png", kPieLabels}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(AccountingCharts, ChartsEndToEnd, ::testing::Values(kBarGraph, kPieChart),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 namespace {
 
@@ -165,11 +169,7 @@ TEST_P(ChartsInTmux, LabelsReadInThePane) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AccountingCharts, ChartsInTmux,
-                         ::testing::Combine(::testing::Values(ChartCase{"BarGraph", " Bar Graph Total Ads and Type    ",
-                                                                        1, "barchart.png", kBarLabels},
-                                                              ChartCase{"PieChart", " Monthly Summaries (Pie Chart)   ",
-                                                                        2, "piechart.png", kPieLabels}),
-                                            ::testing::Values(35, 25)),
+                         ::testing::Combine(::testing::Values(kBarGraph, kPieChart), ::testing::Values(35, 25)),
                          [](const auto& test) {
                            return std::string(std::get<0>(test.param).name) + std::to_string(std::get<1>(test.param)) +
                                   "Rows";
