@@ -18,6 +18,7 @@
 #include "data/julian_day.h"
 #include "data/line_file.h"
 #include "data/text_rules.h"
+#include "mailbridge/decoded_text.h"
 #include "mailimport/import_submissions.h"
 #include "mailimport/scan_mail_folder.h"
 #include "mailing/send_new_ads.h"
@@ -53,34 +54,19 @@ std::string Shown(std::string_view pcText) {
   return text;
 }
 
-// Undoes quoted-printable (soft line breaks and "=XX") in LF-ended text.
-std::string QuotedPrintableDecoded(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '=') {
-      out += text[i];
-    } else if (i + 1 < text.size() && text[i + 1] == '\n') {
-      i += 1;
-    } else if (i + 2 < text.size()) {
-      out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    }
-  }
-  return out;
+std::string WithoutCrs(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
 }
 
 struct Received {
   std::string headers, body;
 };
 
-Received SplitMessage(std::string message) {
-  message.erase(std::remove(message.begin(), message.end(), '\r'), message.end());
-  const std::size_t end = message.find("\n\n");
-  if (end == std::string::npos) return {message, ""};
-  Received received{message.substr(0, end), message.substr(end + 2)};
-  if (received.headers.find("quoted-printable") != std::string::npos)
-    received.body = QuotedPrintableDecoded(received.body);
-  return received;
+// The header, and the text as a mail reader (GMime) decodes it, LF-ended.
+Received SplitMessage(const std::string& message) {
+  const std::string lines = WithoutCrs(message);
+  return {lines.substr(0, lines.find("\n\n")), WithoutCrs(DecodedText(message))};
 }
 
 // Runs a command with `input` on its standard input; its exit status.
