@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
-#include <regex>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -119,6 +118,18 @@ PtyTerminal::PtyTerminal(const TerminalOptions& options)
     return c;
   }();
   vterm_screen_set_callbacks(screen_, &callbacks, &modes_);
+  // xterm's resize request (ESC [ 8 ; rows ; columns t), which libvterm
+  // itself leaves alone.
+  static const VTermParserCallbacks unrecognised = [] {
+    VTermParserCallbacks c{};
+    c.csi = [](const char* leader, const long args[], int count, const char* intermed, char command, void* self) {
+      if (!leader && !intermed && command == 't' && count == 3 && CSI_ARG(args[0]) == 8)
+        static_cast<PtyTerminal*>(self)->sizesRequested_.emplace_back(CSI_ARG(args[1]), CSI_ARG(args[2]));
+      return 1;
+    };
+    return c;
+  }();
+  vterm_screen_set_unrecognised_fallbacks(screen_, &unrecognised, this);
   vterm_screen_enable_altscreen(screen_, 1);
   vterm_screen_reset(screen_, 1);
 }
@@ -179,13 +190,11 @@ bool PtyTerminal::FeedOneFrame() {
   static constexpr std::string_view kFrameEnd = "\x1b[?2026l";
   const std::size_t end = unread_.find(kFrameEnd);
   const std::size_t take = end == std::string::npos ? unread_.size() : end + kFrameEnd.size();
+  const std::size_t requested = sizesRequested_.size();
   vterm_input_write(vterm_, unread_.data(), take);
-  static const std::regex request("\x1b\\[8;([0-9]+);([0-9]+)t");
-  const std::string fed = unread_.substr(0, take);
-  for (std::sregex_iterator match(fed.begin(), fed.end(), request), none; match != none; ++match) {
-    const int rows = std::stoi((*match)[1]), columns = std::stoi((*match)[2]);
-    sizesRequested_.emplace_back(rows, columns);
-    if (followSizeRequests_) Resize(rows, columns);
+  if (followSizeRequests_) {
+    for (std::size_t i = requested; i < sizesRequested_.size(); ++i)
+      Resize(sizesRequested_[i].first, sizesRequested_[i].second);
   }
   unread_.erase(0, take);
   return end != std::string::npos;
