@@ -123,12 +123,6 @@ TEST(RealMailSoftware, PostfixDeliversFormMailThatTheBridgeFilesFromMaildirMboxA
   }
 }
 
-std::string Utf8OfPc(const std::string& pc) {
-  std::string text;
-  for (unsigned char byte : pc) text += GlyphUtf8(byte);
-  return text;
-}
-
 struct QueueRoom {
   TempDir dir;
   fs::path queue = dir / "pmail";
@@ -189,7 +183,7 @@ TEST(RealMailSoftware, SendHandsTheQueueToMsmtpOnceEvenWhenTwoRunsMeet) {
   const std::string& message = received[0].message;
   EXPECT_NE(message.find("From: office@boats.example\r\n"), std::string::npos) << message;
   EXPECT_NE(message.find("Content-Type: text/plain; charset=UTF-8"), std::string::npos) << message;
-  EXPECT_EQ(DecodedText(message), Utf8OfPc(body.substr(0, body.size() - 2)) + "\r\n");
+  EXPECT_EQ(DecodedText(message), Cp437TextToUtf8(body));
   EXPECT_EQ(DecodedText(message),
             "Gr\xC3\xB6\xC3\x9F"
             "e 5, tr\xC3\xA8s bon \xC3\xA9tat\r\n");
