@@ -3,15 +3,12 @@
 // tmux and GNU screen (when installed), twenty presses of each. The time is
 // from writing the key to the first byte of the program's answer.
 #include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -20,6 +17,7 @@
 
 #include "bench_files.h"
 #include "data/layouts.h"
+#include "pty_child.h"
 
 namespace fs = std::filesystem;
 using namespace bench;
@@ -33,35 +31,17 @@ constexpr int kPresses = 20;
 class Session {
  public:
   // `end` ends the multiplexer's server, which outlives its client.
-  Session(const fs::path& directory, std::vector<std::string> command, std::string end) : end_(std::move(end)) {
-    winsize size{};
-    size.ws_row = 26;  // a multiplexer's status line leaves 25
-    size.ws_col = 80;
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      if (chdir(directory.c_str()) != 0) _exit(126);
-      setenv("TERM", "xterm-256color", 1);
-      for (const char* name : {"TMUX", "TMUX_PANE", "STY"}) unsetenv(name);
-      std::vector<char*> arguments;
-      for (std::string& argument : command) arguments.push_back(argument.data());
-      arguments.push_back(nullptr);
-      execvp(arguments[0], arguments.data());
-      _exit(127);
-    }
-  }
+  // A multiplexer's status line leaves 25 of the 26 rows.
+  Session(const fs::path& directory, std::vector<std::string> command, std::string end)
+      : end_(std::move(end)), child_(directory, std::move(command), 26, {"TMUX", "TMUX_PANE", "STY"}) {}
   ~Session() {
     if (!end_.empty() && std::system((end_ + " >/dev/null 2>&1").c_str()) != 0)
       std::printf("note: %s failed\n", end_.c_str());
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    close(master_);
   }
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
 
-  bool Started() const { return pid_ > 0; }
+  bool Started() const { return child_.Pid() > 0; }
   void Type(const std::string& bytes) {
-    if (write(master_, bytes.data(), bytes.size()) < 0) std::perror("write");
+    if (write(child_.Master(), bytes.data(), bytes.size()) < 0) std::perror("write");
   }
   // Reads until `text` was seen (or the time is up); true if it was.
   bool WaitFor(const std::string& text, std::chrono::milliseconds patience) {
@@ -96,10 +76,10 @@ class Session {
     for (;;) {
       const int left =
           static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
-      pollfd output{master_, POLLIN, 0};
+      pollfd output{child_.Master(), POLLIN, 0};
       if (poll(&output, 1, std::max(left, 0)) <= 0) return false;
       char buffer[8192];
-      const ssize_t n = read(master_, buffer, sizeof buffer);
+      const ssize_t n = read(child_.Master(), buffer, sizeof buffer);
       if (n <= 0) return false;
       std::string bytes(buffer, static_cast<std::size_t>(n));
       for (std::size_t at; (at = bytes.find("\x1b[5n")) != std::string::npos;) {
@@ -114,8 +94,7 @@ class Session {
   }
 
   std::string end_;
-  int master_ = -1;
-  pid_t pid_ = -1;
+  PtyChild child_;
   std::string seen_;
 };
 

@@ -10,10 +10,6 @@
 //  - bytes sent for start-up, a menu opening, a highlight move, a key in a
 //    field and a return to the main screen.
 #include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,6 +23,7 @@
 #include <vector>
 
 #include "bench_files.h"
+#include "pty_child.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -68,40 +65,19 @@ long long Wakeups(pid_t pid) {
 
 class Driver {
  public:
-  Driver(const fs::path& directory, const std::vector<const char*>& argv) {
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ == 0) {
-      if (chdir(directory.c_str()) != 0) _exit(126);
-      setenv("TERM", "xterm-256color", 1);
-      setenv("LANG", "C.UTF-8", 1);
-      unsetenv("LC_ALL");
-      unsetenv("COLORTERM");
-      std::vector<char*> args;
-      for (const char* arg : argv) args.push_back(const_cast<char*>(arg));
-      args.push_back(nullptr);
-      execvp(args[0], args.data());
-      _exit(127);
-    }
-  }
-  ~Driver() {
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    close(master_);
-  }
-  pid_t Pid() const { return pid_; }
+  Driver(const fs::path& directory, std::vector<std::string> command)
+      : child_(directory, std::move(command), 25, {"LANG=C.UTF-8", "LC_ALL", "COLORTERM"}) {}
+  pid_t Pid() const { return child_.Pid(); }
 
-  void Type(const std::string& bytes) { (void)!write(master_, bytes.data(), bytes.size()); }
+  void Type(const std::string& bytes) { (void)!write(child_.Master(), bytes.data(), bytes.size()); }
 
   // Reads for `wait`; answers the device attributes and status requests as
   // a terminal without pixel graphics does.
   std::size_t Read(std::chrono::milliseconds wait) {
-    pollfd output{master_, POLLIN, 0};
+    pollfd output{child_.Master(), POLLIN, 0};
     if (poll(&output, 1, static_cast<int>(wait.count())) <= 0) return 0;
     char buffer[65536];
-    const ssize_t n = read(master_, buffer, sizeof buffer);
+    const ssize_t n = read(child_.Master(), buffer, sizeof buffer);
     if (n <= 0) return 0;
     const std::string bytes(buffer, static_cast<std::size_t>(n));
     if (bytes.find("\x1b[c") != std::string::npos) Type("\x1b[?62;22c");
@@ -132,7 +108,7 @@ class Driver {
     Settle(60ms);
     const auto typed = Clock::now();
     Type(key);
-    pollfd output{master_, POLLIN, 0};
+    pollfd output{child_.Master(), POLLIN, 0};
     if (poll(&output, 1, 2000) <= 0) return 2s;
     const auto answered = Clock::now();
     Read(0ms);
@@ -143,8 +119,7 @@ class Driver {
   std::size_t Total() const { return total_; }
 
  private:
-  pid_t pid_ = -1;
-  int master_ = -1;
+  bench::PtyChild child_;
   std::string seen_;
   std::size_t total_ = 0;
 };
