@@ -1,8 +1,8 @@
 #include "mailbridge/send_queue.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -177,8 +177,10 @@ TEST(SendQueue, AHeldFileNeverReplacesOneHeldBefore) {
 
 TEST(SendQueue, AHungSendmailIsStoppedAndTheRestWaits) {
   QueueDesk desk;
-  // Hangs with a child of its own, as a sendmail waiting for a server would.
-  WriteFileBytes(desk.sendmail.program, "#!/bin/sh\nsleep 613 &\nwait\n");
+  // Hangs with a child of its own, as a sendmail waiting for a server would;
+  // the child's duration names this run, so another run's is not taken for it.
+  const std::string hang = "613." + std::to_string(getpid());
+  WriteFileBytes(desk.sendmail.program, "#!/bin/sh\nsleep " + hang + " &\nwait\n");
   desk.Queue("A.PMW", QueuedFile("a@example.com", "x\r\n"));
   desk.Queue("B.PMW", QueuedFile("b@example.com", "x\r\n"));
   SendOptions options = desk.Options();
@@ -194,7 +196,8 @@ TEST(SendQueue, AHungSendmailIsStoppedAndTheRestWaits) {
       << desk.log.str();
   EXPECT_NE(desk.log.str().find("the other 1 queued messages wait for the next run"), std::string::npos) << desk.log.str();
   // Nothing it started is left behind.
-  EXPECT_NE(std::system("pgrep -f 'sleep 61[3]' >/dev/null"), 0);
+  // (The bracket keeps pgrep from finding its own shell's command line.)
+  EXPECT_NE(std::system(("pgrep -f 'sleep 61[3]" + hang.substr(3) + "' >/dev/null").c_str()), 0);
 }
 
 TEST(SendQueue, TwoRunsAtOnceSendEachMessageOnce) {
