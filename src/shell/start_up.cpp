@@ -2,6 +2,7 @@
 
 #include "pc/pc.h"
 #include "shell/main_loop.h"
+#include "shell/settings_problems.h"
 #include "ui/popup_window.h"
 #include "ui/screen_effects.h"
 
@@ -59,5 +60,6 @@ void StartUp(Pc& pc, const OperationTable& operations) {
     NumLockWarning(pc);
     WaitKeySpinner(pc);
   }
+  ShowSettingsProblems(pc);
   MainLoop(pc, operations);
 }

@@ -57,6 +57,34 @@ TEST(StartUp, NumLockWarningScreen) {
   ExpectGoldenScreen(run.pc.screen, "num_lock_warning");
 }
 
+TEST(StartUp, LinesOfTheSettingsFileNotUnderstoodAreShownInAWindow) {
+  ShellRun run;
+  WriteFileBytes(run.dir / "tolvera.conf",
+                 "# where the pages go\n"
+                 "site-directory = www\n"
+                 "site-dir = public\n"
+                 "form-receiver\n"
+                 "sender-limit = many\n");
+  run.machine.keyboard.patience = 50;
+  ASSERT_EQ(Ending::kScriptRanOut, run.Run());
+  ExpectGoldenScreen(run.pc.screen, "settings_problems");
+}
+
+TEST(StartUp, ManyLinesNotUnderstoodAreCountedAndAKeyGoesOnToTheMenus) {
+  ShellRun run;
+  std::string text;
+  for (int i = 1; i <= 12; ++i) text += "colour" + std::to_string(i) + " = blue\n";
+  WriteFileBytes(run.dir / "tolvera.conf", text);
+  TextWatcher& watcher = run.Watch({"colour4 = blue", "colour5 = blue", "... and 8 more lines"});
+  run.machine.Type("x");  // ends the window
+  run.Quit();
+  ASSERT_EQ(Ending::kQuit, run.Run());
+  EXPECT_EQ(1, watcher.Appearances("colour4 = blue"));
+  EXPECT_EQ(0, watcher.Appearances("colour5 = blue"));
+  EXPECT_EQ(1, watcher.Appearances("... and 8 more lines"));
+  EXPECT_EQ(ReadFileBytes(run.dir / "tolvera.conf"), text);  // never written
+}
+
 TEST(MainLoop, StartNoticeWithOnlineHelp) {
   ShellRun run;
   run.Settings('n', 'Y');
