@@ -7,6 +7,7 @@
 namespace {
 
 // Written once, before the first ad of the category.
+// clang-format off
 constexpr TemplateLine kHeader[] = {
     {"", R"~(<html>)~"},
     {"", R"~(<head>)~"},
@@ -19,27 +20,29 @@ constexpr TemplateLine kHeader[] = {
     {"", R"~(<FORM ACTION="mailto:{MailTo}" METHOD=POST onSubmit="return confirm('Your Subscription is being sent to {MailShown}')" >)~"},
     {"", R"~( <p><INPUT TYPE="hidden" NAME="TOLVERA"VALUE="SUBSCRIBE">)~"},
     {"", R"~( <p><INPUT TYPE="hidden" NAME="SUBSCRIBED"VALUE="{CategoryKey}">)~"},
-    {"", R"~( <p><center><b><i><font color=red>Subscribe to Receive New Ads This Category by Email</i></i></center></b>)~"},
+    {"", R"~( <p><center><b><i><font color=red>Subscribe to Receive New Ads This Category by Email</font></i></b></center>)~"},
     {"", R"~( <p><center>To Unsubscribe send email to <a href="mailto:{MailLink}">{MailLink}</a>.)~"},
     {"", R"~( <p><pre>Email Address: <INPUT TYPE="text"NAME="EMAIL"SIZE=30> <INPUT TYPE="submit"VALUE="Subscribe"></pre></center>)~"},
     {"", R"~( </FORM>)~"},
     {"", R"~(<p>)~"},
     {"", R"~(<br>)~"},
-    {"", R"~(<hr>)~"},
+    {"", R"~(<hr></center>)~"},
 };
+// clang-format on
 
 // One block per published ad. "picture": the ad's picture address is longer
 // than 2 characters and the pages show pictures; "adtext": the ad's text file
 // exists; "request": its auto-responder file exists and the pages offer it.
+// clang-format off
 constexpr TemplateLine kAdBlock[] = {
     {"", R"~(<br>)~"},
-    {"", R"~(</center>)~"},
+    {"", ""},
     {"picture", R"~(<IMG SRC="{Picture}" HEIGHT = 50 WIDTH = 50 >)~"},
     {"adtext", R"~(<a name="{RecordNumber}"></a>)~"},
     {"adtext", R"~(<b>Name:</b><i> {AdName30}</i><br>)~"},
     {"adtext", R"~(<b>Email:</b><i> {Email30}</i><br>)~"},
     {"adtext", R"~(<b>From:</b><i> {City}, {State5}</i><br>)~"},
-    {"adtext", R"~(<b>Date:</b><i><font color=green> {Date}</i></font><br><br>)~"},
+    {"adtext", R"~(<b>Date:</b><i><font color=green> {Date}</font></i><br><br>)~"},
     {"adtext", R"~(<center>)~"},
     {"adtext", R"~(<tt>{TextLine}</tt>)~"},
     {"adtext", R"~(</center>)~"},
@@ -48,20 +51,23 @@ constexpr TemplateLine kAdBlock[] = {
     {"request", R"~(<FORM ACTION="mailto:{MailTo}" METHOD=POST onSubmit="return confirm('Your Request is being sent to {MailShown}')" >)~"},
     {"request", R"~( <p><INPUT TYPE="hidden" NAME="TOLVERA"VALUE="SENDINFO">)~"},
     {"request", R"~( <p><INPUT TYPE="hidden" NAME="AUTOFILE"VALUE="{AutoFileName}">)~"},
-    {"request", R"~( <p><center><b><i>More Information on This Ad can be Sent to you via Email</i></i></center><br>)~"},
+    {"request", R"~( <p><center><b><i>More Information on This Ad can be Sent to you via Email</i></b></center><br>)~"},
     {"request", R"~( <p><PRE>Email Address: <INPUT TYPE="text"NAME="EMAIL"SIZE=30> <INPUT TYPE="submit"VALUE="Request Information"></pre>)~"},
     {"request", R"~(</FORM>)~"},
     {"request", R"~(<p>)~"},
     {"request", R"~(<br></center>)~"},
     {"", R"~(<br><hr>)~"},
 };
+// clang-format on
 
 // Closes every category page that exists at the end of a run.
+// clang-format off
 constexpr TemplateLine kFooter[] = {
     {"", R"~(<br><font size=-1 color=aquamarine><center>Via Zodurode Tolvera WWW Classified Ads Program<br>)~"},
-    {"", R"~(</font></center><br><br>)~"},
+    {"", R"~(</center></font><br><br>)~"},
     {"", R"~(<font color=cadet blue><a href="tolvera.htm"> Return To Tolvera Main Menu</a></font>)~"},
 };
+// clang-format on
 
 }  // namespace
 

@@ -4,31 +4,33 @@ namespace {
 
 // "morph" and "find": that search page exists. The category lines list every
 // category page that exists, in slot order.
+// clang-format off
 constexpr TemplateLine kIndexPage[] = {
     {"", R"~(<html>)~"},
     {"", R"~(<head>)~"},
     {"", R"~(<title>{Title}</title>)~"},
     {"", R"~(</head>)~"},
     {"gif", R"~(<center><img src="{GifName}"></center><br>)~"},
-    {"", R"~(<center><h1><u>{Title}<u></h1></center>)~"},
+    {"", R"~(<center><h1><u>{Title}</u></h1></center>)~"},
     {"", R"~(<br>)~"},
     {"", R"~(<p>)~"},
     {"morph", R"~(<li><i><a href="morph.htm"> Search Classified Ads using JavaScript</a></i><br>)~"},
     {"find", R"~(<li><i><a href="find.htm"> Search Classified Ads Using Browser Find Function</a></i><br>)~"},
     {"", R"~(<li><b><a href="inform.htm"> Enter A Classified Ad</a></b><br>)~"},
     {"", R"~(<hr><br>)~"},
-    {"", R"~(<p><b><center>PLEASE SELECT ADVERTISING CLASSIFICATION TO VIEW BELOW</center></b><br>)~"},
+    {"", R"~(<p></p><b><center>PLEASE SELECT ADVERTISING CLASSIFICATION TO VIEW BELOW</center></b><br>)~"},
     {"", R"~(<li><b><a href="{PageName}">{CategoryKey}</a></b><br>)~"},
     {"", R"~(<p><br><br><hr>)~"},
     {"", R"~(Direct Questions and Comments to <a href="mailto:{MailLink}">{MailLink}</a>.<br>)~"},
     {"", R"~(<font size=-1 color=aquamarine><center>Via Zodurode Tolvera WWW Classified Ads Program<br>)~"},
-    {"", R"~(</font></center><br><br>)~"},
+    {"", R"~(</center></font><br><br>)~"},
     {"disclaimer", R"~(<hr><center>)~"},
     {"disclaimer", R"~(<font size = -1>)~"},
     {"disclaimer", R"~({DisclaimerLine}<br>)~"},
     {"disclaimer", R"~(</font></center>)~"},
     {"disclaimer", R"~(<p><br><hr>)~"},
 };
+// clang-format on
 
 }  // namespace
 

@@ -10,6 +10,7 @@ constexpr const char* kFormPage = "inform.htm";
 
 // The advertiser and payment part. "card": American Express or Visa is
 // accepted; the payment lines need "commercial" as well.
+// clang-format off
 constexpr TemplateLine kFormTop[] = {
     {"", R"~(<html>)~"},
     {"", R"~(<head>)~"},
@@ -33,11 +34,11 @@ constexpr TemplateLine kFormTop[] = {
     {"", R"~(<br>)~"},
     {"display", R"~(<pre><b><tt>)~"},
     {"display", R"~({DisplayLine})~"},
-    {"display", R"~(</pre></b></tt><hr>)~"},
+    {"display", R"~(</tt></b></pre><hr>)~"},
     {"", R"~(<p>)~"},
     {"", R"~(<FORM ACTION="mailto:{MailTo}" METHOD=POST onSubmit="return confirm('Your Advertisement is being sent to {MailShown}')" >)~"},
     {"", R"~( <p><INPUT TYPE="hidden" NAME="TOLVERA"VALUE="YES">)~"},
-    {"", R"~( <p><center><b><i>Advertiser Information</i></i></center><br><br>)~"},
+    {"", R"~( <p><center><b><i>Advertiser Information</i></b></center><br><br>)~"},
     {"", R"~( <p>Email Address: <INPUT TYPE="text"NAME="EMAIL"SIZE=30>)~"},
     {"", R"~( <p>Name: <INPUT TYPE="text"NAME="ADNAME"SIZE=30>)~"},
     {"address", R"~( <p>Street Address: <INPUT TYPE="text"NAME="ADDRESS"SIZE=30>)~"},
@@ -58,22 +59,24 @@ constexpr TemplateLine kFormTop[] = {
     {"commercial cash", R"~(<INPUT TYPE="radio"NAME="PAYMENT"VALUE="CASH" > Cash)~"},
     {"commercial amex", R"~(<INPUT TYPE="radio"NAME="PAYMENT"VALUE="AMERICANEXPRESS" > American Express)~"},
     {"commercial visa", R"~(<INPUT TYPE="radio"NAME="PAYMENT"VALUE="VISA" > Visa)~"},
-    {"commercial onlinechecks", R"~(<INPUT TYPE="radio"NAME="PAYMENT"VALUE="ONLINECHECK" > Online Check</center>)~"},
+    {"commercial onlinechecks", R"~(<INPUT TYPE="radio"NAME="PAYMENT"VALUE="ONLINECHECK" > Online Check)~"},
     {"commercial", R"~( </menu></center>)~"},
     {"commercial", R"~(<p><br>)~"},
-    {"commercial card", R"~(<center><b>If paying by Credit Card Please Fill out the Information Below:<br></b>)~"},
+    {"commercial card", R"~(<center><b>If paying by Credit Card Please Fill out the Information Below:<br></b></center>)~"},
     {"commercial card", R"~( <p><center>Credit Card #: <INPUT TYPE="text"NAME="CARDNUMBER"SIZE=20>)~"},
     {"commercial card", R"~( Expiration Date: <INPUT TYPE="text"NAME="EXPIRE"SIZE=10></center>)~"},
-    {"commercial onlinechecks", R"~(<br><center><b>If paying by Online Check Please Fill out the Information Below:</center><br></b>)~"},
+    {"commercial onlinechecks", R"~(<br><center><b>If paying by Online Check Please Fill out the Information Below:</b></center><br>)~"},
     {"commercial onlinechecks", R"~( <p>Check Routing #: <INPUT TYPE="text"NAME="ROUTING"SIZE=25>)~"},
     {"commercial onlinechecks", R"~( <p>Name & Address of Bank: <INPUT TYPE="text"NAME="BANKNAME"SIZE=50>)~"},
 };
+// clang-format on
 
 // The category list, keywords, texts and the closing lines. The list names
 // slot 1 always and every later slot with a name of 2 characters or more.
+// clang-format off
 constexpr TemplateLine kFormBottom[] = {
     {"", R"~(<p><br>)~"},
-    {"", R"~( <p><B><center>Please Select Advertisement Category from List Below:</B><BR><br>)~"},
+    {"", R"~( <p></p><B><center>Please Select Advertisement Category from List Below:</center></B><BR><br>)~"},
     {"", R"~( <p><SELECT NAME="CATEGORY">)~"},
     {"", R"~(  <OPTION SELECTED> {FirstCategory})~"},
     {"", R"~(        <OPTION> {CategoryName})~"},
@@ -83,12 +86,12 @@ constexpr TemplateLine kFormBottom[] = {
     {"", R"~( <p><center>1. <INPUT TYPE="text"NAME="KEY1"SIZE=15> 2. <INPUT TYPE="text"NAME="KEY2"SIZE=15>)~"},
     {"", R"~( 3. <INPUT TYPE="text"NAME="KEY3"SIZE=15></center>)~"},
     {"", R"~(<p><br>)~"},
-    {"", R"~(<p><B>Please Enter your Advertisement Below (rows = {AdRows3}columns = {AdColumns3}))~"},
+    {"", R"~(<p><B>Please Enter your Advertisement Below (rows = {AdRows3}columns = {AdColumns3})</B>)~"},
     {"", R"~(<p><TEXTAREA name="ADVERTISEMENT"rows={AdRows} cols={AdColumns}></TEXTAREA><p>)~"},
     {"", R"~(<p><br>)~"},
     {"autoresponder", R"~(You may have an AutoResponder for this Ad.  When Someone Clicks the<br>)~"},
     {"autoresponder", R"~('INFORMATION' Button to an Ad text you enter below will be emailed to them.<br>)~"},
-    {"autoresponder", R"~(<p><B>Please Enter your AutoResponse (if any) Below (rows = {AutoRows3}columns = {AutoColumns3}))~"},
+    {"autoresponder", R"~(<p><B>Please Enter your AutoResponse (if any) Below (rows = {AutoRows3}columns = {AutoColumns3})</B>)~"},
     {"autoresponder", R"~(<p><br><TEXTAREA name="AUTORESPOND"rows={AutoRows} cols={AutoColumns}></TEXTAREA><p>)~"},
     {"autoresponder", R"~(<p><br>)~"},
     {"disclaimer", R"~(<hr><center>)~"},
@@ -101,11 +104,12 @@ constexpr TemplateLine kFormBottom[] = {
     {"", R"~(<p>)~"},
     {"", R"~(<br>)~"},
     {"", R"~(<center><font size = -1 color=blue>Via Zodurode Tolvera Version 1.0 WWW Classified Ads Program<br>)~"},
-    {"", R"~(</center></font><br>)~"},
+    {"", R"~(</font></center><br>)~"},
     {"", R"~(<font color=cool copper><a href="tolvera.htm"> Return To Tolvera Main Menu</a></font>)~"},
     {"", R"~(</body>)~"},
     {"", R"~(</html>)~"},
 };
+// clang-format on
 
 void AddTopValues(PageValues& values, Disk& disk, const ConfigRecord& config) {
   using C = ConfigRecord;

@@ -6,6 +6,7 @@
 namespace {
 
 // find.htm: a plain list to search with the browser's own find command.
+// clang-format off
 constexpr TemplateLine kFindHeader[] = {
     {"", R"~(<HTML>)~"},
     {"", R"~(<HEAD>)~"},
@@ -14,17 +15,21 @@ constexpr TemplateLine kFindHeader[] = {
     {"", R"~(This document contains KeyWords to Ads entered.  Use the 'FIND' Option on <br>)~"},
     {"", R"~(Your Browser to Search for a KeyWord.<br><br>)~"},
 };
+// clang-format on
 
+// clang-format off
 constexpr TemplateLine kFindEntry[] = {
     {"", R"~({Key1_15} {Key2_15} {Key3_15}<br>)~"},
     {"", R"~(Name: {AdName30}<br>)~"},
     {"", R"~(Date: {Date}<br>)~"},
     {"", R"~(Category: {Category30}<br>)~"},
-    {"", R"~(<a href="{PageName}#{RecordNumber}"> Goto Ad </a></td></tr><br><br>)~"},
+    {"", R"~(<a href="{PageName}#{RecordNumber}"> Goto Ad </a><br><br>)~"},
 };
+// clang-format on
 
 // morph.htm: the same facts as script arrays; the script asks for a keyword
 // and lists the ads whose keywords hold it.
+// clang-format off
 constexpr TemplateLine kMorphHeader[] = {
     {"", R"~(<HTML>)~"},
     {"", R"~(<HEAD>)~"},
@@ -71,7 +76,9 @@ constexpr TemplateLine kMorphHeader[] = {
     {"", R"~(urlarray = new makearray(linksize);)~"},
     {"", R"~(var arraycount=0)~"},
 };
+// clang-format on
 
+// clang-format off
 constexpr TemplateLine kMorphEntry[] = {
     {"", R"~(arraycount += 1)~"},
     {"", R"~(key1array[arraycount] ="{Key1}")~"},
@@ -82,7 +89,9 @@ constexpr TemplateLine kMorphEntry[] = {
     {"", R"~(categoryarray[arraycount] = "{Category}")~"},
     {"", R"~(urlarray[arraycount] = "{PageName}#{RecordNumber}")~"},
 };
+// clang-format on
 
+// clang-format off
 constexpr TemplateLine kMorphFooter[] = {
     {"", R"~(linksize=arraycount;)~"},
     {"", R"~(function showall(linkobj)  {)~"},
@@ -128,6 +137,7 @@ constexpr TemplateLine kMorphFooter[] = {
     {"", R"~(</BODY>)~"},
     {"", R"~(</HTML>)~"},
 };
+// clang-format on
 
 // A keyword for the script: a blank one still has to show in the list.
 std::string ScriptKeyword(std::string_view stored) {

@@ -6,6 +6,7 @@
 #include "pc/dos_error.h"
 #include "pc/headless.h"
 #include "support/golden_files.h"
+#include "support/html5_check.h"
 #include "support/test_support.h"
 #include "web/make_classified_pages.h"
 #include "web/page_fixture.h"
@@ -27,6 +28,7 @@ TEST(ClassifiedPages, AllSettingsOnGivesTheGoldenPagesAndASecondRunTheSameFiles)
 
   MakeClassifiedPages(machine.pc);
   golden::ExpectFolderMatches(dir.Path(), "web/pages_all_settings", ".htm");
+  html5::ExpectCleanPages(dir.Path());
   EXPECT_EQ(RowText(machine.pc.screen, 12, 23, 56), "Making HTML Code and Database Code");
   EXPECT_EQ(machine.pc.screen.Get(12, 23).attr, 0x0E);
   // The colours are set before the screen is cleared.
@@ -51,6 +53,7 @@ TEST(ClassifiedPages, SettingsOffLeaveOutPicturesRequestsAndSearchPagesAndRemove
 
   MakeClassifiedPages(machine.pc);
   golden::ExpectFolderMatches(dir.Path(), "web/pages_plain", ".htm");
+  html5::ExpectCleanPages(dir.Path());
 }
 
 TEST(ClassifiedPages, WithoutValidatedAdsTheSearchPagesHoldOnlyTheirFixedParts) {
@@ -66,6 +69,7 @@ TEST(ClassifiedPages, WithoutValidatedAdsTheSearchPagesHoldOnlyTheirFixedParts) 
     }
     MakeClassifiedPages(machine.pc);
     golden::ExpectFolderMatches(dir.Path(), "web/pages_no_ads", ".htm");
+    html5::ExpectCleanPages(dir.Path());
   }
 }
 
@@ -174,6 +178,7 @@ TEST(ClassifiedPages, PcCharactersAreWrittenAsTheirUnicodeCharactersInPlainAscii
 
   MakeClassifiedPages(machine.pc);
   golden::ExpectFolderMatches(dir.Path(), "web/pages_pc_characters", ".htm");
+  html5::ExpectCleanPages(dir.Path());
   for (const std::string& page : golden::FilesEndingIn(dir.Path(), ".htm")) ExpectPlainAscii(dir / page);
   // Each placeholder once, in markup and in the script.
   const std::vector<std::string> page = ReadLines(machine.pc.disk, "1.htm");
@@ -189,6 +194,18 @@ TEST(ClassifiedPages, PcCharactersAreWrittenAsTheirUnicodeCharactersInPlainAscii
   EXPECT_NE(std::find(morph.begin(), morph.end(), "adnamearray[arraycount] =\"\\u00C4ke \\u00D6stberg &lt;\\u00F6&gt;\""),
             morph.end());
   EXPECT_NE(std::find(morph.begin(), morph.end(), "categoryarray[arraycount] = \"GR\\u00D6\\u00DFE\""), morph.end());
+}
+
+// The parser check itself: a page that nests tags wrongly is reported.
+TEST(ClassifiedPages, TheHtml5CheckReportsMisnestedAndUnclosedTags) {
+  TempDir dir;
+  WriteFileBytes(dir / "bad.htm", "<html><body><b><i>text</b></i><center>open\r\n");
+  const std::vector<std::string> faults = html5::Faults({dir / "bad.htm"});
+  // The two misnested end tags and the center left open; the missing doctype is allowed.
+  ASSERT_EQ(faults.size(), 3u) << ::testing::PrintToString(faults);
+  EXPECT_NE(faults[0].find("adoption-agency"), std::string::npos);
+  EXPECT_NE(faults[1].find("adoption-agency"), std::string::npos);
+  EXPECT_NE(faults[2].find("expected-closing-tag-but-got-eof"), std::string::npos);
 }
 
 }  // namespace

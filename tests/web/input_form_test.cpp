@@ -6,6 +6,7 @@
 #include "pc/dos_error.h"
 #include "pc/headless.h"
 #include "support/golden_files.h"
+#include "support/html5_check.h"
 #include "support/test_support.h"
 #include "web/make_input_form.h"
 #include "web/page_fixture.h"
@@ -42,7 +43,7 @@ void WriteFormInputs(const TempDir& dir, Disk& disk, const Values& switches, Ope
   WriteConfig(disk, FormValues(switches));
   WriteCategories(disk, {{3, "BOATS"}, {5, "TV"}, {6, "X"}});
   if (files.gif) WriteFileBytes(dir / "logo.gif", "GIF89a");
-  if (files.display) WriteTextFile(dir / "display.txt", {"Ads run for 30 days & are <free>."});
+  if (files.display) WriteTextFile(dir / "display.txt", {"Ads run for 30 days & are <i>free</i>."});
   if (files.disclaimer) WriteTextFile(dir / "disclaim.txt", {"No warranty."});
 }
 
@@ -51,6 +52,7 @@ std::vector<std::string> WriteForm(const Values& switches, OperatorFiles files =
   HeadlessPc machine(dir.Path());
   WriteFormInputs(dir, machine.pc.disk, switches, files);
   MakeInputForm(machine.pc);
+  html5::ExpectCleanPages(dir.Path());
   return ReadLines(machine.pc.disk, "inform.htm");
 }
 
@@ -94,6 +96,7 @@ TEST(InputForm, EverythingOnGivesTheGoldenPageWrittenAfresh) {
 
   MakeInputForm(machine.pc);
   golden::ExpectFileMatches(dir / "inform.htm", "web/inform_everything.htm");
+  html5::ExpectCleanPages(dir.Path());
   EXPECT_EQ(RowText(machine.pc.screen, 12, 18, 61), "Creating Advertising Input Form (INFORM.HTM)");
   EXPECT_EQ(machine.pc.screen.Get(12, 18).attr, 0x0F);
   EXPECT_EQ(RowText(machine.pc.screen, 11), std::string(80, ' '));
@@ -102,7 +105,8 @@ TEST(InputForm, EverythingOnGivesTheGoldenPageWrittenAfresh) {
   EXPECT_EQ(machine.keyboard.Pending(), 1u);
 
   const std::vector<std::string> lines = ReadLines(machine.pc.disk, "inform.htm");
-  EXPECT_EQ(LinesByNumber(lines)[68].at(0), "<p><B>Please Enter your Advertisement Below (rows =  10columns = 60 )");
+  EXPECT_EQ(LinesByNumber(lines)[68].at(0),
+            "<p><B>Please Enter your Advertisement Below (rows =  10columns = 60 )</B>");
   EXPECT_EQ(LinesByNumber(lines)[69].at(0), "<p><TEXTAREA name=\"ADVERTISEMENT\"rows=10 cols=60></TEXTAREA><p>");
 }
 
@@ -119,6 +123,7 @@ TEST(InputForm, AFreeServiceWithEverythingOffHasOnlyTheFixedLines) {
   WriteCategories(machine.pc.disk, {{3, "BOATS"}, {5, "TV"}, {6, "X"}});
   MakeInputForm(machine.pc);
   golden::ExpectFileMatches(dir / "inform.htm", "web/inform_free.htm");
+  html5::ExpectCleanPages(dir.Path());
 }
 
 TEST(InputForm, WithoutSettingsOrCategoriesBothFilesAreCreatedEmptyAndTheFormIsBare) {
@@ -126,6 +131,7 @@ TEST(InputForm, WithoutSettingsOrCategoriesBothFilesAreCreatedEmptyAndTheFormIsB
   HeadlessPc machine(dir.Path());
   MakeInputForm(machine.pc);
   golden::ExpectFileMatches(dir / "inform.htm", "web/inform_blank.htm");
+  html5::ExpectCleanPages(dir.Path());
   EXPECT_EQ(ReadFileBytes(dir / "config.dat"), "");
   EXPECT_EQ(ReadFileBytes(dir / "class.dat"), "");
 }

@@ -101,7 +101,7 @@ inline Values AllPageSettings() {
 
 inline void WriteOperatorFiles(const std::filesystem::path& directory) {
   WriteFileBytes(directory / "logo.gif", "GIF89a");
-  WriteTextFile(directory / "disclaim.txt", {"Ads are the advertisers' own.", "No <warranty> & no refunds."});
+  WriteTextFile(directory / "disclaim.txt", {"Ads are the advertisers' own.", "No <b>warranty</b> & no refunds."});
 }
 
 }  // namespace page_fixture
