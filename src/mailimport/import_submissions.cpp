@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "data/activity_log.h"
 #include "data/julian_day.h"
 #include "data/line_file.h"
 #include "data/numbers.h"
@@ -144,6 +145,24 @@ void WriteRequests(Disk& disk) {
   disk.SyncDirectoryOf(kPass4);
 }
 
+// The scan's line of the activity log: what pass.3 held, so that an import
+// cut off and finished later says the whole of it.
+std::string ScanSummary(Disk& disk, long replies) {
+  long submissions = 0, ads = 0, subscriptions = 0, requests = 0;
+  if (disk.Exists(kPass3)) {
+    LineReader reader(disk, kPass3);
+    for (std::string line; reader.Next(line);) {
+      ++submissions;
+      ads += IsSubmission(line, kAdMarker);
+      subscriptions += IsSubmission(line, kSubscriptionMarker);
+      requests += IsSubmission(line, kInformationMarker);
+    }
+  }
+  return CountOf(submissions, "submission") + ", " + CountOf(ads, "ad") + ", " +
+         CountOf(subscriptions, "subscription") + ", " + CountOf(requests, "request") + " imported, " +
+         CountOf(replies, "reply", "replies") + " queued";
+}
+
 int StepOrder(const std::vector<std::string>& last) {
   const std::string step = last.empty() ? "" : last[0];
   if (step == "ADS") return 1;
@@ -163,10 +182,11 @@ void ImportFromLog(Pc& pc, std::string_view mailDirectory, ProgressLog& log) {
   }
   MessageQueue replies(pc, mailDirectory, log, "REPLY");
   const long from = replies.Resume().value_or(1);
-  AnswerInformationRequests(pc, replies, from);
+  const long answered = AnswerInformationRequests(pc, replies, from);
   log.Finish();
   MarkStepFinished(pc, ImportStep::Import);
   MarkStepFinished(pc, ImportStep::Finished);
+  LogActivity(pc, "scan", ScanSummary(pc.disk, answered));
   PauseSeconds(pc, 3, false);
 }
 

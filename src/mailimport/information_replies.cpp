@@ -30,15 +30,22 @@ std::set<std::string> AutoResponderFiles(Disk& disk) {
 
 }  // namespace
 
-void AnswerInformationRequests(Pc& pc, MessageQueue& queue, long from) {
-  if (!pc.disk.Exists(kPass4)) return;
+long AnswerInformationRequests(Pc& pc, MessageQueue& queue, long from) {
+  if (!pc.disk.Exists(kPass4)) return 0;
   const std::set<std::string> known = AutoResponderFiles(pc.disk);
   LineReader requests(pc.disk, kPass4);
   std::string recipient;
   std::string requested;
+  long answered = 0;
   for (long number = 1; requests.Next(recipient) && requests.Next(requested); ++number) {
     const std::string file = TrimRight(requested);
-    if (number < from || file.empty() || !known.contains(Upper(file))) continue;
-    if (const auto lines = ReadLinesIfExists(pc.disk, file)) queue.Queue(number, QueuedMessage(recipient, *lines));
+    if (file.empty() || !known.contains(Upper(file))) continue;
+    if (number < from) {
+      answered += pc.disk.Exists(file);  // queued by the run that was cut off
+    } else if (const auto lines = ReadLinesIfExists(pc.disk, file)) {
+      queue.Queue(number, QueuedMessage(recipient, *lines));
+      ++answered;
+    }
   }
+  return answered;
 }

@@ -4,5 +4,6 @@
 
 // Answers each request of pass.4 (address, then file name), numbered from 1,
 // from request `from` on, whose file is the auto-responder file of a validated
-// ad and still exists, by queueing that file's lines to the address.
-void AnswerInformationRequests(Pc& pc, MessageQueue& queue, long from);
+// ad and still exists, by queueing that file's lines to the address. Gives
+// how many requests are answered, those before `from` included.
+long AnswerInformationRequests(Pc& pc, MessageQueue& queue, long from);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/activity_log.h"
 #include "data/layouts.h"
 #include "data/new_ads_list.h"
 #include "data/progress_log.h"
@@ -25,8 +26,9 @@ std::optional<std::vector<std::string>> PlannedBody(Disk& disk, const PlannedMes
 }
 
 // Queues the planned messages from the first one the log has not seen
-// queued; the plan goes once the last is in the queue.
-void SendPlan(Pc& pc, std::string_view mailDirectory) {
+// queued; the plan goes once the last is in the queue. Gives how many are
+// queued, those of the run that was cut off included.
+long SendPlan(Pc& pc, std::string_view mailDirectory) {
   // The plan was made from this list, which goes once the plan is in place.
   pc.disk.Delete(kListInMailing);
   ProgressLog log(pc.disk, kMailingLog);
@@ -37,7 +39,9 @@ void SendPlan(Pc& pc, std::string_view mailDirectory) {
   // once for all of them.
   std::optional<std::string> bodyAd;  // the ad fields `body` was made from
   std::optional<std::vector<std::string>> body;
-  for (long n = queue.Resume().value_or(1); n <= count; ++n) {
+  const long first = queue.Resume().value_or(1);
+  long queued = first - 1;
+  for (long n = first; n <= count; ++n) {
     const auto message = plan.ReadAs<PlannedMessage>(n);
     const std::string ad = message.Text(PlannedMessage::Category) + message.Text(PlannedMessage::AdFile) +
                            message.Text(PlannedMessage::AutoFile);
@@ -45,13 +49,20 @@ void SendPlan(Pc& pc, std::string_view mailDirectory) {
       body = PlannedBody(pc.disk, message);
       bodyAd = ad;
     }
-    if (body) queue.Queue(n, QueuedMessage(message.Text(PlannedMessage::Email), *body));
+    if (!body) continue;
+    queue.Queue(n, QueuedMessage(message.Text(PlannedMessage::Email), *body));
+    ++queued;
   }
   plan.Close();
   // Gone first: a log without its plan belongs to no mailing.
   pc.disk.Delete(kMailingPlan);
   pc.disk.SyncDirectoryOf(kMailingPlan);
   log.Finish();
+  return queued;
+}
+
+void LogMailing(Pc& pc, long queued) {
+  LogActivity(pc, "send new ads", CountOf(queued, "message") + " queued");
 }
 }  // namespace
 
@@ -61,7 +72,8 @@ void SendNewAds(Pc& pc) {
   pc.screen.WriteAt(12, 20, "Sending New Advertisements to Subscribers");
   Disk& disk = pc.disk;
   const bool work = disk.Exists(kNewAdsList) || disk.Exists(kListInMailing) || disk.Exists(kMailingPlan);
-  if (!work || !disk.Exists(kConfigFile)) return;
+  if (!disk.Exists(kConfigFile)) return;
+  if (!work) return LogMailing(pc, 0);
   const ConfigRecord config = ReadConfig(disk);
   if (const auto fault = MailDirectoryFaultOf(disk, config)) {
     ShowMailDirectoryFault(pc, *fault, "Nothing was sent; the new ads are still listed.");
@@ -70,9 +82,10 @@ void SendNewAds(Pc& pc) {
   const std::string mailDirectory = MailDirectory(config);
   FinishInterruptedValidation(disk);
   // A mailing cut off is finished first, then the ads validated since.
+  long queued = 0;
   for (;;) {
     if (disk.Exists(kMailingPlan)) {
-      SendPlan(pc, mailDirectory);
+      queued += SendPlan(pc, mailDirectory);
     } else if (disk.Exists(kListInMailing)) {
       // A log left without its plan is an earlier mailing's.
       disk.Delete(kMailingLog);
@@ -81,7 +94,7 @@ void SendNewAds(Pc& pc) {
     } else if (disk.Exists(kNewAdsList)) {
       disk.Rename(kNewAdsList, kListInMailing);
     } else {
-      return;
+      return LogMailing(pc, queued);
     }
   }
 }

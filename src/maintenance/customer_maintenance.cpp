@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/activity_log.h"
 #include "data/julian_day.h"
 #include "data/layouts.h"
 #include "data/new_ads_list.h"
@@ -13,6 +14,13 @@
 
 namespace {
 enum class Fate { Keep, Remove, Drop };
+
+// What a run did, for the activity log.
+struct Tally {
+  long archived = 0;
+  long expired = 0;
+  long removed = 0;  // every record customer.dat no longer holds
+};
 
 // Removed records take their ad files with them; records in any state other
 // than "YES" or "NO" are dropped and their files left alone.
@@ -45,19 +53,25 @@ void RunCustomerMaintenance(Pc& pc) {
   ArchiveLogWriter archive(disk);
   SurvivorWriter survivors(disk, kCustomerRebuild);
   std::vector<std::string> adFilesToDelete;
+  Tally tally;
   // The archive reads the rounded count, the rebuild whole records only.
   const long counted = customers.Count();
   const long whole = static_cast<long>(customers.LengthInBytes() / CustomerRecord::kLength);
   for (long n = 1; n <= counted; ++n) {
     const auto record = customers.ReadAs<CustomerRecord>(n);
     // Only ads already deleted when the run begins are archived.
-    if (record.UpperTrimmedText(CustomerRecord::Validated) == "DEL") archive.Add(record);
+    const bool deleted = record.UpperTrimmedText(CustomerRecord::Validated) == "DEL";
+    if (deleted) archive.Add(record);
+    tally.archived += deleted;
     if (n > whole) continue;
-    switch (FateOf(record, adDays, today)) {
+    const Fate fate = FateOf(record, adDays, today);
+    tally.removed += fate != Fate::Keep;
+    switch (fate) {
       case Fate::Keep:
         survivors.Add(record.View());
         break;
       case Fate::Remove:
+        tally.expired += !deleted;
         adFilesToDelete.push_back(record.Trimmed(CustomerRecord::AdFile));
         adFilesToDelete.push_back(record.Trimmed(CustomerRecord::AutoFile));
         break;
@@ -74,4 +88,7 @@ void RunCustomerMaintenance(Pc& pc) {
   for (const std::string& name : adFilesToDelete) {
     if (!name.empty()) disk.DeleteFile(name);
   }
+  LogActivity(pc, "maintenance",
+              CountOf(tally.archived, "ad") + " archived, " + std::to_string(tally.expired) + " expired, " +
+                  std::to_string(tally.removed) + " removed");
 }

@@ -1,5 +1,6 @@
 #include "maintenance/subscriber_maintenance.h"
 
+#include "data/activity_log.h"
 #include "data/layouts.h"
 #include "maintenance/rebuilt_file.h"
 #include "pc/pc.h"
@@ -17,10 +18,16 @@ void RunSubscriberMaintenance(Pc& pc) {
   RecordFile subscribers(disk, kSubscriberFile, SubscriberRecord::kLength);
   SurvivorWriter survivors(disk, kSubscriberRebuild);
   const long count = static_cast<long>(subscribers.LengthInBytes() / SubscriberRecord::kLength);
+  long removed = 0;
   for (long n = 1; n <= count; ++n) {
     const auto record = subscribers.ReadAs<SubscriberRecord>(n);
-    if (record.UpperTrimmedText(SubscriberRecord::Email) != "DEL") survivors.Add(record.View());
+    if (record.UpperTrimmedText(SubscriberRecord::Email) != "DEL") {
+      survivors.Add(record.View());
+    } else {
+      ++removed;
+    }
   }
   subscribers.Close();
   survivors.Commit();
+  LogActivity(pc, "maintenance", CountOf(removed, "subscription") + " removed");
 }

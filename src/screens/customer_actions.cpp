@@ -1,5 +1,6 @@
 #include "screens/customer_actions.h"
 
+#include "data/activity_log.h"
 #include "data/julian_day.h"
 #include "data/layouts.h"
 #include "data/new_ads_list.h"
@@ -9,6 +10,10 @@
 #include "ui/button_bar.h"
 
 namespace {
+void LogCustomerStep(Pc& pc, std::string_view step, int recordNumber) {
+  LogActivity(pc, step, NamedRecord(recordNumber, ReadCustomer(pc, recordNumber).Text(CustomerRecord::AdName)));
+}
+
 template <typename Change>
 void RewriteCustomer(Pc& pc, int recordNumber, Change change) {
   CustomerRecord record = ReadCustomer(pc, recordNumber);
@@ -18,10 +23,12 @@ void RewriteCustomer(Pc& pc, int recordNumber, Change change) {
 
 void DeleteCustomer(Pc& pc, int recordNumber) {
   RewriteCustomer(pc, recordNumber, [](CustomerRecord& record) { record.SetText(CustomerRecord::Validated, "DEL"); });
+  LogCustomerStep(pc, "delete", recordNumber);
 }
 
 void ValidateCustomer(Pc& pc, int recordNumber) {
   ValidateAd(pc.disk, recordNumber, static_cast<std::int32_t>(TodayJulianDay(pc)));
+  LogCustomerStep(pc, "validate", recordNumber);
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "screens/customer_record_screen.h"
 
+#include "data/activity_log.h"
 #include "data/numbers.h"
 #include "pc/pc.h"
 #include "screens/customer_file.h"
@@ -57,7 +58,10 @@ void EditRecord(Pc& pc, int recordNumber, CustomerRecord record, std::vector<std
   for (const EditedField& edited : kCustomerEditFields) fields.push_back({edited.row, edited.column, edited.length});
   const EditOutcome outcome = EditFields(pc, fields, texts, 15, 0);
   StoreCustomerEditTexts(record, texts);
-  FinishForm(pc, outcome, [&] { WriteCustomer(pc, recordNumber, record); });
+  FinishForm(pc, outcome, [&] {
+    WriteCustomer(pc, recordNumber, record);
+    LogActivity(pc, "edit", NamedRecord(recordNumber, record.Text(CustomerRecord::AdName)));
+  });
 }
 }  // namespace
 

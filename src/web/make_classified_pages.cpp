@@ -1,5 +1,6 @@
 #include "web/make_classified_pages.h"
 
+#include "data/activity_log.h"
 #include "pc/pc.h"
 #include "web/category_page.h"
 #include "web/index_page.h"
@@ -80,11 +81,14 @@ void MakeClassifiedPages(Pc& pc) {
   if (find) find->Close();
   disk.Delete(kIndexPage);
   AppendPageLines(disk, kIndexPage, IndexPageLines(disk, site, slots));
+  long written = 1 + (find ? 1 : 0) + (morph ? 1 : 0);  // the index page and the search pages
   for (int slot = 1; slot <= CategoryTable::kCategories; ++slot) {
     if (!disk.Exists(PageName(slot))) continue;
     OpenPage& page = pages[slot];
     if (!page) page.emplace(disk, PageName(slot));
     WriteBlock(*page, CategoryPageFooter(), site);
     page->Close();
+    ++written;
   }
+  LogActivity(pc, "pages", CountOf(written, "file") + " written");
 }

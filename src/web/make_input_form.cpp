@@ -1,5 +1,6 @@
 #include "web/make_input_form.h"
 
+#include "data/activity_log.h"
 #include "pc/pc.h"
 #include "web/page_file.h"
 #include "web/site_values.h"
@@ -169,4 +170,5 @@ void MakeInputForm(Pc& pc) {
   AppendPageLines(disk, kFormPage, ExpandTemplate(kFormTop, values));
   AddBottomValues(values, config, ReadPageCategories(disk));
   AppendPageLines(disk, kFormPage, ExpandTemplate(kFormBottom, values));
+  LogActivity(pc, "input form", std::string(kFormPage) + " written");
 }

@@ -18,10 +18,14 @@ TEST(ActivityLog, LinesCarryTheTimeTheStepAndTheTextAsUtf8) {
       {{2027, 1, 2, 17, 30, 5, 999}, "scan", "12 submissions", "2027-01-02 17:30:05 scan: 12 submissions\n"},
       {{1996, 12, 31, 0, 0, 0, 0}, "pages", "34 files written", "1996-12-31 00:00:00 pages: 34 files written\n"},
       // The PC's letters as the Linux tools read them.
-      {{2027, 1, 2, 9, 5, 0, 0}, "validate", NamedRecord(3, "Fahrr\x84" "der M\x81ller   "),
+      {{2027, 1, 2, 9, 5, 0, 0},
+       "validate",
+       NamedRecord(3, "Fahrr\204der M\201ller   "),
        "2027-01-02 09:05:00 validate: record 3 \"Fahrräder Müller\"\n"},
       // Control bytes in a name are the PC's glyphs, so a line stays one line.
-      {{2027, 1, 2, 9, 5, 0, 0}, "delete", NamedRecord(12, "A\r\nB\tC"),
+      {{2027, 1, 2, 9, 5, 0, 0},
+       "delete",
+       NamedRecord(12, "A\r\nB\tC"),
        "2027-01-02 09:05:00 delete: record 12 \"A♪◙B○C\"\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(ActivityLine(c.time, c.step, c.text), c.line) << c.line;

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "data/activity_log.h"
 #include "mailimport/import_submissions.h"
 #include "mailimport/scan_desk.h"
 #include "mailimport/scan_mail_folder.h"
@@ -92,6 +93,8 @@ std::vector<std::string> Leftovers(const ScanDesk& desk) {
   for (const auto& directory : {desk.dir.Path(), desk.mailDirectory}) {
     for (const auto& entry : fs::directory_iterator(directory)) {
       const std::string name = entry.path().filename().string();
+      // The activity log stays; the work logs go with their run.
+      if (name == kActivityLogFile) continue;
       if (name.ends_with(".TMP") || name.ends_with(".$$$") || name.ends_with(".log")) names.push_back(name);
     }
   }

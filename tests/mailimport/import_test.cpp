@@ -214,6 +214,34 @@ TEST(ScanAndImport, AFolderOfThreeMessagesGivesAnAdASubscriptionAndAReply) {
   EXPECT_EQ(desk.Folder().size(), 130u);
 }
 
+TEST(ScanAndImport, TheActivityLogSaysWhatTheScanFoundAndDid) {
+  ReplyDesk desk;
+  desk.WriteFolder(ReadFileBytes(FixturePath("mail/folder_mixed.pmm")));
+  ScanMailFolder(desk.pc);
+  ImportSubmissions(desk.pc);
+  // An empty folder is a step too.
+  ScanMailFolder(desk.pc);
+  ImportSubmissions(desk.pc);
+  EXPECT_EQ(desk.Read("tolvera.log"),
+            "1996-03-03 09:07:06 scan: 3 submissions, 1 ad, 1 subscription, 1 request imported, 1 reply queued\n"
+            "1996-03-03 09:07:09 scan: 0 submissions, 0 ads, 0 subscriptions, 0 requests imported, 0 replies queued\n");
+}
+
+TEST(ImportSubmissions, TheActivityLogCountsEachKindAndTheRequestsAnswered) {
+  ReplyDesk desk;
+  desk.WriteText("pass.3",
+                 "TOLVERA=YES&EMAIL=jo&ADNAME=JO&CATEGORY=BOATS&ADVERTISEMENT=Boat\r\n"
+                 "TOLVERA=SENDINFO&AUTOFILE=AD123.TXT&EMAIL=visitor@example.net\r\n"
+                 "TOLVERA=YES&EMAIL=al&ADNAME=AL&CATEGORY=CARS&ADVERTISEMENT=Car\r\n"
+                 "TOLVERA=SUBSCRIBE&SUBSCRIBED=BOATS&EMAIL=ann@example.net\r\n"
+                 "TOLVERA=SENDINFO&AUTOFILE=AD556.TXT&EMAIL=late@example.net\r\n"     // its file is gone
+                 "TOLVERA=SENDINFO&AUTOFILE=secret.txt&EMAIL=nosy@example.net\r\n");  // no ad's file
+  ImportSubmissions(desk.pc);
+  ASSERT_EQ(desk.Queue().size(), 1u);
+  EXPECT_EQ(desk.Read("tolvera.log"),
+            "1996-03-03 09:07:06 scan: 6 submissions, 2 ads, 1 subscription, 3 requests imported, 1 reply queued\n");
+}
+
 TEST(ScanAndImport, AnAmpersandOrEqualsSignTypedIntoAValueIsKept) {
   ScanDesk desk;
   const std::string body =

@@ -45,6 +45,18 @@ TEST(SendNewAds, QueuesOneMessagePerSubscriberOfTheCategoryAndDeletesTheList) {
   EXPECT_EQ(desk.pc.screen.Get(12, 20).attr, 0x0D);
 }
 
+TEST(SendNewAds, TheActivityLogCountsTheMessagesQueued) {
+  MailingDesk desk;
+  desk.WriteText("update.dat", " 3\r\n 1\r\n");
+  SendNewAds(desk.pc);
+  ASSERT_EQ(desk.Queue().size(), 3u);
+  // Nothing listed since: the step is logged all the same.
+  SendNewAds(desk.pc);
+  EXPECT_EQ(desk.Read("tolvera.log"),
+            "1996-03-03 09:07:08 send new ads: 3 messages queued\n"
+            "1996-03-03 09:07:08 send new ads: 0 messages queued\n");
+}
+
 TEST(SendNewAds, MessageBodiesWithAndWithoutAutoResponderText) {
   struct Case {
     const char* list;

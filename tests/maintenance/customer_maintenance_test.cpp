@@ -118,6 +118,32 @@ TEST(CustomerMaintenance, DecidesEveryRecordByItsStateAndDay) {
   }
 }
 
+TEST(Maintenance, TheActivityLogCountsWhatEachHalfRemoved) {
+  TempDir dir;
+  WriteConfig(dir.Path(), "30");
+  std::vector<CustomerRecord> ads;
+  const std::pair<const char*, JulianDay> rows[] = {
+      {"YES", kNewYear1996},      {"DEL", kNewYear1996 + 9}, {"YES", kNewYear1996 - 40},
+      {"NO", kNewYear1996 - 400}, {"DEL", kNewYear1996},     {"XYZ", kNewYear1996},
+  };
+  for (const auto& [state, entered] : rows) {
+    ads.push_back(
+        MakeAd(state, entered, "Advertiser " + std::to_string(ads.size() + 1), static_cast<int>(400 + ads.size())));
+    CreateAdFiles(dir.Path(), ads.back());
+  }
+  WriteFileBytes(dir / kCustomerFile, Concatenated(ads));
+  WriteFileBytes(dir / kSubscriberFile, std::string(Subscription("ann@example.net", "BOATS").View()) +
+                                            std::string(Subscription("DEL", "BOATS").View()) +
+                                            std::string(Subscription("del", "CARS").View()));
+  HeadlessPc machine(dir.Path());
+  SetToday(machine, kNewYear1996 + 10);
+  RunMaintenance(machine.pc);
+  ASSERT_EQ(ReadCustomers(dir / kCustomerFile).size(), 2u);
+  EXPECT_EQ(ReadFileBytes(dir / "tolvera.log"),
+            "1996-01-11 09:30:01 maintenance: 2 subscriptions removed\n"
+            "1996-01-11 09:30:02 maintenance: 2 ads archived, 1 expired, 4 removed\n");
+}
+
 TEST(CustomerMaintenance, ArchivesADeletedAdInTheLogsOwnLines) {
   TempDir dir;
   WriteConfig(dir.Path(), "30");

@@ -136,6 +136,18 @@ TEST(BrowseCustomers, DeleteKeepsTheRecordCountedAndReachable) {
   EXPECT_EQ(Cells(deleted, 33, 26, 10).find_first_of("0123456789/"), std::string::npos);
 }
 
+TEST(BrowseCustomers, TheActivityLogNamesEachRecordValidatedOrDeleted) {
+  ScreenMachine m;
+  auto customers = Customers({"NO", "NO", "NO"});
+  customers[1].SetText(CustomerRecord::AdName, "Fahrr\204der M\201ller");
+  m.WriteCustomers(customers);
+  m.Type("2\rVNDQ");
+  BrowseCustomers(m.pc());
+  EXPECT_EQ(m.FileBytes("tolvera.log"),
+            "2026-12-22 10:00:00 validate: record 2 \"Fahrräder Müller\"\n"
+            "2026-12-22 10:00:01 delete: record 3 \"c3-5\"\n");
+}
+
 TEST(BrowseCustomers, PrintSendsEveryRowThenAFormFeed) {
   ScreenMachine m;
   m.WriteCustomers(Customers({"NO", "YES"}));

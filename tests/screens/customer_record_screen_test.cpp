@@ -125,6 +125,7 @@ struct Edited {
   std::vector<CustomerRecord> after;
   std::vector<TextScreen> seen;
   int rowsAfter;
+  std::string log;  // tolvera.log
 };
 
 Edited EditSecond(const std::function<void(ScreenMachine&)>& keys) {
@@ -139,6 +140,7 @@ Edited EditSecond(const std::function<void(ScreenMachine&)>& keys) {
   result.after = m.Customers();
   result.seen = m.Seen();
   result.rowsAfter = m.pc().screen.Rows();
+  if (std::filesystem::exists(m.dir / "tolvera.log")) result.log = m.FileBytes("tolvera.log");
   EXPECT_TRUE(m.headless.keyboard.Empty());
   return result;
 }
@@ -180,6 +182,7 @@ TEST(EditCustomerByNumber, DownFollowsTheEditorOrderAndSavesOnlyTypedFields) {
   ASSERT_EQ(edited.after.size(), 3u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(edited.after[i].View(), expected[i].View()) << i;
   EXPECT_EQ(edited.rowsAfter, 25);
+  EXPECT_EQ(edited.log, "2026-12-22 10:00:00 edit: record 2 \"" + expected[1].Trimmed(CustomerRecord::AdName) + "\"\n");
 }
 
 TEST(EditCustomerByNumber, EscapeWritesNothing) {
@@ -194,6 +197,7 @@ TEST(EditCustomerByNumber, EscapeWritesNothing) {
   ASSERT_EQ(edited.after.size(), 3u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(edited.after[i].View(), edited.before[i].View()) << i;
   EXPECT_EQ(edited.rowsAfter, 25);
+  EXPECT_EQ(edited.log, "");  // nothing was saved
 }
 
 TEST(EditCustomerByNumber, TypedDayNumberIsStored) {

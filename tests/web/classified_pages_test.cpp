@@ -37,6 +37,13 @@ TEST(ClassifiedPages, AllSettingsOnGivesTheGoldenPagesAndASecondRunTheSameFiles)
 
   MakeClassifiedPages(machine.pc);
   golden::ExpectFolderMatches(dir.Path(), "web/pages_all_settings", ".htm");
+
+  // Each run leaves its line in the activity log, with the pages it wrote.
+  long pages = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) pages += entry.path().extension() == ".htm";
+  ASSERT_GT(pages, 3);
+  const std::string line = " pages: " + std::to_string(pages) + " files written\n";
+  EXPECT_EQ(ReadFileBytes(dir / "tolvera.log"), "2026-12-22 10:00:00" + line + "2026-12-22 10:00:00" + line);
 }
 
 TEST(ClassifiedPages, SettingsOffLeaveOutPicturesRequestsAndSearchPagesAndRemoveStalePages) {
