@@ -2,12 +2,13 @@
 
 #include <utility>
 
+#include "mailbridge/line_splitter.h"
 #include "mailbridge/part_text.h"
 
 namespace {
 std::optional<MimeLeaf> SubmissionPart(const MimeMessage& message) {
   for (const MimeLeaf& leaf : message.Leaves()) {
-    PartText probe(leaf.html, [](std::string_view) {});
+    PartText probe(leaf.kind, [](std::string_view) {});
     message.Decode(leaf, [&](std::string_view piece) {
       probe.Feed(piece);
       return !probe.SawSubmission();
@@ -51,7 +52,7 @@ bool WriteFolderEntry(const MimeMessage& message, const std::function<void(std::
   const std::optional<MimeLeaf> part = SubmissionPart(message);
   if (!part) return false;
   WriteHeader(message, write);
-  PartText text(part->html, [&](std::string_view line) {
+  PartText text(part->kind, [&](std::string_view line) {
     write(line);
     write("\r\n");
   });

@@ -11,7 +11,7 @@
 
 #include "data/mail_client_files.h"
 #include "mailbridge/folder_entry.h"
-#include "mailbridge/part_text.h"
+#include "mailbridge/line_splitter.h"
 #include "mailbridge/spool_file.h"
 #include "pc/disk.h"
 

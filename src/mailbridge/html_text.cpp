@@ -59,6 +59,7 @@ std::string ReferenceText(std::string_view name) {
 void HtmlText::EndTag(std::string& text) {
   const std::string name = TagName(tag_);
   const bool closing = tag_.starts_with('/');
+  if (name == "pre" && skipping_.empty()) preformatted_ = !closing;
   if (!skipping_.empty()) {
     if (closing && name == skipping_) skipping_.clear();
   } else if (!closing && HidesContent(name) && !tag_.ends_with('/')) {
@@ -99,7 +100,11 @@ void HtmlText::Feed(std::string_view html, std::string& text) {
         comment_ = quoted_ = false;
       } else if (c == '&') {
         state_ = State::kReference;
-      } else if (skipping_.empty()) {
+      } else if (!skipping_.empty()) {
+      } else if ((c == '\n' || c == '\r') && !preformatted_) {
+        // A line break of the source is a blank, as a reader shows it.
+        if (c == '\n' && midLine_) text += ' ';
+      } else {
         text += c;
         midLine_ = c != '\n' && c != '\r';
       }

@@ -5,7 +5,8 @@
 // The text of an HTML part, as a mail reader shows it, fed in pieces of any
 // size: tags dropped (line breaks and block ends become line breaks),
 // comments, scripts, styles and the head left out, the common character
-// references undone. The source's own line breaks stay.
+// references undone. The source's own line breaks are blanks, as HTML has
+// them, but in <pre>.
 class HtmlText {
  public:
   // Appends the text of `html` to `text`.
@@ -21,6 +22,7 @@ class HtmlText {
   bool comment_ = false;
   bool quoted_ = false;
   bool midLine_ = false;   // text written since the last line break
+  bool preformatted_ = false;
   char quote_ = 0;
   std::string skipping_;   // "script", "style" or "head" while inside one
 };

@@ -42,6 +42,21 @@ bool Hidden(GMimeObject* object) {
   return false;
 }
 
+bool ParameterIs(GMimeContentType* type, const char* name, const char* value) {
+  const char* given = g_mime_content_type_get_parameter(type, name);
+  return given && g_ascii_strcasecmp(given, value) == 0;
+}
+
+TextKind KindOf(GMimeContentType* type) {
+  if (!type) return TextKind::kPlain;
+  if (g_mime_content_type_is_type(type, "text", "html")) return TextKind::kHtml;
+  // Flowed text is plain text only; a part with no type is plain text.
+  if (!g_mime_content_type_is_type(type, "text", "plain") || !ParameterIs(type, "format", "flowed")) {
+    return TextKind::kPlain;
+  }
+  return ParameterIs(type, "delsp", "yes") ? TextKind::kFlowedDeleteSpace : TextKind::kFlowed;
+}
+
 void CollectLeaves(GMimeObject* object, int depth, std::vector<MimeLeaf>& leaves) {
   if (!object || depth > kDeepestPart) return;
   if (GMIME_IS_MULTIPART(object)) {
@@ -52,8 +67,7 @@ void CollectLeaves(GMimeObject* object, int depth, std::vector<MimeLeaf>& leaves
     GMimeMessage* message = g_mime_message_part_get_message(GMIME_MESSAGE_PART(object));
     if (message) CollectLeaves(g_mime_message_get_mime_part(message), depth + 1, leaves);
   } else if (GMIME_IS_PART(object) && !Hidden(object)) {
-    GMimeContentType* type = g_mime_object_get_content_type(object);
-    leaves.push_back({object, type && g_mime_content_type_is_type(type, "text", "html")});
+    leaves.push_back({object, KindOf(g_mime_object_get_content_type(object))});
   }
 }
 

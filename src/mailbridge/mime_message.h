@@ -8,10 +8,14 @@
 // must be able to seek: the parts' content stays there and is decoded as it
 // is read, so that a large message costs no more memory than a small one.
 
+// How a part's text is laid out: plain lines, format=flowed (RFC 3676, with
+// or without delsp=yes) or HTML.
+enum class TextKind { kPlain, kFlowed, kFlowedDeleteSpace, kHtml };
+
 // A part with content of its own (no multipart, no attached message).
 struct MimeLeaf {
   const void* part;  // the GMime part, kept alive by its message
-  bool html;
+  TextKind kind;
 };
 
 class MimeMessage {

@@ -1,46 +1,15 @@
 #include "mailbridge/part_text.h"
 
+#include <algorithm>
+
 #include "mailbridge/pc_form_line.h"
-
-void LineSplitter::Feed(std::string_view bytes) {
-  while (!bytes.empty()) {
-    if (afterCr_) {
-      afterCr_ = false;
-      if (bytes.front() == '\n') {
-        bytes.remove_prefix(1);
-        continue;
-      }
-    }
-    const std::size_t room = kLongestLine - current_.size();
-    const std::size_t end = bytes.substr(0, room).find_first_of("\r\n");
-    if (end == std::string_view::npos) {
-      const std::size_t taken = std::min(room, bytes.size());
-      current_.append(bytes.substr(0, taken));
-      bytes.remove_prefix(taken);
-      if (current_.size() == kLongestLine) {
-        line_(current_);
-        current_.clear();
-      }
-      continue;
-    }
-    current_.append(bytes.substr(0, end));
-    afterCr_ = bytes[end] == '\r';
-    bytes.remove_prefix(end + 1);
-    line_(current_);
-    current_.clear();
-  }
-}
-
-void LineSplitter::Finish() {
-  if (!current_.empty()) line_(current_);
-  current_.clear();
-  afterCr_ = false;
-}
 
 void FormLines::Take(std::string_view line) {
   if (!pending_.empty()) {
     const std::string_view last = std::string_view(pending_).substr(pending_.size() - lastPiece_);
     if (ContinuesFormLine(last, line) && pending_.size() + line.size() <= kLongestLine) {
+      // Blanks at the break are the mailer's: a form line holds none of its own.
+      pending_.erase(pending_.find_last_not_of(' ') + 1);
       pending_ += line;
       lastPiece_ = line.size();
       return;
@@ -57,6 +26,11 @@ void FormLines::Take(std::string_view line) {
 }
 
 void FormLines::Flush() {
+  if (html_) {
+    const std::size_t form = FirstMarker(pending_);
+    pending_.erase(std::remove(pending_.begin() + static_cast<std::ptrdiff_t>(form), pending_.end(), ' '),
+                   pending_.end());
+  }
   line_(PcFormLine(pending_));
   pending_.clear();
 }
@@ -65,8 +39,19 @@ void FormLines::Finish() {
   if (!pending_.empty()) Flush();
 }
 
-PartText::PartText(bool html, LineSink line)
-    : html_(html), form_(std::move(line)), lines_([this](std::string_view text) { form_.Take(text); }) {}
+PartText::PartText(TextKind kind, LineSink line)
+    : html_(kind == TextKind::kHtml), form_(html_, std::move(line)), lines_([this](std::string_view text) {
+        if (flowed_) {
+          flowed_->Take(text);
+        } else {
+          form_.Take(text);
+        }
+      }) {
+  if (kind == TextKind::kFlowed || kind == TextKind::kFlowedDeleteSpace) {
+    flowed_.emplace(kind == TextKind::kFlowedDeleteSpace,
+                    [this](std::string_view paragraph) { form_.Take(paragraph); });
+  }
+}
 
 void PartText::Feed(std::string_view decoded) {
   if (!html_) {
@@ -80,5 +65,6 @@ void PartText::Feed(std::string_view decoded) {
 
 void PartText::Finish() {
   lines_.Finish();
+  if (flowed_) flowed_->Finish();
   form_.Finish();
 }

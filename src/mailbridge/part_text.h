@@ -1,37 +1,21 @@
 #pragma once
-#include <cstddef>
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "mailbridge/flowed_text.h"
 #include "mailbridge/html_text.h"
-
-using LineSink = std::function<void(std::string_view line)>;
-
-// Lines end at CR LF, LF or CR. A line longer than this is cut into lines of
-// this length, so that what is held stays small whatever the message.
-inline constexpr std::size_t kLongestLine = std::size_t{1} << 20;
-
-// Splits bytes, fed in pieces of any size, into lines.
-class LineSplitter {
- public:
-  explicit LineSplitter(LineSink line) : line_(std::move(line)) {}
-  void Feed(std::string_view bytes);
-  // The last line, when it has no line end.
-  void Finish();
-
- private:
-  LineSink line_;
-  std::string current_;
-  bool afterCr_ = false;
-};
+#include "mailbridge/line_splitter.h"
+#include "mailbridge/mime_message.h"
 
 // The lines of a part as they are filed: a form line that a mailer wrapped
 // is joined again and takes PC escapes (pc_form_line.h); the other lines
 // pass as they are.
+// In HTML every blank in a form line was a line break of the source (a
+// browser's form has none of its own), and goes.
 class FormLines {
  public:
-  explicit FormLines(LineSink line) : line_(std::move(line)) {}
+  FormLines(bool html, LineSink line) : html_(html), line_(std::move(line)) {}
   void Take(std::string_view line);
   void Finish();
   // True once a line carried a submission marker.
@@ -40,6 +24,7 @@ class FormLines {
  private:
   void Flush();
 
+  bool html_;
   LineSink line_;
   std::string pending_;  // a form line that may go on in the next line
   std::size_t lastPiece_ = 0;
@@ -47,10 +32,10 @@ class FormLines {
 };
 
 // The decoded content of a part, fed in pieces, to its filed lines; an HTML
-// part gives its text.
+// part gives its text, a flowed one its paragraphs.
 class PartText {
  public:
-  PartText(bool html, LineSink line);
+  PartText(TextKind kind, LineSink line);
   void Feed(std::string_view decoded);
   void Finish();
   bool SawSubmission() const { return form_.SawSubmission(); }
@@ -60,5 +45,6 @@ class PartText {
   HtmlText htmlText_;
   std::string text_;
   FormLines form_;
+  std::optional<FlowedLines> flowed_;
   LineSplitter lines_;
 };

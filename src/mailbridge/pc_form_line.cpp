@@ -140,6 +140,14 @@ void ForEachRun(const std::vector<Piece>& pieces, Visit visit) {
 }
 }  // namespace
 
+std::size_t FirstMarker(std::string_view text) {
+  std::size_t first = std::string_view::npos;
+  for (const std::string_view marker : {kAdMarker, kSubscriptionMarker, kInformationMarker}) {
+    first = std::min(first, text.find(marker));
+  }
+  return first;
+}
+
 bool CarriesSubmission(std::string_view line) {
   line = line.substr(0, line.find_last_not_of(' ') + 1);
   for (const std::string_view marker : {kAdMarker, kSubscriptionMarker, kInformationMarker}) {
@@ -173,6 +181,7 @@ std::string PcFormLine(std::string_view line) {
 }
 
 bool ContinuesFormLine(std::string_view previous, std::string_view next) {
+  next = next.substr(0, next.find_last_not_of(' ') + 1);
   if (previous.size() < kShortestWrappedLine || next.empty() || CarriesSubmission(next)) return false;
   return std::all_of(next.begin(), next.end(), [](char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||

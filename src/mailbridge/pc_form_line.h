@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,9 @@
 // UTF-8 where it declares that, and characters outside it as "&#NNN;"
 // references. The scan reads percent escapes as PC bytes (code page 437), so
 // the line is brought to that character set here, at the border.
+
+// Where the first of the three submission markers stands; npos when none.
+std::size_t FirstMarker(std::string_view text);
 
 // True when one of the three submission markers stands in the line, trailing
 // blanks dropped, followed by at least one more character.
@@ -22,9 +26,10 @@ bool CarriesSubmission(std::string_view line);
 std::string PcFormLine(std::string_view line);
 
 // True when `next` carries on the fields of a form line whose last physical
-// line is `previous`: a mailer that wraps long lines cut it there. `previous`
-// is long enough to have been wrapped and `next` is nothing but
-// form-encoded text (no blank, no new submission).
+// line is `previous`: a mailer that wraps long lines cut it there, maybe
+// after a blank of its own. `previous` is long enough to have been wrapped
+// and `next` is nothing but form-encoded text (no blank but at its end, no
+// new submission).
 bool ContinuesFormLine(std::string_view previous, std::string_view next);
 
 // Shorter lines are never taken for wrapped ones.

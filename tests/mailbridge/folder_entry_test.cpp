@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "mailbridge/flowed_text.h"
 #include "mailbridge/mail_samples.h"
 #include "mailbridge/part_text.h"
 
@@ -80,10 +81,60 @@ TEST(FormLines, JoinsOnlyWhatAMailerWrapped) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines;
-    FormLines form([&](std::string_view line) { lines.emplace_back(line); });
+    FormLines form(false, [&](std::string_view line) { lines.emplace_back(line); });
     for (const std::string& line : c.in) form.Take(line);
     form.Finish();
     EXPECT_EQ(lines, c.out) << c.in[0];
   }
+}
+}  // namespace
+
+namespace {
+TEST(FlowedLines, JoinsParagraphsAsRfc3676Says) {
+  struct Case {
+    const char* what;
+    bool deleteSpace;
+    std::vector<std::string> in;
+    std::vector<std::string> out;
+  } cases[] = {
+      {"a blank at the end flows into the next line",
+       false,
+       {"one ", "two ", "three", "four"},
+       {"one two three", "four"}},
+      {"delsp=yes takes the blank off", true, {"one", "long wo ", "rd"}, {"one", "long word"}},
+      {"a form line loses the blanks at its breaks, delsp or not",
+       false,
+       {"Here: ", "TOLVERA=YES&A=%C ", "3%A9&B=1 ", "2"},
+       {"Here: TOLVERA=YES&A=%C3%A9&B=12"}},
+      {"a marker cut at a break", false, {"TOLVERA=Y ", "ES&A=1"}, {"TOLVERA=YES&A=1"}},
+      {"space-stuffing goes; a signature line never flows",
+       false,
+       {"  stuffed ", " From here", "-- ", "Jo"},
+       {" stuffed From here", "-- ", "Jo"}},
+      {"quote depth: a change ends the paragraph",
+       false,
+       {"> quoted ", "> on", ">> deeper ", "plain"},
+       {"> quoted on", ">> deeper ", "plain"}},
+      {"a flowed last line is handed on", false, {"end "}, {"end "}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines;
+    FlowedLines flowed(c.deleteSpace, [&](std::string_view line) { lines.emplace_back(line); });
+    for (const std::string& line : c.in) flowed.Take(line);
+    flowed.Finish();
+    EXPECT_EQ(lines, c.out) << c.what;
+  }
+}
+
+TEST(FormLines, JoinsAFormLineWrappedAtATrailingBlank) {
+  const std::string wrapped = "TOLVERA=YES&X=" + std::string(60, 'A') + "%C ";
+  std::vector<std::string> lines;
+  FormLines form(false, [&](std::string_view line) { lines.emplace_back(line); });
+  for (const std::string& line :
+       {wrapped, std::string("3%A9&Y=") + std::string(60, 'B') + " ", std::string("C"), std::string("")})
+    form.Take(line);
+  form.Finish();
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "TOLVERA=YES&X=" + std::string(60, 'A') + "%82&Y=" + std::string(60, 'B') + "C", ""}));
 }
 }  // namespace

@@ -148,7 +148,6 @@ inline const MailSample kHtmlOnlySubscription{
     "\r\n"
     "TOLVERA=SUBSCRIBE&SUBSCRIBED=CARS&EMAIL=h%40example.net\r\n"
     "\r\n"
-    "\r\n"
     "\x1A"};
 
 inline const MailSample kForwardedAd{
