@@ -1,5 +1,6 @@
 // Peak memory of the mail bridge filing one message, small and 50 MB in
-// several shapes: it should stay the same whatever the size. Runs the real
+// several shapes (a header, a line, an attachment, a long text): it should
+// stay the same whatever the size, under 16 MiB. Runs the real
 // tolvera-mail (or the one given as the first argument) and reads the
 // child's peak resident set from wait4.
 #include <fcntl.h>
@@ -52,6 +53,19 @@ const Shape kShapes[] = {
        for (std::size_t written = 0; written < kLarge; written += 60) out << "Some text of a long letter, line after line, =C3=A9t=C3=A9.\r\n";
        out << kForm << "\r\n";
      }},
+    {"50 MB Subject header",
+     [](std::ofstream& out) {
+       out << "Subject: <h>";
+       const std::string chunk(1 << 20, 'x');
+       for (std::size_t written = 0; written < kLarge; written += chunk.size()) out << chunk;
+       out << "\r\n\r\n" << kForm << "\r\n";
+     }},
+    {"50 MB of header fields",
+     [](std::ofstream& out) {
+       out << "Subject: <f>\r\n";
+       for (std::size_t written = 0; written < kLarge; written += 80) out << "X-Long: " << std::string(70, 'y') << "\r\n";
+       out << "\r\n" << kForm << "\r\n";
+     }},
     {"one 50 MB form line",
      [](std::ofstream& out) {
        out << "Subject: <l>\r\n\r\n" << kForm;
@@ -92,7 +106,7 @@ int main(int argc, char** argv) {
   }
   const fs::path dir = bench::ScratchDirectory("tolvera-mail-bridge");
   fs::create_directory(dir / "pmail");
-  std::printf("%-30s %10s %14s %9s\n", "message", "size MB", "peak RSS MB", "seconds");
+  std::printf("%-30s %10s %14s %9s %10s\n", "message", "size MB", "peak RSS MB", "seconds", "filed MB");
   for (const Shape& shape : kShapes) {
     const fs::path message = dir / "message";
     {
@@ -100,9 +114,11 @@ int main(int argc, char** argv) {
       shape.write(out);
     }
     const Run run = FileOnce(bridge, message, dir / "pmail");
-    std::printf("%-30s %10.1f %14.1f %9.2f%s\n", shape.name, static_cast<double>(fs::file_size(message)) / (1 << 20),
-                static_cast<double>(run.peakKiB) / 1024, run.seconds, run.status == 0 ? "" : "  (failed)");
-    fs::remove(dir / "pmail" / "tolvera.pmm");
+    const fs::path folder = dir / "pmail" / "tolvera.pmm";
+    const double filed = fs::exists(folder) ? static_cast<double>(fs::file_size(folder)) / (1 << 20) : 0;
+    std::printf("%-30s %10.1f %14.1f %9.2f %10.1f%s\n", shape.name, static_cast<double>(fs::file_size(message)) / (1 << 20),
+                static_cast<double>(run.peakKiB) / 1024, run.seconds, filed, run.status == 0 ? "" : "  (failed)");
+    fs::remove(folder);
   }
   fs::remove_all(dir);
   return 0;

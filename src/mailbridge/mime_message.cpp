@@ -89,15 +89,82 @@ gint64 MessageStart(GMimeStream* stream) {
   });
   return envelope ? offset : 0;
 }
+
+// The header from `start` on with its empty line, each line cut to
+// kLongestHeaderLine and the whole to kLongestHeader bytes, and where the
+// body starts.
+struct CutHeader {
+  std::string bytes;
+  gint64 bodyStart = 0;
+  bool cut = false;
+};
+
+CutHeader ReadHeader(GMimeStream* stream, gint64 start) {
+  Ref<GMimeStream> rest(g_mime_stream_substream(stream, start, -1));
+  CutHeader header;
+  header.bodyStart = start;
+  bool lineHasText = false;
+  bool full = false;  // no line more is kept
+  std::size_t lineLength = 0;
+  std::size_t lines = 0;
+  ReadStream(rest.get(), [&](std::string_view piece) {
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+      const char c = piece[i];
+      if (c != '\n') {
+        lineHasText = lineHasText || c != '\r';
+        // Room stays for the line end and the empty line.
+        if (!full && lineLength < kLongestHeaderLine && header.bytes.size() + 4 < kLongestHeader &&
+            lines < kMostHeaderLines) {
+          header.bytes += c;
+          ++lineLength;
+        } else {
+          header.cut = true;
+          full = full || lineLength < kLongestHeaderLine || lines >= kMostHeaderLines;
+        }
+        continue;
+      }
+      const bool empty = !lineHasText;
+      if (lineLength > 0 || empty) {
+        header.bytes += '\n';
+        ++lines;
+      }
+      lineHasText = false;
+      lineLength = 0;
+      if (empty) {
+        header.bodyStart += static_cast<gint64>(i + 1);
+        return false;
+      }
+    }
+    header.bodyStart += static_cast<gint64>(piece.size());
+    return true;
+  });
+  return header;
+}
 }  // namespace
 
 struct MimeMessage::Parsed {
   Ref<GMimeStream> stream;
+  Ref<GMimeStream> messageSource;  // what GMime reads: the message, its header maybe cut
   Ref<GMimeMessage> message;
 };
 
 MimeMessage::MimeMessage(std::unique_ptr<Parsed> parsed) : parsed_(std::move(parsed)) {
-  Ref<GMimeStream> body(g_mime_stream_substream(parsed_->stream.get(), MessageStart(parsed_->stream.get()), -1));
+  GMimeStream* stream = parsed_->stream.get();
+  const gint64 start = MessageStart(stream);
+  CutHeader header = ReadHeader(stream, start);
+  if (!header.cut) {
+    parsed_->messageSource.reset(g_mime_stream_substream(stream, start, -1));
+  } else {
+    // The cut header in memory, then the body where it stands.
+    GByteArray* array = g_byte_array_new();
+    g_byte_array_append(array, reinterpret_cast<const guint8*>(header.bytes.data()), static_cast<guint>(header.bytes.size()));
+    Ref<GMimeStream> cutHeader(g_mime_stream_mem_new_with_byte_array(array));
+    Ref<GMimeStream> body(g_mime_stream_substream(stream, header.bodyStart, -1));
+    parsed_->messageSource.reset(g_mime_stream_cat_new());
+    g_mime_stream_cat_add_source(GMIME_STREAM_CAT(parsed_->messageSource.get()), cutHeader.get());
+    g_mime_stream_cat_add_source(GMIME_STREAM_CAT(parsed_->messageSource.get()), body.get());
+  }
+  Ref<GMimeStream> body(g_mime_stream_substream(parsed_->messageSource.get(), 0, -1));
   Ref<GMimeParser> parser(g_mime_parser_new_with_stream(body.get()));
   g_mime_parser_set_persist_stream(parser.get(), TRUE);
   g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MESSAGE);
@@ -126,7 +193,7 @@ MimeMessage& MimeMessage::operator=(MimeMessage&&) noexcept = default;
 MimeMessage::~MimeMessage() = default;
 
 void MimeMessage::ReadRaw(const std::function<bool(std::string_view)>& piece) const {
-  Ref<GMimeStream> whole(g_mime_stream_substream(parsed_->stream.get(), 0, -1));
+  Ref<GMimeStream> whole(g_mime_stream_substream(parsed_->messageSource.get(), 0, -1));
   ReadStream(whole.get(), piece);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -7,6 +8,13 @@
 // A mail message as GMime reads it. Its source (a file or bytes in memory)
 // must be able to seek: the parts' content stays there and is decoded as it
 // is read, so that a large message costs no more memory than a small one.
+// GMime holds the header whole, so a header line longer than
+// kLongestHeaderLine is cut short, and a header longer than kLongestHeader
+// bytes or kMostHeaderLines lines is cut there (the lines after it go): the
+// message is read, and filed, with the header so cut.
+inline constexpr std::size_t kLongestHeader = std::size_t{1} << 20;
+inline constexpr std::size_t kLongestHeaderLine = std::size_t{64} << 10;
+inline constexpr std::size_t kMostHeaderLines = 4096;
 
 // How a part's text is laid out: plain lines, format=flowed (RFC 3676, with
 // or without delsp=yes) or HTML.
@@ -28,8 +36,8 @@ class MimeMessage {
   MimeMessage& operator=(MimeMessage&&) noexcept;
   ~MimeMessage();
 
-  // The message's bytes as they stand, from the start, in pieces, until
-  // `piece` returns false.
+  // The message's bytes as they are read (an mbox envelope line left out, a
+  // long header cut), from the start, in pieces, until `piece` returns false.
   void ReadRaw(const std::function<bool(std::string_view piece)>& piece) const;
 
   // The parts that may hold text, in the order they stand, those of attached

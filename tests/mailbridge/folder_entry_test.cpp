@@ -138,3 +138,41 @@ TEST(FormLines, JoinsAFormLineWrappedAtATrailingBlank) {
                        "TOLVERA=YES&X=" + std::string(60, 'A') + "%82&Y=" + std::string(60, 'B') + "C", ""}));
 }
 }  // namespace
+
+namespace {
+// A header longer than GMime should hold is cut; the message is still read
+// and filed with the header so cut, or refused when its form was in the part cut.
+TEST(FolderEntry, CutsAHeaderLongerThanTheCap) {
+  const std::string huge(kLongestHeader + 1000, 'x');
+  const std::string many = [] {
+    std::string lines;
+    while (lines.size() < kLongestHeader) lines += "X-Filler: " + std::string(60, 'y') + "\r\n";
+    return lines;
+  }();
+  const std::string multipart =
+      "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n"
+      "Content-Transfer-Encoding: base64\r\n\r\nVE9MVkVSQT1ZRVMmQT0x\r\n--b--\r\n";
+  struct Case {
+    const char* what;
+    std::string raw;
+    bool filed;
+  } cases[] = {
+      {"one long Subject line", "Subject: <" + huge + "\r\n\r\nTOLVERA=YES&A=1\r\n", true},
+      {"a long line, then a multipart in base64", "Subject: <" + huge + "\n" + multipart, true},
+      {"many lines, the content type in what is cut", "Subject: <s>\r\n" + many + multipart, false},
+      {"many lines, then a form", "Subject: <s>\n" + many + "\nTOLVERA=SUBSCRIBE&E=1\n", true},
+      {"a header without an end", "Subject: <" + huge + "TOLVERA=YES&A=1", false},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> entry = FolderEntry(c.raw);
+    EXPECT_EQ(entry.has_value(), c.filed) << c.what;
+    if (!entry) continue;
+    const std::size_t header = entry->find("\r\n\r\n");
+    ASSERT_NE(header, std::string::npos) << c.what;
+    EXPECT_LE(header, kLongestHeader) << c.what;
+    EXPECT_TRUE(entry->starts_with("Subject: <")) << c.what;
+    EXPECT_TRUE(entry->ends_with("\r\n\r\nTOLVERA=YES&A=1\r\n\x1A") || entry->ends_with("\r\n\r\nTOLVERA=SUBSCRIBE&E=1\r\n\x1A"))
+        << c.what;
+  }
+}
+}  // namespace
