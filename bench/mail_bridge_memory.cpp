@@ -39,7 +39,8 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
-    {"small form mail", [](std::ofstream& out) { out << "Subject: <s>\r\n\r\n" << kForm << "\r\n"; }},
+    {"small form mail", [](std::ofstream& out) { out << "Subject: <s>\r\n\r\n"
+                                                     << kForm << "\r\n"; }},
     {"form + 50 MB attachment",
      [](std::ofstream& out) {
        out << "Subject: <a>\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\nContent-Type: text/plain\r\n\r\n"
@@ -50,7 +51,8 @@ const Shape kShapes[] = {
     {"50 MB text, form at the end",
      [](std::ofstream& out) {
        out << "Subject: <t>\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n";
-       for (std::size_t written = 0; written < kLarge; written += 60) out << "Some text of a long letter, line after line, =C3=A9t=C3=A9.\r\n";
+       for (std::size_t written = 0; written < kLarge; written += 60)
+         out << "Some text of a long letter, line after line, =C3=A9t=C3=A9.\r\n";
        out << kForm << "\r\n";
      }},
     {"50 MB Subject header",
@@ -63,7 +65,8 @@ const Shape kShapes[] = {
     {"50 MB of header fields",
      [](std::ofstream& out) {
        out << "Subject: <f>\r\n";
-       for (std::size_t written = 0; written < kLarge; written += 80) out << "X-Long: " << std::string(70, 'y') << "\r\n";
+       for (std::size_t written = 0; written < kLarge; written += 80)
+         out << "X-Long: " << std::string(70, 'y') << "\r\n";
        out << "\r\n" << kForm << "\r\n";
      }},
     {"one 50 MB form line",
@@ -116,8 +119,9 @@ int main(int argc, char** argv) {
     const Run run = FileOnce(bridge, message, dir / "pmail");
     const fs::path folder = dir / "pmail" / "tolvera.pmm";
     const double filed = fs::exists(folder) ? static_cast<double>(fs::file_size(folder)) / (1 << 20) : 0;
-    std::printf("%-30s %10.1f %14.1f %9.2f %10.1f%s\n", shape.name, static_cast<double>(fs::file_size(message)) / (1 << 20),
-                static_cast<double>(run.peakKiB) / 1024, run.seconds, filed, run.status == 0 ? "" : "  (failed)");
+    std::printf("%-30s %10.1f %14.1f %9.2f %10.1f%s\n", shape.name,
+                static_cast<double>(fs::file_size(message)) / (1 << 20), static_cast<double>(run.peakKiB) / 1024,
+                run.seconds, filed, run.status == 0 ? "" : "  (failed)");
     fs::remove(folder);
   }
   fs::remove_all(dir);

@@ -71,6 +71,13 @@ void CollectLeaves(GMimeObject* object, int depth, std::vector<MimeLeaf>& leaves
   }
 }
 
+// A stream of its own copy of the bytes.
+GMimeStream* MemoryStream(std::string_view bytes) {
+  GByteArray* array = g_byte_array_new();
+  g_byte_array_append(array, reinterpret_cast<const guint8*>(bytes.data()), static_cast<guint>(bytes.size()));
+  return g_mime_stream_mem_new_with_byte_array(array);
+}
+
 // Where the message proper starts: after an mbox envelope line "From ...".
 gint64 MessageStart(GMimeStream* stream) {
   Ref<GMimeStream> whole(g_mime_stream_substream(stream, 0, -1));
@@ -156,9 +163,7 @@ MimeMessage::MimeMessage(std::unique_ptr<Parsed> parsed) : parsed_(std::move(par
     parsed_->messageSource.reset(g_mime_stream_substream(stream, start, -1));
   } else {
     // The cut header in memory, then the body where it stands.
-    GByteArray* array = g_byte_array_new();
-    g_byte_array_append(array, reinterpret_cast<const guint8*>(header.bytes.data()), static_cast<guint>(header.bytes.size()));
-    Ref<GMimeStream> cutHeader(g_mime_stream_mem_new_with_byte_array(array));
+    Ref<GMimeStream> cutHeader(MemoryStream(header.bytes));
     Ref<GMimeStream> body(g_mime_stream_substream(stream, header.bodyStart, -1));
     parsed_->messageSource.reset(g_mime_stream_cat_new());
     g_mime_stream_cat_add_source(GMIME_STREAM_CAT(parsed_->messageSource.get()), cutHeader.get());
@@ -182,9 +187,7 @@ MimeMessage MimeMessage::OfFile(int fd) {
 MimeMessage MimeMessage::OfBytes(std::string_view bytes) {
   InitGMime();
   auto parsed = std::make_unique<Parsed>();
-  GByteArray* array = g_byte_array_new();
-  g_byte_array_append(array, reinterpret_cast<const guint8*>(bytes.data()), static_cast<guint>(bytes.size()));
-  parsed->stream.reset(g_mime_stream_mem_new_with_byte_array(array));
+  parsed->stream.reset(MemoryStream(bytes));
   return MimeMessage(std::move(parsed));
 }
 

@@ -171,7 +171,8 @@ TEST(FolderEntry, CutsAHeaderLongerThanTheCap) {
     ASSERT_NE(header, std::string::npos) << c.what;
     EXPECT_LE(header, kLongestHeader) << c.what;
     EXPECT_TRUE(entry->starts_with("Subject: <")) << c.what;
-    EXPECT_TRUE(entry->ends_with("\r\n\r\nTOLVERA=YES&A=1\r\n\x1A") || entry->ends_with("\r\n\r\nTOLVERA=SUBSCRIBE&E=1\r\n\x1A"))
+    EXPECT_TRUE(entry->ends_with("\r\n\r\nTOLVERA=YES&A=1\r\n\x1A") ||
+                entry->ends_with("\r\n\r\nTOLVERA=SUBSCRIBE&E=1\r\n\x1A"))
         << c.what;
   }
 }
