@@ -17,3 +17,9 @@ inline constexpr std::string_view kQueuedMessageExtension = ".PMW";
 inline constexpr std::string_view kQueuedTo = "TO:";
 inline constexpr std::string_view kQueuedSubject = "SU:";
 inline constexpr std::string_view kQueuedCc = "CC:";  // addresses separated by commas
+
+// The lines that frame the body of a new-ad message: the queue file is the
+// same for a reply, so these tell the two apart.
+inline constexpr std::string_view kNewAdCategoryLine = "Advertising Category: ";  // and the category
+inline constexpr std::string_view kNewAdRule = "---------------------------------------------------------";
+inline constexpr std::string_view kNewAdClosingLine = "Via Zodurode Tolvera WWW Classified Advertising Version 1.0";

@@ -1,6 +1,7 @@
 #include "mailbridge/outgoing_message.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "mailbridge/transfer_encoding.h"
 #include "pc/cp437.h"
@@ -51,6 +52,19 @@ std::string MailDate(std::time_t time) {
   return text;
 }
 
+std::string MailtoUri(std::string_view address, std::string_view subject) {
+  static constexpr std::string_view kHex = "0123456789ABCDEF";
+  std::string uri = "mailto:";
+  for (const unsigned char c : address) {
+    if (std::isalnum(c) || std::string_view("@.-_~!$'*+=").find(static_cast<char>(c)) != std::string_view::npos) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+  }
+  return uri.append("?subject=").append(subject);
+}
+
 std::string OutgoingMessage(const QueuedMail& mail, const MessageStamp& stamp) {
   std::string body;
   bool sevenBit = true;
@@ -69,6 +83,11 @@ std::string OutgoingMessage(const QueuedMail& mail, const MessageStamp& stamp) {
   message += SubjectField(mail.subject) + "\n";
   message += "Date: " + MailDate(stamp.date) + "\n";
   message += "Message-ID: " + stamp.messageId + "\n";
+  if (!IsNewAdMail(mail)) {
+    message += "Auto-Submitted: auto-replied\n";
+  } else if (!stamp.from.empty()) {
+    message += "List-Unsubscribe: <" + MailtoUri(stamp.from, "unsubscribe") + ">\n";
+  }
   message += "MIME-Version: 1.0\n";
   message += "Content-Type: text/plain; charset=UTF-8\n";
   if (sevenBit) return message + "Content-Transfer-Encoding: 7bit\n\n" + body;

@@ -12,7 +12,8 @@ std::string RecipientRefusal(std::string_view address);
 
 // What a message gets that the queue file does not say.
 struct MessageStamp {
-  std::string from;       // empty: sendmail puts in the local sender
+  std::string from;       // empty: sendmail puts in the local sender;
+                          // a new-ad mail is unsubscribed by writing to it
   std::time_t date = 0;
   std::string messageId;  // with its angle brackets
 };
@@ -20,7 +21,14 @@ struct MessageStamp {
 // RFC 5322 date in local time: "Sat, 21 Jun 1997 14:05:09 +0200".
 std::string MailDate(std::time_t time);
 
+// The address as a mailto: URI, with the characters a URI keeps for itself
+// percent-encoded.
+std::string MailtoUri(std::string_view address, std::string_view subject);
+
 // The message for sendmail, lines ended by LF. The queue holds PC text
 // (code page 437); the message carries it as UTF-8, quoted-printable unless
-// it is plain ASCII with lines short enough for 7bit.
+// it is plain ASCII with lines short enough for 7bit. A new-ad mail says how
+// to unsubscribe (List-Unsubscribe), a reply that it answers automatically
+// (Auto-Submitted), so that mailbox providers and auto-responders treat
+// each as what it is.
 std::string OutgoingMessage(const QueuedMail& mail, const MessageStamp& stamp);

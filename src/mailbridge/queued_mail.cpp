@@ -4,6 +4,12 @@
 #include "data/text_lines.h"
 #include "data/text_rules.h"
 
+bool IsNewAdMail(const QueuedMail& mail) {
+  const std::vector<std::string>& body = mail.body;
+  return body.size() >= 3 && body[0].starts_with(kNewAdCategoryLine) && body[1] == kNewAdRule &&
+         body.back() == kNewAdClosingLine;
+}
+
 std::optional<QueuedMail> ParseQueuedMail(std::string_view bytes) {
   const std::vector<std::string> lines = SplitCrLfLines(bytes);
   QueuedMail mail;

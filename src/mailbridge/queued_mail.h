@@ -15,3 +15,7 @@ struct QueuedMail {
 
 // Nothing when the file has no TO: line before its empty line.
 std::optional<QueuedMail> ParseQueuedMail(std::string_view bytes);
+
+// A new-ad message to a subscriber, told by the lines the mailing frames its
+// body with; every other queued message is a reply to a request.
+bool IsNewAdMail(const QueuedMail& mail);

@@ -7,6 +7,7 @@
 
 #include "data/mail_client_files.h"
 #include "data/text_rules.h"
+#include "mailbridge/mail_log.h"
 #include "mailbridge/outgoing_message.h"
 #include "mailbridge/queued_mail.h"
 #include "mailbridge/sendmail.h"
@@ -75,17 +76,17 @@ enum class Outcome { kSent, kKept, kHeld, kDropped, kWaiting, kGone, kHung };
 
 struct QueueRun {
   const SendOptions& options;
-  std::ostream& log;
+  MailLog& log;
   int attempt = 0;
 
   Outcome HoldFile(const fs::path& file, const std::string& name, const std::string& why) {
     std::string heldAs;
     const std::string error = Hold(file, heldAs);
     if (!error.empty()) {
-      log << name << ": " << why << "; not sent, and cannot be moved to " << kHeldFolder << " (" << error << ")\n";
+      Problem(name + ": " + why + "; not sent, and cannot be moved to " + kHeldFolder + " (" + error + ")");
       return Outcome::kKept;
     }
-    log << name << ": " << why << "; not sent, moved to " << Printable(heldAs) << "\n";
+    Problem(name + ": " + why + "; not sent, moved to " + Printable(heldAs));
     return Outcome::kHeld;
   }
 
@@ -100,8 +101,8 @@ struct QueueRun {
     if (Upper(mail->to) == "DEL") {
       std::error_code removeError;
       fs::remove(file, removeError);
-      log << name << ": addressed to a deleted subscription (DEL); not sent, "
-          << (removeError ? "cannot be removed (" + removeError.message() + ")" : std::string("removed")) << "\n";
+      Problem(name + ": addressed to a deleted subscription (DEL); not sent, " +
+              (removeError ? "cannot be removed (" + removeError.message() + ")" : std::string("removed")));
       return Outcome::kDropped;
     }
     const std::vector<std::string> recipients = Recipients(*mail);
@@ -109,17 +110,21 @@ struct QueueRun {
     const MessageStamp stamp{options.from, options.now, MessageId(options, ++attempt)};
     const SendmailRun run = RunSendmail(options.sendmail, recipients, OutgoingMessage(*mail, stamp), options.timeoutSeconds);
     if (run.status != 0) {
-      log << name << ": "
-          << (run.status < 0 ? run.error : options.sendmail + " failed with exit status " + std::to_string(run.status))
-          << "; left for the next run\n";
+      Problem(name + ": " +
+              (run.status < 0 ? run.error : options.sendmail + " failed with exit status " + std::to_string(run.status)) +
+              "; left for the next run");
       return run.timedOut ? Outcome::kHung : Outcome::kKept;
     }
     std::error_code removeError;
     if (!fs::remove(file, removeError)) {
-      log << name << ": sent, but cannot be removed (" << removeError.message() << "); it would be sent again\n";
+      Problem(name + ": sent, but cannot be removed (" + removeError.message() + "); it would be sent again");
     }
+    log.Line(MailLog::Level::kDone, name + ": " + (IsNewAdMail(*mail) ? "new-ad mail" : "reply") + " sent to " + Printable(mail->to) +
+                                        (mail->cc.empty() ? "" : " and " + std::to_string(mail->cc.size()) + " more"));
     return Outcome::kSent;
   }
+
+  void Problem(const std::string& line) { log.Line(MailLog::Level::kProblem, line); }
 };
 }  // namespace
 
@@ -157,7 +162,12 @@ std::string MessageId(const SendOptions& options, int n) {
   return id;
 }
 
-SendResult SendQueue(const fs::path& queueDirectory, const SendOptions& options, std::ostream& log) {
+SendResult SendQueue(const fs::path& queueDirectory, const SendOptions& options, std::ostream& problems) {
+  StreamLog log(problems, MailLog::Level::kProblem);
+  return SendQueue(queueDirectory, options, log);
+}
+
+SendResult SendQueue(const fs::path& queueDirectory, const SendOptions& options, MailLog& log) {
   SendResult result;
   QueueRun run{options, log};
   const std::vector<fs::path> files = QueuedFiles(queueDirectory);
@@ -178,7 +188,9 @@ SendResult SendQueue(const fs::path& queueDirectory, const SendOptions& options,
       case Outcome::kHung:
         ++result.kept;
         result.waiting += static_cast<int>(files.size() - i - 1);
-        if (i + 1 < files.size()) log << "the other " << files.size() - i - 1 << " queued messages wait for the next run\n";
+        if (i + 1 < files.size()) {
+          run.Problem("the other " + std::to_string(files.size() - i - 1) + " queued messages wait for the next run");
+        }
         return result;
     }
   }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "mailbridge/mail_log.h"
+
 struct SendOptions {
   std::string sendmail = "/usr/sbin/sendmail";
   std::string from;        // may be empty
@@ -32,9 +34,12 @@ inline constexpr const char* kHeldFolder = "held";
 // Sends every queued message (*.PMW, any case) of the directory in name
 // order. A file goes only after sendmail took its message, under the lock on
 // the directory that filing and the scan take, so that two runs at once
-// never send a message twice. Whatever is not sent is reported on `log`,
-// one line per file.
-SendResult SendQueue(const std::filesystem::path& queueDirectory, const SendOptions& options, std::ostream& log);
+// never send a message twice. Each file is reported on `log`, one line, a
+// problem when it was not sent. Throws std::filesystem::filesystem_error
+// when the directory cannot be listed.
+SendResult SendQueue(const std::filesystem::path& queueDirectory, const SendOptions& options, MailLog& log);
+// The same, with only the problems written to the stream.
+SendResult SendQueue(const std::filesystem::path& queueDirectory, const SendOptions& options, std::ostream& problems);
 
 // The Message-ID of the n-th message of a run.
 std::string MessageId(const SendOptions& options, int n);

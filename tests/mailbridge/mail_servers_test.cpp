@@ -196,6 +196,36 @@ TEST(RealMailSoftware, SendHandsTheQueueToMsmtpOnceEvenWhenTwoRunsMeet) {
   EXPECT_EQ(again.output, "");
 }
 
+// The headers that mark each kind of mail reach a real server: the new-ad
+// mail says how to unsubscribe, the reply that it was sent automatically.
+TEST(RealMailSoftware, EachKindOfMailArrivesWithTheHeadersThatMarkIt) {
+  SKIP_WITHOUT(SmtpSoftwareMissing());
+  QueueRoom room;
+  SmtpSink server(room.dir / "smtp");
+  room.Queue("00000001.PMW", ReadFileBytes(FixturePath("mail/new_ad_with_auto.PMW")));
+  room.Queue("00000002.PMW", ReadFileBytes(FixturePath("mail/information_reply.PMW")));
+  const Ran run = RunShell(room.Send(server.Sendmail()));
+  EXPECT_EQ(run.status, 0) << run.output;
+  // Run from a pipe: what was sent goes to syslog, standard error stays quiet.
+  EXPECT_EQ(run.output, "");
+
+  const std::vector<SmtpSink::Received> received = server.Messages();
+  ASSERT_EQ(received.size(), 2u);
+  const std::string newAd = received[0].message.substr(0, received[0].message.find("\r\n\r\n") + 2);
+  const std::string reply = received[1].message.substr(0, received[1].message.find("\r\n\r\n") + 2);
+  EXPECT_EQ(received[0].recipients, std::vector<std::string>{"ann@boats.example"});
+  EXPECT_NE(newAd.find("\r\nList-Unsubscribe: <mailto:office@boats.example?subject=unsubscribe>\r\n"), std::string::npos)
+      << newAd;
+  EXPECT_EQ(newAd.find("Auto-Submitted:"), std::string::npos) << newAd;
+  EXPECT_EQ(received[1].recipients, std::vector<std::string>{"visitor@example.net"});
+  EXPECT_NE(reply.find("\r\nAuto-Submitted: auto-replied\r\n"), std::string::npos) << reply;
+  EXPECT_EQ(reply.find("List-Unsubscribe:"), std::string::npos) << reply;
+  for (const std::string& head : {newAd, reply}) {
+    EXPECT_NE(head.find("\r\nDate: "), std::string::npos) << head;
+    EXPECT_NE(head.find("\r\nMessage-ID: <"), std::string::npos) << head;
+  }
+}
+
 TEST(RealMailSoftware, AHungServerIsGivenUpOnAndTheNextRunSends) {
   SKIP_WITHOUT(SmtpSoftwareMissing());
   QueueRoom room;

@@ -98,6 +98,7 @@ TEST(SendQueue, HandsTheMessageToSendmailAndRemovesTheFile) {
             "Subject: New Advertisement\n"
             "Date: Sat, 21 Jun 1997 14:05:09 +0000\n"
             "Message-ID: <19970621140509.42.1@example.org>\n"
+            "Auto-Submitted: auto-replied\n"
             "MIME-Version: 1.0\n"
             "Content-Type: text/plain; charset=UTF-8\n"
             "Content-Transfer-Encoding: 7bit\n"
@@ -162,6 +163,26 @@ TEST(SendQueue, KeepsHoldsOrDropsWhatIsNotSentAndSaysWhyOnce) {
       EXPECT_EQ(desk.log.str(), "") << c.what;
     }
   }
+}
+
+struct RecordingLog final : MailLog {
+  std::vector<std::pair<Level, std::string>> lines;
+  void Line(Level level, const std::string& line) override { lines.emplace_back(level, line); }
+};
+
+TEST(SendQueue, SaysWhatItSentOfEachKindAndWhatItDidNotSend) {
+  QueueDesk desk;
+  CopyFixture("mail/information_reply.PMW", desk.queue.Path());
+  CopyFixture("mail/new_ad_with_auto.PMW", desk.queue.Path());
+  desk.Queue("00000000.PMW", QueuedFile("DEL", "x\r\n"));
+  RecordingLog log;
+  EXPECT_EQ(SendQueue(desk.queue.Path(), desk.Options(), log).sent, 2);
+  using L = MailLog::Level;
+  EXPECT_EQ(log.lines, (std::vector<std::pair<L, std::string>>{
+                           {L::kProblem, "00000000.PMW: addressed to a deleted subscription (DEL); not sent, removed"},
+                           {L::kDone, "information_reply.PMW: reply sent to visitor@example.net"},
+                           {L::kDone, "new_ad_with_auto.PMW: new-ad mail sent to ann@boats.example"},
+                       }));
 }
 
 TEST(SendQueue, AHeldFileNeverReplacesOneHeldBefore) {
@@ -280,7 +301,8 @@ TEST(OutgoingMessage, CarriesPcTextAsUtf8) {
   setenv("TZ", "UTC0", 1);
   tzset();
   const std::string head = "To: jo@example.com\nSubject: New Advertisement\nDate: Sat, 21 Jun 1997 14:05:09 +0000\n"
-                           "Message-ID: <1@x>\nMIME-Version: 1.0\nContent-Type: text/plain; charset=UTF-8\n";
+                           "Message-ID: <1@x>\nAuto-Submitted: auto-replied\nMIME-Version: 1.0\n"
+                           "Content-Type: text/plain; charset=UTF-8\n";
   struct Case {
     std::vector<std::string> body;
     std::string rest;
@@ -305,6 +327,40 @@ TEST(OutgoingMessage, CarriesPcTextAsUtf8) {
   EXPECT_TRUE(message.starts_with("From: ads@example.org\nTo: jo@example.com\nCc: a@x.org, b@y.org\n"
                                   "Subject: =?UTF-8?B?R3LDvMOE?=\n"))
       << message;
+}
+
+// Mailbox providers ask bulk mail for a way out, and auto-responders must
+// not answer an automatic reply; the queue file is the same for both kinds,
+// so the body the mailing frames tells them apart.
+TEST(OutgoingMessage, ANewAdMailSaysHowToUnsubscribeAndAReplyThatItIsAutomatic) {
+  const auto newAd = [](std::vector<std::string> lines) {
+    lines.insert(lines.begin(), {"Advertising Category: BOATS" + std::string(25, ' '), std::string(57, '-')});
+    lines.insert(lines.end(), {"", "Via Zodurode Tolvera WWW Classified Advertising Version 1.0"});
+    return lines;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> body;
+    std::string from;
+    std::string header;  // "" for neither
+  } cases[] = {
+      {"a new-ad mail", newAd({"Fast boat."}), "office@boats.example",
+       "List-Unsubscribe: <mailto:office@boats.example?subject=unsubscribe>\n"},
+      {"a new-ad mail from an address a URI must escape", newAd({}), "o%ff?ice&x#y@boats.example",
+       "List-Unsubscribe: <mailto:o%25ff%3Fice%26x%23y@boats.example?subject=unsubscribe>\n"},
+      // Without a sender there is no address to write to.
+      {"a new-ad mail with sendmail's own sender", newAd({"Fast boat."}), "", ""},
+      {"a reply", {"Moored in Harbour Bay."}, "office@boats.example", "Auto-Submitted: auto-replied\n"},
+      {"a reply whose text begins like a new ad", {"Advertising Category: BOATS", std::string(57, '-'), "x"},
+       "office@boats.example", "Auto-Submitted: auto-replied\n"},
+      {"an empty reply", {}, "", "Auto-Submitted: auto-replied\n"},
+  };
+  for (const Case& c : cases) {
+    const std::string message = OutgoingMessage({"jo@example.com", {}, "New Advertisement", c.body}, {c.from, kSaturday, "<1@x>"});
+    const std::string head = message.substr(0, message.find("\n\n") + 1);
+    const std::size_t at = head.find("Message-ID: <1@x>\n") + 18;
+    EXPECT_EQ(head.substr(at, head.find("MIME-Version:") - at), c.header) << c.what;
+  }
 }
 }  // namespace
 
@@ -345,5 +401,22 @@ TEST(MailBridgeProgram, SendsTheQueueWithTheConfiguredSender) {
 
   EXPECT_EQ(run(" --from 'not an address'"), 64);
   EXPECT_EQ(run(" --bogus"), 64);
+}
+
+TEST(MailBridgeProgram, AQueueDirectoryThatCannotBeReadIsOneLineAndStatusOne) {
+  TempDir dir;
+  WriteFileBytes(dir / "a-file", "");
+  const struct {
+    fs::path queue;
+    std::string why;
+  } cases[] = {
+      {dir / "missing", "No such file or directory"},
+      {dir / "a-file", "Not a directory"},
+  };
+  for (const auto& c : cases) {
+    const Ran ran = RunShell(ShellQuoted(TOLVERA_MAIL) + " send " + ShellQuoted(c.queue) + " --from ads@example.org 2>&1");
+    EXPECT_EQ(ran.status, 1) << c.queue;
+    EXPECT_EQ(ran.output, "tolvera-mail: cannot read the queue directory " + c.queue.string() + ": " + c.why + "\n");
+  }
 }
 }  // namespace

@@ -14,6 +14,7 @@
 #include "data/layouts.h"
 #include "data/text_rules.h"
 #include "mailbridge/folder_filing.h"
+#include "mailbridge/mail_log.h"
 #include "mailbridge/outgoing_message.h"
 #include "mailbridge/send_queue.h"
 #include "pc/disk.h"
@@ -47,11 +48,16 @@ std::string ConfiguredSender() {
 
 std::string Plural(int n, const char* thing) { return std::to_string(n) + " " + thing + (n == 1 ? "" : "s"); }
 
-void ReportFiling(const FilingCount& count, bool maildir) {
+void ReportFiling(const FilingCount& count, bool maildir, const fs::path& directory) {
   std::cout << "tolvera-mail: filed " << Plural(count.filed, "message") << "; skipped "
             << count.seen + count.withoutSubmission << " (";
   if (maildir) std::cout << count.seen << " already seen, ";
   std::cout << count.withoutSubmission << " without a submission)\n";
+  if (::isatty(STDERR_FILENO) != 1) {
+    SystemLog().Line(MailLog::Level::kDone, "filed " + Plural(count.filed, "message") + " into " +
+                                                Printable(directory.string()) + "; skipped " +
+                                                std::to_string(count.seen + count.withoutSubmission));
+  }
 }
 
 int Send(const std::vector<std::string>& args) {
@@ -82,7 +88,16 @@ int Send(const std::vector<std::string>& args) {
   }
   options.now = std::time(nullptr);
   options.runId = std::to_string(::getpid());
-  const SendResult result = SendQueue(MailDirectory(args[1]), options, std::cerr);
+  const fs::path queue = MailDirectory(args[1]);
+  SystemLog log;
+  std::error_code unreadable;
+  fs::directory_iterator listing(queue, unreadable);
+  if (unreadable) {
+    log.Line(MailLog::Level::kProblem, "cannot read the queue directory " + Printable(queue.string()) + ": " +
+                                           unreadable.message());
+    return 1;
+  }
+  const SendResult result = SendQueue(queue, options, log);
   return result.kept == 0 ? 0 : 1;
 }
 
@@ -90,17 +105,19 @@ int Run(const std::vector<std::string>& args) {
   if (args.empty()) return Usage();
   const std::string& command = args[0];
   if (command == "file" && args.size() == 2) {
-    if (!FileMessageStream(STDIN_FILENO, MailDirectory(args[1]))) {
-      std::cerr << "tolvera-mail: the message carries no submission; not filed\n";
-    }
+    const fs::path directory = MailDirectory(args[1]);
+    const bool filed = FileMessageStream(STDIN_FILENO, directory);
+    SystemLog().Line(filed ? MailLog::Level::kDone : MailLog::Level::kProblem,
+                     filed ? "filed a message into " + Printable(directory.string())
+                           : "the message carries no submission; not filed");
     return 0;
   }
   if (command == "file-maildir" && args.size() == 3) {
-    ReportFiling(FileMaildir(args[1], MailDirectory(args[2])), true);
+    ReportFiling(FileMaildir(args[1], MailDirectory(args[2])), true, MailDirectory(args[2]));
     return 0;
   }
   if (command == "file-mbox" && args.size() == 3) {
-    ReportFiling(FileMbox(args[1], MailDirectory(args[2])), false);
+    ReportFiling(FileMbox(args[1], MailDirectory(args[2])), false, MailDirectory(args[2]));
     return 0;
   }
   if (command == "send" && args.size() >= 2) return Send(args);
