@@ -12,8 +12,9 @@ std::string RecipientRefusal(std::string_view address);
 
 // What a message gets that the queue file does not say.
 struct MessageStamp {
-  std::string from;       // empty: sendmail puts in the local sender;
-                          // a new-ad mail is unsubscribed by writing to it
+  // Empty: sendmail puts in the local sender. A new-ad mail is unsubscribed
+  // by writing to it.
+  std::string from;
   std::time_t date = 0;
   std::string messageId;  // with its angle brackets
 };

@@ -110,16 +110,18 @@ struct QueueRun {
     const MessageStamp stamp{options.from, options.now, MessageId(options, ++attempt)};
     const SendmailRun run = RunSendmail(options.sendmail, recipients, OutgoingMessage(*mail, stamp), options.timeoutSeconds);
     if (run.status != 0) {
-      Problem(name + ": " +
-              (run.status < 0 ? run.error : options.sendmail + " failed with exit status " + std::to_string(run.status)) +
-              "; left for the next run");
+      Problem(
+          name + ": " +
+          (run.status < 0 ? run.error : options.sendmail + " failed with exit status " + std::to_string(run.status)) +
+          "; left for the next run");
       return run.timedOut ? Outcome::kHung : Outcome::kKept;
     }
     std::error_code removeError;
     if (!fs::remove(file, removeError)) {
       Problem(name + ": sent, but cannot be removed (" + removeError.message() + "); it would be sent again");
     }
-    log.Line(MailLog::Level::kDone, name + ": " + (IsNewAdMail(*mail) ? "new-ad mail" : "reply") + " sent to " + Printable(mail->to) +
+    log.Line(MailLog::Level::kDone, name + ": " + (IsNewAdMail(*mail) ? "new-ad mail" : "reply") + " sent to " +
+                                        Printable(mail->to) +
                                         (mail->cc.empty() ? "" : " and " + std::to_string(mail->cc.size()) + " more"));
     return Outcome::kSent;
   }

@@ -214,7 +214,8 @@ TEST(RealMailSoftware, EachKindOfMailArrivesWithTheHeadersThatMarkIt) {
   const std::string newAd = received[0].message.substr(0, received[0].message.find("\r\n\r\n") + 2);
   const std::string reply = received[1].message.substr(0, received[1].message.find("\r\n\r\n") + 2);
   EXPECT_EQ(received[0].recipients, std::vector<std::string>{"ann@boats.example"});
-  EXPECT_NE(newAd.find("\r\nList-Unsubscribe: <mailto:office@boats.example?subject=unsubscribe>\r\n"), std::string::npos)
+  EXPECT_NE(newAd.find("\r\nList-Unsubscribe: <mailto:office@boats.example?subject=unsubscribe>\r\n"),
+            std::string::npos)
       << newAd;
   EXPECT_EQ(newAd.find("Auto-Submitted:"), std::string::npos) << newAd;
   EXPECT_EQ(received[1].recipients, std::vector<std::string>{"visitor@example.net"});

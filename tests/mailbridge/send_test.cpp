@@ -300,9 +300,10 @@ TEST(SendQueue, AMissingSendmailKeepsTheFile) {
 TEST(OutgoingMessage, CarriesPcTextAsUtf8) {
   setenv("TZ", "UTC0", 1);
   tzset();
-  const std::string head = "To: jo@example.com\nSubject: New Advertisement\nDate: Sat, 21 Jun 1997 14:05:09 +0000\n"
-                           "Message-ID: <1@x>\nAuto-Submitted: auto-replied\nMIME-Version: 1.0\n"
-                           "Content-Type: text/plain; charset=UTF-8\n";
+  const std::string head =
+      "To: jo@example.com\nSubject: New Advertisement\nDate: Sat, 21 Jun 1997 14:05:09 +0000\n"
+      "Message-ID: <1@x>\nAuto-Submitted: auto-replied\nMIME-Version: 1.0\n"
+      "Content-Type: text/plain; charset=UTF-8\n";
   struct Case {
     std::vector<std::string> body;
     std::string rest;
@@ -351,12 +352,15 @@ TEST(OutgoingMessage, ANewAdMailSaysHowToUnsubscribeAndAReplyThatItIsAutomatic) 
       // Without a sender there is no address to write to.
       {"a new-ad mail with sendmail's own sender", newAd({"Fast boat."}), "", ""},
       {"a reply", {"Moored in Harbour Bay."}, "office@boats.example", "Auto-Submitted: auto-replied\n"},
-      {"a reply whose text begins like a new ad", {"Advertising Category: BOATS", std::string(57, '-'), "x"},
-       "office@boats.example", "Auto-Submitted: auto-replied\n"},
+      {"a reply whose text begins like a new ad",
+       {"Advertising Category: BOATS", std::string(57, '-'), "x"},
+       "office@boats.example",
+       "Auto-Submitted: auto-replied\n"},
       {"an empty reply", {}, "", "Auto-Submitted: auto-replied\n"},
   };
   for (const Case& c : cases) {
-    const std::string message = OutgoingMessage({"jo@example.com", {}, "New Advertisement", c.body}, {c.from, kSaturday, "<1@x>"});
+    const std::string message =
+        OutgoingMessage({"jo@example.com", {}, "New Advertisement", c.body}, {c.from, kSaturday, "<1@x>"});
     const std::string head = message.substr(0, message.find("\n\n") + 1);
     const std::size_t at = head.find("Message-ID: <1@x>\n") + 18;
     EXPECT_EQ(head.substr(at, head.find("MIME-Version:") - at), c.header) << c.what;
@@ -414,7 +418,8 @@ TEST(MailBridgeProgram, AQueueDirectoryThatCannotBeReadIsOneLineAndStatusOne) {
       {dir / "a-file", "Not a directory"},
   };
   for (const auto& c : cases) {
-    const Ran ran = RunShell(ShellQuoted(TOLVERA_MAIL) + " send " + ShellQuoted(c.queue) + " --from ads@example.org 2>&1");
+    const Ran ran =
+        RunShell(ShellQuoted(TOLVERA_MAIL) + " send " + ShellQuoted(c.queue) + " --from ads@example.org 2>&1");
     EXPECT_EQ(ran.status, 1) << c.queue;
     EXPECT_EQ(ran.output, "tolvera-mail: cannot read the queue directory " + c.queue.string() + ": " + c.why + "\n");
   }

@@ -93,8 +93,8 @@ int Send(const std::vector<std::string>& args) {
   std::error_code unreadable;
   fs::directory_iterator listing(queue, unreadable);
   if (unreadable) {
-    log.Line(MailLog::Level::kProblem, "cannot read the queue directory " + Printable(queue.string()) + ": " +
-                                           unreadable.message());
+    log.Line(MailLog::Level::kProblem,
+             "cannot read the queue directory " + Printable(queue.string()) + ": " + unreadable.message());
     return 1;
   }
   const SendResult result = SendQueue(queue, options, log);
