@@ -16,7 +16,7 @@ namespace {
 
 bool OwnField(std::string_view line) {
   for (const char* field : {"From: ", "To: ", "Cc: ", "Subject:", "Date: ", "Message-ID: ", "MIME-Version: ",
-                            "Content-Type: ", "Content-Transfer-Encoding: "}) {
+                            "Auto-Submitted: ", "List-Unsubscribe: ", "Content-Type: ", "Content-Transfer-Encoding: "}) {
     if (line.starts_with(field)) return true;
   }
   return false;
