@@ -33,10 +33,11 @@ bool LogActivity(Pc& pc, std::string_view step, std::string_view text) {
     file->Append(line);
     file->Close();
     return true;
+  } catch (const MachineStopped&) {
+    throw;
   } catch (const DosError& error) {
-    // A machine that stopped (a test's cut) stops here as anywhere, and a
-    // failure of another file that surfaces here is not the log's to drop.
-    if (pc.disk.Dead() || error.File() != kActivityLogFile) throw;
+    // A failure of another file that surfaces here is not the log's to drop.
+    if (error.File() != kActivityLogFile) throw;
     return false;
   }
 }

@@ -97,7 +97,7 @@ DiskFile::~DiskFile() noexcept(false) {
 std::int64_t DiskFile::Size() {
   if (size_ < 0) {
     // Opened after an injected failure: there is no file behind it.
-    if (fd_ < 0 && disk_.Dead()) return size_ = 0;
+    if (fd_ < 0 && disk_.Stopped()) return size_ = 0;
     size_ = Status().st_size;
   }
   return size_;
@@ -139,7 +139,7 @@ void DiskFile::Fill(std::int64_t offset, std::size_t count) {
 
 std::size_t DiskFile::ReadDirect(std::int64_t offset, char* buffer, std::size_t count) {
   std::size_t got = 0;
-  if (!disk_.CountOperation(name_)) return 0;
+  if (!disk_.Admit(name_)) return 0;
   while (got < count) {
     const ssize_t n = pread(fd_, buffer + got, count - got, offset + static_cast<std::int64_t>(got));
     if (n < 0) {
@@ -179,7 +179,7 @@ std::size_t DiskFile::ReadAt(std::int64_t offset, char* buffer, std::size_t coun
 }
 
 void DiskFile::WriteAt(std::int64_t offset, std::string_view bytes) {
-  if (fd_ < 0 && !disk_.Dead()) ThrowDosError(EBADF, name_);
+  if (fd_ < 0 && !disk_.Stopped()) ThrowDosError(EBADF, name_);
   // Keep the read window coherent with what is written.
   const std::int64_t windowEnd = readStart_ + static_cast<std::int64_t>(readBuffer_.size());
   const std::int64_t end = offset + static_cast<std::int64_t>(bytes.size());
@@ -213,7 +213,7 @@ void DiskFile::FlushWrites() {
 }
 
 void DiskFile::WriteOut(std::int64_t offset, std::string_view bytes) {
-  if (!disk_.CountOperation(name_)) return;
+  if (!disk_.Admit(name_)) return;
   disk_.Changing(*this);
   std::size_t done = 0;
   while (done < bytes.size()) {
@@ -228,14 +228,14 @@ void DiskFile::WriteOut(std::int64_t offset, std::string_view bytes) {
 
 void DiskFile::Sync() {
   FlushWrites();
-  if (!disk_.CountOperation(name_)) return;
-  if (!disk_.Rehearsing() && fsync(fd_) != 0) ThrowDosError(errno, name_);
-  if (disk_.unsynced_) disk_.unsynced_->ContentSynced(fd_);
+  if (!disk_.Admit(name_)) return;
+  if (disk_.SyncsWait() && fsync(fd_) != 0) ThrowDosError(errno, name_);
+  if (disk_.watcher_) disk_.watcher_->ContentSynced(fd_);
 }
 
 void DiskFile::Truncate(std::int64_t size) {
   FlushWrites();
-  if (!disk_.CountOperation(name_)) return;
+  if (!disk_.Admit(name_)) return;
   disk_.Changing(*this);
   if (::ftruncate(fd_, size) != 0) ThrowDosError(errno, name_);
   size_ = size;
@@ -254,7 +254,7 @@ void DiskFile::Close() {
   }
   const int fd = fd_;
   fd_ = -1;
-  const bool counted = disk_.CountOperation(name_);
+  const bool counted = disk_.Admit(name_);
   if (::close(fd) != 0 && counted) ThrowDosError(errno, name_);
 }
 
@@ -362,17 +362,17 @@ std::unique_ptr<DiskFile> Disk::Open(std::string_view dosName, int flags) {
 }
 
 std::unique_ptr<DiskFile> Disk::OpenResolved(const fs::path& path, const std::string& name, int flags) {
-  if (!CountOperation(name)) return std::make_unique<DiskFile>(*this, -1, name);
+  if (!Admit(name)) return std::make_unique<DiskFile>(*this, -1, name);
   const bool changes = (flags & O_ACCMODE) != O_RDONLY;
   std::error_code error;
-  const bool existed = unsynced_ && changes && fs::exists(path, error);
+  const bool existed = KeepsChanges() && changes && fs::exists(path, error);
   if (changes) Touch(path);
   const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
   if (fd < 0) {
     if ((flags & O_EXCL) && errno == EEXIST) return nullptr;
     ThrowDosError(errno, name, !fs::is_directory(path.parent_path(), error));
   }
-  if (unsynced_ && changes && !existed) unsynced_->Created(fd);
+  if (KeepsChanges() && changes && !existed) watcher_->Created(fd);
   auto file = std::make_unique<DiskFile>(*this, fd, name);
   if (flags & O_TRUNC) Changing(*file);
   return file;
@@ -385,18 +385,21 @@ void Disk::Changing(DiskFile& file) {
 }
 
 void Disk::Touch(const fs::path& path) {
-  if (unsynced_) unsynced_->Touch(path);
+  if (watcher_) watcher_->Touching(path);
 }
 
-// A file system that cannot sync a directory has nothing to lose.
+// A failed sync is a failure like any other: what the directory's names
+// were meant to hold may be gone. Only a file system that cannot sync a
+// directory at all has nothing to lose.
 void Disk::SyncDirectory(const fs::path& directory) {
-  if (unsynced_) unsynced_->DirectorySynced(directory);
-  if (Rehearsing()) return;
+  if (watcher_) watcher_->DirectorySynced(directory);
+  if (!SyncsWait()) return;
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
+  if (fd < 0) ThrowDosError(errno, directory.string());
+  const int result = ::fsync(fd);
+  const int error = errno;
+  ::close(fd);
+  if (result != 0 && error != EINVAL && error != ENOTSUP) ThrowDosError(error, directory.string());
 }
 
 std::unique_ptr<DiskFile> Disk::OpenRead(std::string_view dosName) { return Open(dosName, O_RDONLY); }
@@ -418,7 +421,7 @@ void Disk::DeleteFile(std::string_view dosName) {
 }
 
 void Disk::Unlink(const fs::path& path, std::string_view dosName) {
-  if (!CountOperation(std::string(dosName))) return;
+  if (!Admit(std::string(dosName))) return;
   Touch(path);
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) ThrowDosError(errno, std::string(dosName));
 }
@@ -426,7 +429,7 @@ void Disk::Unlink(const fs::path& path, std::string_view dosName) {
 void Disk::Rename(std::string_view from, std::string_view to) {
   const fs::path source = Resolve(from);
   const fs::path target = Resolve(to);
-  if (!CountOperation(std::string(from))) return;
+  if (!Admit(std::string(from))) return;
   Touch(source);
   Touch(target);
   if (::rename(source.c_str(), target.c_str()) != 0) ThrowDosError(errno, std::string(from));
@@ -438,7 +441,7 @@ void Disk::Rename(std::string_view from, std::string_view to) {
 bool Disk::RenameNew(std::string_view from, std::string_view to) {
   const fs::path source = Resolve(from);
   const fs::path target = Resolve(to);
-  if (!CountOperation(std::string(from))) return true;
+  if (!Admit(std::string(from))) return true;
   Touch(source);
   Touch(target);
   if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
@@ -460,7 +463,7 @@ void Disk::Respell(std::string_view dosName) {
   if (separator != std::string::npos) name.erase(0, separator + 1);
   const fs::path spelled = found.parent_path() / name;
   if (found == spelled) return;
-  if (!CountOperation(std::string(dosName))) return;
+  if (!Admit(std::string(dosName))) return;
   Touch(found);
   Touch(spelled);
   if (::rename(found.c_str(), spelled.c_str()) != 0) ThrowDosError(errno, std::string(dosName));
@@ -469,15 +472,15 @@ void Disk::Respell(std::string_view dosName) {
 
 void Disk::SyncDirectoryOf(std::string_view dosName) {
   const fs::path path = Resolve(dosName);
-  if (!CountOperation(std::string(dosName))) return;
+  if (!Admit(std::string(dosName))) return;
   SyncDirectory(path.parent_path());
 }
 
 void Disk::SyncFileSystemOf(std::string_view dosName) {
   const fs::path directory = Resolve(dosName).parent_path();
-  if (!CountOperation(std::string(dosName))) return;
-  if (unsynced_) unsynced_->EverythingSynced();
-  if (Rehearsing()) return;
+  if (!Admit(std::string(dosName))) return;
+  if (watcher_) watcher_->EverythingSynced();
+  if (!SyncsWait()) return;
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) ThrowDosError(errno, std::string(dosName));
   const int result = ::syncfs(fd);
@@ -487,7 +490,7 @@ void Disk::SyncFileSystemOf(std::string_view dosName) {
 }
 
 FileLock Disk::LockExclusive(std::string_view dosName) {
-  if (dead_) return FileLock();
+  if (Stopped()) return FileLock();
   const fs::path path = Resolve(dosName);
   const int fd = OpenLocked(path);
   if (fd < 0) {
@@ -505,29 +508,12 @@ std::vector<std::string> Disk::List(std::string_view dosDirectory) const {
   return names;
 }
 
-void Disk::FailOperation(std::int64_t n, Cut cut) {
-  failAt_ = operations_ + n;
-  dead_ = false;
-  unsynced_.reset();
-  if (cut == Cut::kPowerLoss) unsynced_.emplace();
-}
-
-void Disk::Revive() {
-  dead_ = false;
-  failAt_ = 0;
+void Disk::Watch(DiskWatcher* watcher) {
+  watcher_ = watcher;
   deferred_ = nullptr;
-  unsynced_.reset();
 }
 
-bool Disk::CountOperation(const std::string& name) {
+bool Disk::Admit(const std::string& name) {
   if (deferred_) std::rethrow_exception(std::exchange(deferred_, nullptr));
-  if (dead_) return false;
-  ++operations_;
-  if (failAt_ != 0 && operations_ == failAt_) {
-    dead_ = true;
-    failAt_ = 0;
-    if (unsynced_) unsynced_->Restore();
-    throw DosError("Device I/O error", name);
-  }
-  return true;
+  return !watcher_ || watcher_->Admit(name);
 }

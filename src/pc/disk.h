@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "pc/directory_index.h"
-#include "pc/unsynced_changes.h"
+#include "pc/disk_watcher.h"
 
 class Disk;
 
@@ -160,25 +160,10 @@ class Disk {
   // Names of the entries of a directory.
   std::vector<std::string> List(std::string_view dosDirectory) const;
 
-  // What an injected failure leaves of the writes before it.
-  enum class Cut {
-    kKill,       // as when the program is killed: every write so far stays
-    kPowerLoss,  // as when the power goes: only what was synced stays
-  };
-  // Fault injection for tests: operation number `n` (counted from 1 from now
-  // on) fails with a device error, and the machine then stops: nothing more
-  // reaches the disk.
-  void FailOperation(std::int64_t n, Cut cut = Cut::kKill);
-  // Brings the disk back after a failure, as after a restart.
-  void Revive();
-  std::int64_t OperationCount() const { return operations_; }
-  // While a failure is armed the syncs are counted but not made: a kill
-  // loses nothing unsynced anyway, and a power cut's model decides what lasts.
-  bool Rehearsing() const { return failAt_ != 0; }
-  bool Dead() const { return dead_; }
-  // Counts one file operation; throws when it is the one told to fail.
-  // Returns false when the disk is dead and the operation must do nothing.
-  bool CountOperation(const std::string& name);
+  // Reports every operation to `watcher` from now on (nullptr: to none).
+  // What an earlier failure left unreported is forgotten, as after a
+  // restart.
+  void Watch(DiskWatcher* watcher);
 
  private:
   // A resolved name, with what the directory index already knows of it.
@@ -196,7 +181,13 @@ class Disk {
   // Every other open file of the same disk file reads it afresh, so that a
   // file kept open for a long loop sees what is written through another.
   void Changing(DiskFile& file);
-  // Tells an armed power cut what is about to change.
+  // Before a file operation: raises a failure a closing left unreported,
+  // and asks the watcher. False when the operation must do nothing.
+  bool Admit(const std::string& name);
+  bool Stopped() const { return watcher_ && watcher_->Stopped(); }
+  bool SyncsWait() const { return !watcher_ || watcher_->SyncsWait(); }
+  bool KeepsChanges() const { return watcher_ && watcher_->KeepsChanges(); }
+  // Tells the watcher what is about to change.
   void Touch(const std::filesystem::path& path);
   void SyncDirectory(const std::filesystem::path& directory);
 
@@ -205,9 +196,5 @@ class Disk {
   mutable DirectoryIndex index_;
   std::vector<DiskFile*> open_;
   std::exception_ptr deferred_;  // a closing failure not yet reported
-  std::int64_t operations_ = 0;
-  std::int64_t failAt_ = 0;
-  bool dead_ = false;
-  // Set while a power cut is armed.
-  std::optional<UnsyncedChanges> unsynced_;
+  DiskWatcher* watcher_ = nullptr;
 };

@@ -21,6 +21,14 @@ class DosError : public std::runtime_error {
   std::string file_;
 };
 
+// The failure that ends the machine's run, as a kill or a power cut does: a
+// test's fault model throws it, and nothing more reaches the disk after it,
+// so whatever catches it can finish nothing.
+class MachineStopped : public DosError {
+ public:
+  using DosError::DosError;
+};
+
 // Maps an errno value to the DOS words; `parentMissing` tells ENOENT on a
 // directory ("Path not found") from ENOENT on the file itself.
 std::string DosWordForErrno(int error, bool parentMissing = false);

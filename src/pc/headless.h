@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/fault_injector.h"
 #include "pc/pc.h"
 
 // The test machine: the same screen and disk, with scripted keyboard and
@@ -106,6 +107,8 @@ struct HeadlessPc {
   RecordingPrinter& printer;
   RecordingShell& shell;
   NullDisplay& display;
+  // The disk's faults, for the tests that cut a run short.
+  FaultInjector faults{pc.disk};
 
   // Key script helpers: plain characters, and extended keys by scan code.
   void Type(std::string_view text);

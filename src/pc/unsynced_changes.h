@@ -8,8 +8,8 @@
 
 // What a power cut takes back: the disk keeps a file's bytes as of its last
 // sync and a directory's names as of its last sync, whatever was written
-// since. Tests arm it through Disk::FailOperation; the disk tells it about
-// every change before it is made and about every sync after it is made.
+// since. The fault injector keeps one while a power cut is armed, and tells
+// it of every change before it is made and of every sync after it is made.
 class UnsyncedChanges {
  public:
   // Before the program first changes the file at `path` (creates, truncates,

@@ -68,7 +68,7 @@ TEST(ActivityLog, ACutMachineStopsAtTheLogAsAnywhere) {
   for (const std::int64_t operation : {1, 2, 3}) {
     TempDir dir;
     HeadlessPc machine(dir.Path());
-    machine.pc.disk.FailOperation(operation);
+    machine.faults.FailOperation(operation);
     EXPECT_THROW(LogActivity(machine.pc, "scan", "1 submission"), DosError) << operation;
   }
 }

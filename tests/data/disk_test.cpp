@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <set>
@@ -9,6 +10,7 @@
 #include "data/line_file.h"
 #include "data/text_rules.h"
 #include "pc/disk.h"
+#include "pc/fault_injector.h"
 #include "pc/dos_error.h"
 #include "support/test_support.h"
 
@@ -238,9 +240,10 @@ void AppendTen(Disk& disk) {
 TEST(Disk, AnInjectedFaultStopsEverythingAfterIt) {
   TempDir clean;
   Disk reference(clean.Path());
+  FaultInjector referenceFaults(reference);
   AppendTen(reference);
   const std::string full = ReadFileBytes(clean / "archive.dat");
-  const std::int64_t operations = reference.OperationCount();
+  const std::int64_t operations = referenceFaults.OperationCount();
   ASSERT_GT(operations, 10);
 
   std::size_t previousLength = 0;
@@ -248,14 +251,15 @@ TEST(Disk, AnInjectedFaultStopsEverythingAfterIt) {
   for (std::int64_t n = 1; n <= operations; ++n) {
     TempDir dir;
     Disk disk(dir.Path());
-    disk.FailOperation(n);
+    FaultInjector faults(disk);
+    faults.FailOperation(n);
     try {
       AppendTen(disk);
       ADD_FAILURE() << "operation " << n << " did not fail";
     } catch (const DosError& error) {
       EXPECT_EQ(error.Word(), "Device I/O error");
     }
-    EXPECT_TRUE(disk.Dead());
+    EXPECT_TRUE(faults.Dead());
     const std::string after = fs::exists(dir / "archive.dat") ? ReadFileBytes(dir / "archive.dat") : "";
     // What reached the disk is a run of whole lines from the start, growing with n.
     EXPECT_EQ(full.compare(0, after.size(), after), 0) << n;
@@ -271,7 +275,7 @@ TEST(Disk, AnInjectedFaultStopsEverythingAfterIt) {
     EXPECT_EQ(fs::exists(dir / "archive.dat") ? ReadFileBytes(dir / "archive.dat") : "", after) << n;
     EXPECT_FALSE(fs::exists(dir / "other.dat")) << n;
 
-    disk.Revive();
+    faults.Revive();
     AppendLine(disk, "archive.dat", "again");
     EXPECT_EQ(ReadFileBytes(dir / "archive.dat"), after + "again\r\n") << n;
   }
@@ -283,10 +287,52 @@ TEST(Disk, AnInjectedFaultStopsEverythingAfterIt) {
 
   TempDir dir;
   Disk disk(dir.Path());
-  disk.FailOperation(operations + 1);
+  FaultInjector faults(disk);
+  faults.FailOperation(operations + 1);
   AppendTen(disk);
   EXPECT_EQ(ReadFileBytes(dir / "archive.dat"), full);
-  EXPECT_FALSE(disk.Dead());
+  EXPECT_FALSE(faults.Dead());
+}
+
+// A test chooses the error; only a kill or a power cut stops the machine.
+TEST(Disk, AnInjectedFaultFailsWithTheChosenError) {
+  struct Case {
+    int error;
+    FaultInjector::Cut cut;
+    const char* word;
+    bool stops;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {EIO,    FaultInjector::Cut::kKill,      "Device I/O error",  true},
+      {ENOSPC, FaultInjector::Cut::kPowerLoss, "Disk full",         true},
+      {ENOSPC, FaultInjector::Cut::kNone,      "Disk full",         false},
+      {EACCES, FaultInjector::Cut::kNone,      "Permission denied", false},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    TempDir dir;
+    Disk disk(dir.Path());
+    FaultInjector faults(disk);
+    AppendLine(disk, "archive.dat", "first");
+    faults.FailOperation(1, c.cut, c.error);
+    bool stopped = false;
+    try {
+      AppendLine(disk, "archive.dat", "second");
+      ADD_FAILURE() << "the operation did not fail";
+    } catch (const MachineStopped& error) {
+      stopped = true;
+      EXPECT_EQ(error.Word(), c.word);
+    } catch (const DosError& error) {
+      EXPECT_EQ(error.Word(), c.word);
+    }
+    EXPECT_EQ(stopped, c.stops);
+    EXPECT_EQ(faults.Dead(), c.stops);
+    // A machine that runs on writes as before.
+    AppendLine(disk, "archive.dat", "third");
+    EXPECT_EQ(ReadFileBytes(dir / "archive.dat"), c.stops ? "first\r\n" : "first\r\nthird\r\n");
+  }
 }
 
 }  // namespace
@@ -323,22 +369,24 @@ void ChangeEverything(Disk& disk) {
 // Runs `changes` in a directory made by `prepare` with the operation right
 // after them cut; gives the directory as the cut left it.
 template <typename Prepare, typename Changes>
-std::unique_ptr<TempDir> CutRightAfter(Prepare prepare, Changes changes, Disk::Cut cut) {
+std::unique_ptr<TempDir> CutRightAfter(Prepare prepare, Changes changes, FaultInjector::Cut cut) {
   std::int64_t operations = 0;
   {
     TempDir reference;
     prepare(reference);
     Disk disk(reference.Path());
+    FaultInjector faults(disk);
     changes(disk);
-    operations = disk.OperationCount();
+    operations = faults.OperationCount();
   }
   auto dir = std::make_unique<TempDir>();
   prepare(*dir);
   Disk disk(dir->Path());
-  disk.FailOperation(operations + 1, cut);
+  FaultInjector faults(disk);
+  faults.FailOperation(operations + 1, cut);
   changes(disk);
   EXPECT_THROW(disk.Create("never.dat"), DosError);
-  EXPECT_TRUE(disk.Dead());
+  EXPECT_TRUE(faults.Dead());
   EXPECT_FALSE(fs::exists(*dir / "never.dat"));
   return dir;
 }
@@ -351,14 +399,14 @@ TEST(Disk, APowerCutKeepsOnlySyncedBytesUnderSyncedNames) {
     WriteFileBytes(dir / "grown.dat", "grown");
   };
   const struct {
-    Disk::Cut cut;
+    FaultInjector::Cut cut;
     std::vector<std::pair<std::string, std::string>> files;
   } cases[] = {
-      {Disk::Cut::kKill,
+      {FaultInjector::Cut::kKill,
        {{"kept.dat", "kept"}, {"unsynced.dat", "lost"}, {"grown.dat", "grown more"}, {"old.dat", "new"},
         {"new.tmp", "(missing)"}, {"q/staged.tmp", "(missing)"}, {"q/final.dat", "staged"},
         {"gone.dat", "(missing)"}, {"late.dat", "late"}}},
-      {Disk::Cut::kPowerLoss,
+      {FaultInjector::Cut::kPowerLoss,
        {{"kept.dat", "kept"}, {"unsynced.dat", ""}, {"grown.dat", "grown"}, {"old.dat", "new"},
         {"new.tmp", "(missing)"}, {"q/staged.tmp", "(missing)"}, {"q/final.dat", ""},
         {"gone.dat", "gone"}, {"late.dat", "(missing)"}}},
@@ -366,7 +414,7 @@ TEST(Disk, APowerCutKeepsOnlySyncedBytesUnderSyncedNames) {
   for (const auto& c : cases) {
     const auto dir = CutRightAfter(prepare, ChangeEverything, c.cut);
     for (const auto& [name, bytes] : c.files) {
-      EXPECT_EQ(BytesOrMissing(*dir / name), bytes) << name << (c.cut == Disk::Cut::kKill ? " (kill)" : " (power)");
+      EXPECT_EQ(BytesOrMissing(*dir / name), bytes) << name << (c.cut == FaultInjector::Cut::kKill ? " (kill)" : " (power)");
     }
   }
 }
@@ -384,7 +432,7 @@ TEST(Disk, AFileSystemSyncMakesEveryNameAndByteLast) {
         disk.SyncFileSystemOf("new.dat");
         WriteFile(disk, "after.dat", "after", false);
       },
-      Disk::Cut::kPowerLoss);
+      FaultInjector::Cut::kPowerLoss);
   EXPECT_EQ(BytesOrMissing(*dir / "new.dat"), "new");
   EXPECT_EQ(BytesOrMissing(*dir / "q" / "other.dat"), "other");
   EXPECT_EQ(BytesOrMissing(*dir / "gone.dat"), "(missing)");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "data/progress_log.h"
+#include "pc/fault_injector.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -60,17 +61,19 @@ TEST(ProgressLog, ANewLogLastsAndFinishingDeletesIt) {
   {
     TempDir dir;
     Disk disk(dir.Path());
+    FaultInjector faults(disk);
     begin(disk);
-    operations = disk.OperationCount();
+    operations = faults.OperationCount();
   }
   // A power cut right after the first entry keeps the new log and the entry.
   TempDir dir;
   Disk disk(dir.Path());
-  disk.FailOperation(operations + 1, Disk::Cut::kPowerLoss);
+  FaultInjector faults(disk);
+  faults.FailOperation(operations + 1, FaultInjector::Cut::kPowerLoss);
   begin(disk);
   EXPECT_THROW(disk.Create("other.dat"), std::exception);
   EXPECT_EQ(ReadFileBytes(dir / "work.log"), "SCANNED 130\r\n");
-  disk.Revive();
+  faults.Revive();
   ProgressLog again(disk, "work.log");
   EXPECT_EQ(again.Last(), (Entry{"SCANNED", "130"}));
   again.Finish();

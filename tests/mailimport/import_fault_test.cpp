@@ -111,9 +111,9 @@ Reference UninterruptedRuns() {
   Reference reference;
   ScanDesk desk;
   Prepare(desk);
-  const std::int64_t before = desk.pc.disk.OperationCount();
+  const std::int64_t before = desk.faults.OperationCount();
   ScanAndImport(desk.pc);
-  reference.operations = desk.pc.disk.OperationCount() - before;
+  reference.operations = desk.faults.OperationCount() - before;
   reference.outcome = OutcomeIn(desk);
   desk.WriteFolder(desk.Folder() + kLateMail);
   ScanAndImport(desk.pc);
@@ -130,13 +130,13 @@ TEST(ImportFaults, ACutAtAnyDiskOperationImportsEverythingOnceAfterTheNextRun) {
   ASSERT_EQ(reference.withLateMail.subscriptions.size(), 3u);
   ASSERT_GT(reference.operations, 40);
 
-  for (const Disk::Cut cut : {Disk::Cut::kKill, Disk::Cut::kPowerLoss}) {
+  for (const FaultInjector::Cut cut : {FaultInjector::Cut::kKill, FaultInjector::Cut::kPowerLoss}) {
     for (std::int64_t n = 1; n <= reference.operations; ++n) {
-      SCOPED_TRACE((cut == Disk::Cut::kKill ? "killed at disk operation " : "power cut at disk operation ") +
+      SCOPED_TRACE((cut == FaultInjector::Cut::kKill ? "killed at disk operation " : "power cut at disk operation ") +
                    std::to_string(n));
       ScanDesk desk;
       Prepare(desk);
-      desk.pc.disk.FailOperation(n, cut);
+      desk.faults.FailOperation(n, cut);
       EXPECT_THROW(ScanAndImport(desk.pc), DosError);
 
       // The queue holds whole replies only.
@@ -163,7 +163,7 @@ TEST(ImportFaults, ACutAtAnyDiskOperationImportsEverythingOnceAfterTheNextRun) {
   // The loops above reached the run's last operation.
   ScanDesk desk;
   Prepare(desk);
-  desk.pc.disk.FailOperation(reference.operations + 1);
+  desk.faults.FailOperation(reference.operations + 1);
   EXPECT_NO_THROW(ScanAndImport(desk.pc));
 }
 
@@ -189,25 +189,25 @@ TEST(ImportFaults, ACutImportGoesOnInTheFolderItScannedWhenTheSettingChanged) {
     const fs::path other = desk.dir / "other";
     fs::create_directory(other);
     WriteFileBytes(other / "tolvera.pmm", kOtherFolder);
-    const std::int64_t before = desk.pc.disk.OperationCount();
+    const std::int64_t before = desk.faults.OperationCount();
     ScanAndImport(desk.pc);
-    operations = desk.pc.disk.OperationCount() - before;
+    operations = desk.faults.OperationCount() - before;
     ScanBothFolders(desk, desk.pc, other);
     reference = OutcomeIn(desk);
   }
   ASSERT_EQ(reference.ads.size(), 4u);
   ASSERT_EQ(reference.subscriptions.size(), 3u);
 
-  for (const Disk::Cut cut : {Disk::Cut::kKill, Disk::Cut::kPowerLoss}) {
+  for (const FaultInjector::Cut cut : {FaultInjector::Cut::kKill, FaultInjector::Cut::kPowerLoss}) {
     for (std::int64_t n = 1; n <= operations; ++n) {
-      SCOPED_TRACE((cut == Disk::Cut::kKill ? "killed at disk operation " : "power cut at disk operation ") +
+      SCOPED_TRACE((cut == FaultInjector::Cut::kKill ? "killed at disk operation " : "power cut at disk operation ") +
                    std::to_string(n));
       ScanDesk desk;
       Prepare(desk);
       const fs::path other = desk.dir / "other";
       fs::create_directory(other);
       WriteFileBytes(other / "tolvera.pmm", kOtherFolder);
-      desk.pc.disk.FailOperation(n, cut);
+      desk.faults.FailOperation(n, cut);
       EXPECT_THROW(ScanAndImport(desk.pc), DosError);
 
       HeadlessPc restarted(desk.dir.Path());

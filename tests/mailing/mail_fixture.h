@@ -15,6 +15,7 @@ struct MailDesk {
   std::filesystem::path mailDirectory = dir / "pmail";
   HeadlessPc machine{dir.Path()};
   Pc& pc = machine.pc;
+  FaultInjector& faults = machine.faults;
 
   MailDesk() { std::filesystem::create_directory(mailDirectory); }
 

@@ -60,9 +60,9 @@ TEST(MailingFaults, ACutAtAnyDiskOperationMailsEveryAdOnceAfterTheNextRun) {
   {
     MailDesk desk;
     Prepare(desk);
-    const std::int64_t before = desk.pc.disk.OperationCount();
+    const std::int64_t before = desk.faults.OperationCount();
     SendNewAds(desk.pc);
-    operations = desk.pc.disk.OperationCount() - before;
+    operations = desk.faults.OperationCount() - before;
     first = Messages(desk);
     ValidateAd(desk.pc.disk, 1, 2450100);
     SendNewAds(desk.pc);
@@ -72,13 +72,13 @@ TEST(MailingFaults, ACutAtAnyDiskOperationMailsEveryAdOnceAfterTheNextRun) {
   ASSERT_EQ(expected.size(), 7u);
   ASSERT_GT(operations, 50);
 
-  for (const Disk::Cut cut : {Disk::Cut::kKill, Disk::Cut::kPowerLoss}) {
+  for (const FaultInjector::Cut cut : {FaultInjector::Cut::kKill, FaultInjector::Cut::kPowerLoss}) {
     for (std::int64_t n = 1; n <= operations; ++n) {
-      SCOPED_TRACE((cut == Disk::Cut::kKill ? "killed at disk operation " : "power cut at disk operation ") +
+      SCOPED_TRACE((cut == FaultInjector::Cut::kKill ? "killed at disk operation " : "power cut at disk operation ") +
                    std::to_string(n));
       MailDesk desk;
       Prepare(desk);
-      desk.pc.disk.FailOperation(n, cut);
+      desk.faults.FailOperation(n, cut);
       EXPECT_THROW(SendNewAds(desk.pc), DosError);
       // Whole messages only, none twice.
       const std::multiset<std::string> queued = Messages(desk);
@@ -97,7 +97,7 @@ TEST(MailingFaults, ACutAtAnyDiskOperationMailsEveryAdOnceAfterTheNextRun) {
   // The loops above reached the run's last operation.
   MailDesk desk;
   Prepare(desk);
-  desk.pc.disk.FailOperation(operations + 1);
+  desk.faults.FailOperation(operations + 1);
   EXPECT_NO_THROW(SendNewAds(desk.pc));
 }
 

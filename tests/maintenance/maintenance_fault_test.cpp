@@ -64,12 +64,12 @@ Outcome UninterruptedRun() {
   Prepare(dir.Path());
   HeadlessPc machine(dir.Path());
   SetToday(machine, kToday);
-  const std::int64_t before = machine.pc.disk.OperationCount();
+  const std::int64_t before = machine.faults.OperationCount();
   RunMaintenance(machine.pc);
   const std::string archive = ReadFileBytes(dir / kArchiveLog);
   return {ReadFileBytes(dir / kCustomerFile), ReadFileBytes(dir / kSubscriberFile),
           archive.substr(kEarlierArchive.size()), FileNames(dir.Path()),
-          machine.pc.disk.OperationCount() - before};
+          machine.faults.OperationCount() - before};
 }
 
 // The earlier entries, then perhaps part of this run's blocks left by an
@@ -110,7 +110,7 @@ TEST(MaintenanceFaults, APowerCutAtAnyDiskOperationLosesNothing) {
     {
       HeadlessPc machine(dir.Path());
       SetToday(machine, kToday);
-      machine.pc.disk.FailOperation(n);
+      machine.faults.FailOperation(n);
       EXPECT_THROW(RunMaintenance(machine.pc), DosError);
     }
 
@@ -150,7 +150,7 @@ TEST(MaintenanceFaults, APowerCutAtAnyDiskOperationLosesNothing) {
   Prepare(dir.Path());
   HeadlessPc machine(dir.Path());
   SetToday(machine, kToday);
-  machine.pc.disk.FailOperation(expected.operations + 1);
+  machine.faults.FailOperation(expected.operations + 1);
   EXPECT_NO_THROW(RunMaintenance(machine.pc));
 }
 

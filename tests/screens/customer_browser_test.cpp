@@ -87,21 +87,21 @@ TEST(BrowseCustomers, ACutValidationIsEitherWholeOrNotDone) {
   // the way the next mailing, maintenance or validation looks: the record is
   // either as it was and unlisted, or validated on the day and listed once.
   const std::string earlier = " 1\r\n";
-  for (const Disk::Cut cut : {Disk::Cut::kKill, Disk::Cut::kPowerLoss}) {
+  for (const FaultInjector::Cut cut : {FaultInjector::Cut::kKill, FaultInjector::Cut::kPowerLoss}) {
     bool completed = false;
     for (int failAt = 1; failAt < 200 && !completed; ++failAt) {
-      SCOPED_TRACE((cut == Disk::Cut::kKill ? "killed at " : "power cut at ") + std::to_string(failAt));
+      SCOPED_TRACE((cut == FaultInjector::Cut::kKill ? "killed at " : "power cut at ") + std::to_string(failAt));
       ScreenMachine m;
       m.WriteCustomers(Customers({"YES", "NO"}));
       WriteFileBytes(m.dir / "update.dat", earlier);
       m.Type("2\rVQ");
-      m.pc().disk.FailOperation(failAt, cut);
+      m.headless.faults.FailOperation(failAt, cut);
       try {
         BrowseCustomers(m.pc());
         completed = true;
       } catch (const std::exception&) {
       }
-      m.pc().disk.Revive();
+      m.headless.faults.Revive();
       FinishInterruptedValidation(m.pc().disk);
       const auto record = m.Customers().at(1);
       const bool validated = record.Text(CustomerRecord::Validated) == "YES";

@@ -53,9 +53,9 @@ struct Desk {
   std::int64_t ScanAndImport(std::int64_t cut = 0) const {
     HeadlessPc machine(dir.Path());
     SetToday(machine, 2450300);
-    if (cut > 0) machine.pc.disk.FailOperation(cut);
+    if (cut > 0) machine.faults.FailOperation(cut);
     Run(machine.pc, {Operation::kScanMailFolder, Operation::kImportSubmissions});
-    return machine.pc.disk.OperationCount();
+    return machine.faults.OperationCount();
   }
 
   std::map<std::string, int> Ads() const {

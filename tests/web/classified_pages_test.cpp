@@ -114,16 +114,16 @@ TEST(ClassifiedPages, PagesAppearInTheOrderOfTheirFirstBlocksAndTheIndexAfterThe
   {
     HeadlessPc machine(reference.Path());
     prepare(reference.Path(), machine.pc.disk);
-    const std::int64_t before = machine.pc.disk.OperationCount();
+    const std::int64_t before = machine.faults.OperationCount();
     MakeClassifiedPages(machine.pc);
-    operations = machine.pc.disk.OperationCount() - before;
+    operations = machine.faults.OperationCount() - before;
   }
   std::vector<std::string> appeared;
   for (std::int64_t n = 1; n <= operations; ++n) {
     TempDir dir;
     HeadlessPc machine(dir.Path());
     prepare(dir.Path(), machine.pc.disk);
-    machine.pc.disk.FailOperation(n);
+    machine.faults.FailOperation(n);
     EXPECT_THROW(MakeClassifiedPages(machine.pc), DosError) << n;
     const std::set<std::string> pages = golden::FilesEndingIn(dir.Path(), ".htm");
     for (const std::string& page : appeared) EXPECT_TRUE(pages.contains(page)) << page << " went at " << n;
