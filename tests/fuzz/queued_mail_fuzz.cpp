@@ -15,8 +15,9 @@
 namespace {
 
 bool OwnField(std::string_view line) {
-  for (const char* field : {"From: ", "To: ", "Cc: ", "Subject:", "Date: ", "Message-ID: ", "MIME-Version: ",
-                            "Auto-Submitted: ", "List-Unsubscribe: ", "Content-Type: ", "Content-Transfer-Encoding: "}) {
+  for (const char* field :
+       {"From: ", "To: ", "Cc: ", "Subject:", "Date: ", "Message-ID: ", "MIME-Version: ", "Auto-Submitted: ",
+        "List-Unsubscribe: ", "Content-Type: ", "Content-Transfer-Encoding: "}) {
     if (line.starts_with(field)) return true;
   }
   return false;
