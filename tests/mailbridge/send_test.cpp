@@ -10,9 +10,11 @@
 #include <chrono>
 #include <set>
 #include <sstream>
+#include <regex>
 #include <thread>
 
 #include "data/layouts.h"
+#include "data/text_lines.h"
 #include "mailbridge/held_sendmail.h"
 #include "mailbridge/outgoing_message.h"
 #include "mailing/queued_message.h"
@@ -405,6 +407,64 @@ TEST(MailBridgeProgram, SendsTheQueueWithTheConfiguredSender) {
 
   EXPECT_EQ(run(" --from 'not an address'"), 64);
   EXPECT_EQ(run(" --bogus"), 64);
+}
+
+// A queue of a new-ad mail and one that is held, with the settings' sender.
+struct ProgramDesk : QueueDesk {
+  TempDir work;
+  ProgramDesk() {
+    WriteRecords(work / kConfigFile, std::vector{Config({{ConfigRecord::EmailAddress, "office@boats.example"}})});
+    CopyFixture("mail/new_ad_with_auto.PMW", queue.Path());
+    Queue("00000000.PMW", QueuedFile("jo@example.", "x\r\n"));
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& entry : fs::directory_iterator(queue.Path())) fs::last_write_time(entry.path(), old);
+  }
+  std::string Send() const {
+    return ShellQuoted(TOLVERA_MAIL) + " send " + ShellQuoted(queue.Path()) + " --sendmail " +
+           ShellQuoted(sendmail.program);
+  }
+};
+
+const std::string kHeldLine =
+    "00000000.PMW: recipient \"jo@example.\" is not of the form name@domain; not sent, moved to held/00000000.PMW";
+const std::string kSentLine = "new_ad_with_auto.PMW: new-ad mail sent to ann@boats.example";
+
+// Run from cron or a pipe, every line goes to syslog, facility mail, and
+// standard error keeps the problems only; glibc's syslog(3) talks to a
+// /dev/log of the test's own, in a mount namespace.
+TEST(MailBridgeProgram, FromCronWhatItDidGoesToSyslogAndOnlyProblemsToStandardError) {
+  if (::geteuid() != 0 || RunShell("unshare -m true").status != 0) GTEST_SKIP() << "no mount namespace here";
+  ProgramDesk desk;
+  const fs::path script = desk.work / "namespace.sh";
+  WriteFileBytes(script, "set -e\n"
+                         "mount --make-rprivate /\n"
+                         "mkdir host-dev && mount --bind /dev host-dev && mount -t tmpfs tmpfs /dev\n"
+                         "for d in null zero random urandom; do touch /dev/$d; mount --bind host-dev/$d /dev/$d; done\n"
+                         "exec /usr/bin/python3 " + ShellQuoted(fs::path(TOLVERA_SOURCE_DIR) / "tests/mailbridge/syslog_recorder.py") +
+                         " syslog.txt sh -c " + ShellQuoted(desk.Send()) + "\n");
+  const Ran ran = RunShell("cd " + ShellQuoted(desk.work.Path()) + " && unshare -m sh namespace.sh");
+  EXPECT_EQ(ran.status, 0) << ran.output;
+  EXPECT_EQ(ran.output, "tolvera-mail: " + kHeldLine + "\n");
+
+  // <priority>Mmm dd hh:mm:ss tolvera-mail[pid]: line, the priority being
+  // the facility mail (2) times 8 plus warning (4) or info (6).
+  const std::regex datagram(R"(<(\d+)>\w{3} [ \d]\d \d\d:\d\d:\d\d tolvera-mail\[\d+\]: (.*))");
+  std::vector<std::string> lines;
+  for (const std::string& line : SplitLines(ReadFileBytes(desk.work / "syslog.txt"))) {
+    std::smatch match;
+    EXPECT_TRUE(std::regex_match(line, match, datagram)) << line;
+    if (!match.empty()) lines.push_back(match[1].str() + " " + match[2].str());
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"20 " + kHeldLine, "22 " + kSentLine}));
+}
+
+// Run by hand, the terminal shows every line, and nothing goes to syslog.
+TEST(MailBridgeProgram, OnATerminalItSaysWhatItSentAndHeld) {
+  ProgramDesk desk;
+  const Ran ran =
+      RunShell("cd " + ShellQuoted(desk.work.Path()) + " && script -qec " + ShellQuoted(desk.Send()) + " /dev/null");
+  EXPECT_EQ(ran.status, 0) << ran.output;
+  EXPECT_EQ(ran.output, "tolvera-mail: " + kHeldLine + "\r\ntolvera-mail: " + kSentLine + "\r\n");
 }
 
 TEST(MailBridgeProgram, AQueueDirectoryThatCannotBeReadIsOneLineAndStatusOne) {

@@ -103,6 +103,7 @@ TEST(InputForm, EverythingOnGivesTheGoldenPageWrittenAfresh) {
   EXPECT_EQ(machine.pc.screen.Get(11, 1).attr, 0x41);
   EXPECT_GE(SecondsSinceMidnight(machine.pc.clock->Now()) - SecondsSinceMidnight(before), 2.0);
   EXPECT_EQ(machine.keyboard.Pending(), 1u);
+  EXPECT_EQ(ReadFileBytes(dir / "tolvera.log"), "2026-12-22 10:00:02 input form: inform.htm written\n");
 
   const std::vector<std::string> lines = ReadLines(machine.pc.disk, "inform.htm");
   EXPECT_EQ(LinesByNumber(lines)[68].at(0),
