@@ -1,22 +1,21 @@
-#include "mailbridge/send_queue.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <regex>
 #include <set>
 #include <sstream>
-#include <regex>
 #include <thread>
 
 #include "data/layouts.h"
 #include "data/text_lines.h"
 #include "mailbridge/held_sendmail.h"
 #include "mailbridge/outgoing_message.h"
+#include "mailbridge/send_queue.h"
 #include "mailing/queued_message.h"
 #include "support/lock_waiters.h"
 #include "support/processes.h"
@@ -436,12 +435,14 @@ TEST(MailBridgeProgram, FromCronWhatItDidGoesToSyslogAndOnlyProblemsToStandardEr
   if (::geteuid() != 0 || RunShell("unshare -m true").status != 0) GTEST_SKIP() << "no mount namespace here";
   ProgramDesk desk;
   const fs::path script = desk.work / "namespace.sh";
-  WriteFileBytes(script, "set -e\n"
-                         "mount --make-rprivate /\n"
-                         "mkdir host-dev && mount --bind /dev host-dev && mount -t tmpfs tmpfs /dev\n"
-                         "for d in null zero random urandom; do touch /dev/$d; mount --bind host-dev/$d /dev/$d; done\n"
-                         "exec /usr/bin/python3 " + ShellQuoted(fs::path(TOLVERA_SOURCE_DIR) / "tests/mailbridge/syslog_recorder.py") +
-                         " syslog.txt sh -c " + ShellQuoted(desk.Send()) + "\n");
+  WriteFileBytes(script,
+                 "set -e\n"
+                 "mount --make-rprivate /\n"
+                 "mkdir host-dev && mount --bind /dev host-dev && mount -t tmpfs tmpfs /dev\n"
+                 "for d in null zero random urandom; do touch /dev/$d; mount --bind host-dev/$d /dev/$d; done\n"
+                 "exec /usr/bin/python3 " +
+                     ShellQuoted(fs::path(TOLVERA_SOURCE_DIR) / "tests/mailbridge/syslog_recorder.py") +
+                     " syslog.txt sh -c " + ShellQuoted(desk.Send()) + "\n");
   const Ran ran = RunShell("cd " + ShellQuoted(desk.work.Path()) + " && unshare -m sh namespace.sh");
   EXPECT_EQ(ran.status, 0) << ran.output;
   EXPECT_EQ(ran.output, "tolvera-mail: " + kHeldLine + "\n");
