@@ -15,20 +15,31 @@ constexpr ShadowKind kNoShadow = ShadowKind::kNone;
 // clang-format off
 const std::array<MenuDef, 5>& Menus() {
   static const std::array<MenuDef, 5> menus{{
-      {"Configure", 'C', {5, 17}, 5, 5, 10, 32, kShadow, 6, {6, 31},
+      {.title = "Configure", .hotLetter = 'C', .titleColumns = {5, 17},
+       .top = 5, .left = 5, .bottom = 10, .right = 32, .shadow = kShadow,
+       .entryColumn = 6, .mouseColumns = {6, 31},
+       .entries =
        {{"  Add/Edit Ad Categories  ", {Run(O::kEditCategories)}},
         {"  General Settings        ", {Run(O::kEditSettings)}},
         {"  Quit Program            ", {Run(O::kQuitProgram)}}}},
-      {"Web Maintenance", 'W', {20, 34}, 5, 19, 10, 56, kShadow, 21, {21, 54},
+      {.title = "Web Maintenance", .hotLetter = 'W', .titleColumns = {20, 34},
+       .top = 5, .left = 19, .bottom = 10, .right = 56, .shadow = kShadow,
+       .entryColumn = 21, .mouseColumns = {21, 54},
+       .entries =
        {{" Create Classified Ads Input Form ", {Show(Notice::kForm), kClear, kBlack, Run(O::kMakeInputForm)}},
         {" Make HTML Advertising Code       ", {Show(Notice::kHtml), kBlack, Run(O::kMakeClassifiedPages)}},
-        {" Run Maintenance                  ",
-         {kBlack, kClear, Run(O::kRunMaintenance)}}}},
-      {"Import / Export", 'I', {37, 51}, 5, 37, 10, 68, kShadow, 38, {38, 66},
+        {" Run Maintenance                  ", {kBlack, kClear, Run(O::kRunMaintenance)}}}},
+      {.title = "Import / Export", .hotLetter = 'I', .titleColumns = {37, 51},
+       .top = 5, .left = 37, .bottom = 10, .right = 68, .shadow = kShadow,
+       .entryColumn = 38, .mouseColumns = {38, 66},
+       .entries =
        {{" Scan MSG Base & Import Data ", {kBlack, Run(O::kScanMailFolder), Run(O::kImportSubmissions)}},
         {" Send NEW Ads to Subscribers ", {Show(Notice::kSend), kClear, kBlack, Run(O::kSendNewAds)}},
         {" Quit Program                ", {Run(O::kQuitProgram)}}}},
-      {"Accounting", 'A', {54, 63}, 5, 41, 15, 77, kShadow, 43, {42, 76},
+      {.title = "Accounting", .hotLetter = 'A', .titleColumns = {54, 63},
+       .top = 5, .left = 41, .bottom = 15, .right = 77, .shadow = kShadow,
+       .entryColumn = 43, .mouseColumns = {42, 76},
+       .entries =
        {{"Browse/Delete/Validate Customers ", {Show(Notice::kBrowse), kClear, Run(O::kBrowseCustomers)}},
         {"  Edit Customer Database         ", {Run(O::kEditCustomerByNumber)}},
         {"  Search Customer Database       ", {Run(O::kSearchCustomers)}},
@@ -37,7 +48,10 @@ const std::array<MenuDef, 5>& Menus() {
         {"  Search Subscriber Database     ", {Run(O::kSearchSubscribers)}},
         {" Monthly Summaries (Pie Chart)   ", {Run(O::kShowMonthlyPieChart)}},
         {" Bar Graph Total Ads and Type    ", {Run(O::kShowCategoryBarChart)}}}},
-      {"Help", 'H', {66, 76}, 5, 62, 10, 78, kNoShadow, 63, {63, 77},
+      {.title = "Help", .hotLetter = 'H', .titleColumns = {66, 76},
+       .top = 5, .left = 62, .bottom = 10, .right = 78, .shadow = kNoShadow,
+       .entryColumn = 63, .mouseColumns = {63, 77},
+       .entries =
        {{" Online Manual ", {kBlack, Run(O::kOnlineManual)}},
         {" Quit Program  ", {Run(O::kQuitProgram)}}}},
   }};

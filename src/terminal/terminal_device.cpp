@@ -31,7 +31,7 @@ constexpr auto kEscapeDelay = 100ms;
 constexpr auto kScreenNudge = 100ms;
 // A terminal the database does not know (Debian 12 has no entry for kitty,
 // foot, Ghostty or WezTerm) speaks xterm's language.
-constexpr const char* kCloseEntry = "xterm-256color";
+constexpr const char* kFallbackEntry = "xterm-256color";
 constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1000l";
 
@@ -98,8 +98,8 @@ TerminalDevice::TerminalDevice() {
   std::setlocale(LC_CTYPE, "");
   termName_ = Environment("TERM");
   output_ = fdopen(dup(STDOUT_FILENO), "w");
-  const bool closeEntry = !termName_.empty() && termName_ != "dumb" && !HasTerminalEntry(nullptr, fileno(output_));
-  screen_ = newterm(closeEntry ? kCloseEntry : nullptr, output_, stdin);
+  const bool useFallbackEntry = !termName_.empty() && termName_ != "dumb" && !HasTerminalEntry(nullptr, fileno(output_));
+  screen_ = newterm(useFallbackEntry ? kFallbackEntry : nullptr, output_, stdin);
   if (screen_ == nullptr) {
     std::fclose(output_);
     throw std::runtime_error("unknown terminal type; set TERM");

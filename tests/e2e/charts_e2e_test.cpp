@@ -10,7 +10,7 @@
 #include "data/julian_day.h"
 #include "data/layouts.h"
 #include "e2e/menu_steps.h"
-#include "e2e/terminal_session.h"
+#include "e2e/pty_terminal.h"
 #include "pc/graphics_screen.h"
 #include "support/processes.h"
 #include "support/records.h"

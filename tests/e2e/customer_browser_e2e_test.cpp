@@ -2,7 +2,7 @@
 
 #include "data/julian_day.h"
 #include "data/layouts.h"
-#include "e2e/terminal_session.h"
+#include "e2e/pty_terminal.h"
 #include "support/records.h"
 #include "support/test_support.h"
 

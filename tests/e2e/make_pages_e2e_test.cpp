@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "e2e/terminal_session.h"
+#include "e2e/pty_terminal.h"
 #include "pc/disk.h"
 #include "support/golden_files.h"
 #include "support/test_support.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "e2e/terminal_session.h"
+#include "e2e/pty_terminal.h"
 
 // What every end-to-end test sees of the main screen and how it leaves.
 

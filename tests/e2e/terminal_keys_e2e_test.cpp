@@ -7,7 +7,7 @@
 
 #include "data/layouts.h"
 #include "e2e/menu_steps.h"
-#include "e2e/terminal_session.h"
+#include "e2e/pty_terminal.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -34,7 +34,7 @@ std::string OldMouseReport(int code, int row, int column) {
 
 // Terminals whose names the terminal database of Debian 12 lacks start with
 // xterm's entry: the menus open, move and close with its keys.
-TEST(TerminalKeysEndToEnd, UnknownTerminalNamesStartWithACloseEntry) {
+TEST(TerminalKeysEndToEnd, UnknownTerminalNamesStartWithTheFallbackEntry) {
   for (const char* term : {"xterm-kitty", "foot", "xterm-ghostty", "wezterm", "no-such-terminal"}) {
     TempDir dir;
     PrepareDemoDirectory(dir.Path());

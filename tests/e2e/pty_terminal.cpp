@@ -1,4 +1,4 @@
-#include "e2e/terminal_session.h"
+#include "e2e/pty_terminal.h"
 
 #include <poll.h>
 #include <pty.h>
