@@ -11,6 +11,8 @@ namespace {
 constexpr TemplateLine kHeader[] = {
     {"", R"~(<html>)~"},
     {"", R"~(<head>)~"},
+    {"", R"~(<meta name="viewport" content="width=device-width, initial-scale=1">)~"},
+    {"", R"~(<link rel="stylesheet" href="tolvera.css">)~"},
     {"", R"~(<title>{CategoryTitle}</title>)~"},
     {"", R"~(</head>)~"},
     {"", R"~(<center><h1>{CategoryTitle}</h1></center>)~"},

@@ -8,6 +8,8 @@ namespace {
 constexpr TemplateLine kIndexPage[] = {
     {"", R"~(<html>)~"},
     {"", R"~(<head>)~"},
+    {"", R"~(<meta name="viewport" content="width=device-width, initial-scale=1">)~"},
+    {"", R"~(<link rel="stylesheet" href="tolvera.css">)~"},
     {"", R"~(<title>{Title}</title>)~"},
     {"", R"~(</head>)~"},
     {"gif", R"~(<center><img src="{GifName}"></center><br>)~"},

@@ -7,6 +7,7 @@
 #include "web/page_file.h"
 #include "web/search_pages.h"
 #include "web/site_values.h"
+#include "web/stylesheet.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void MakeClassifiedPages(Pc& pc) {
   const ConfigRecord config = ReadPageSettings(disk);
   // Without categories nothing can be published; the pages stay as they are.
   if (!disk.Exists(kCategoryFile)) return;
+  WriteStylesheetIfMissing(disk);
   const SlotNames slots = PublishedSlotNames(ReadPageCategories(disk));
   const bool makeFind = FlagOn(config.Text(ConfigRecord::MakeFind));
   const bool makeMorph = FlagOn(config.Text(ConfigRecord::MakeMorph));

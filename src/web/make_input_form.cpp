@@ -4,6 +4,7 @@
 #include "pc/pc.h"
 #include "web/page_file.h"
 #include "web/site_values.h"
+#include "web/stylesheet.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ constexpr const char* kFormPage = "inform.htm";
 constexpr TemplateLine kFormTop[] = {
     {"", R"~(<html>)~"},
     {"", R"~(<head>)~"},
+    {"", R"~(<meta name="viewport" content="width=device-width, initial-scale=1">)~"},
+    {"", R"~(<link rel="stylesheet" href="tolvera.css">)~"},
     {"", R"~(<title>{Title}</title>)~"},
     {"", R"~(</head>)~"},
     {"", R"~(<body>)~"},
@@ -165,6 +168,7 @@ void MakeInputForm(Pc& pc) {
   Disk& disk = pc.disk;
   disk.Delete(kFormPage);
   const ConfigRecord config = ReadPageSettings(disk);
+  WriteStylesheetIfMissing(disk);
   PageValues values = SiteValues(disk, config);
   AddTopValues(values, disk, config);
   AppendPageLines(disk, kFormPage, ExpandTemplate(kFormTop, values));

@@ -10,6 +10,8 @@ namespace {
 constexpr TemplateLine kFindHeader[] = {
     {"", R"~(<HTML>)~"},
     {"", R"~(<HEAD>)~"},
+    {"", R"~(<meta name="viewport" content="width=device-width, initial-scale=1">)~"},
+    {"", R"~(<link rel="stylesheet" href="tolvera.css">)~"},
     {"", R"~(<TITLE>Classified Ads Search Engine Using Find</TITLE>)~"},
     {"", R"~(<br>)~"},
     {"", R"~(This document contains KeyWords to Ads entered.  Use the 'FIND' Option on <br>)~"},
@@ -33,6 +35,8 @@ constexpr TemplateLine kFindEntry[] = {
 constexpr TemplateLine kMorphHeader[] = {
     {"", R"~(<HTML>)~"},
     {"", R"~(<HEAD>)~"},
+    {"", R"~(<meta name="viewport" content="width=device-width, initial-scale=1">)~"},
+    {"", R"~(<link rel="stylesheet" href="tolvera.css">)~"},
     {"", R"~(<TITLE>Search Classified Ads Using JavaScript</TITLE>)~"},
     {"", R"~(<script language="javascript">)~"},
     {"", R"~(     function makeentry (){)~"},

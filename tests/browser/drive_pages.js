@@ -9,6 +9,12 @@
 //   find  PAGE                    follows every "Goto Ad" link and prints
 //                                 where it led and which ad stands there
 //   text  PAGE                    prints the text the page shows, line by line
+//   look  PAGE WxH PNG [KEYWORD]  opens the page in a W x H viewport (a phone
+//                                 one with touch), answers a prompt with
+//                                 KEYWORD, saves a full-page screenshot and
+//                                 prints what a reader meets: the widths,
+//                                 each text's size and contrast, each control's
+//                                 box and each table's box
 // With "--charset NAME" before the command the page's directory is served
 // over HTTP on the loopback, every page declared as that character set, and
 // the page is opened from there. Every command also prints the character
@@ -116,6 +122,93 @@ async function followFindLinks(context, pageUrl) {
   }
 }
 
+// What a reader meets, measured in the page itself. Contrast is WCAG's ratio
+// of the text's colour to the background behind it: the first opaque
+// background among the element and its ancestors (the white canvas at the
+// end), translucent ones laid over it in turn.
+function measurePage() {
+  const parse = (colour) => {
+    const parts = colour.match(/[\d.]+/g).map(Number);
+    return {r: parts[0], g: parts[1], b: parts[2], a: parts.length > 3 ? parts[3] : 1};
+  };
+  const over = (top, bottom) => ({
+    r: top.r * top.a + bottom.r * (1 - top.a),
+    g: top.g * top.a + bottom.g * (1 - top.a),
+    b: top.b * top.a + bottom.b * (1 - top.a),
+    a: 1,
+  });
+  const background = (element) => {
+    const layers = [];
+    for (let at = element; at && at.nodeType === 1; at = at.parentElement) {
+      const colour = parse(getComputedStyle(at).backgroundColor);
+      if (colour.a > 0) layers.push(colour);
+      if (colour.a >= 1) break;
+    }
+    return layers.reverse().reduce((below, layer) => over(layer, below), {r: 255, g: 255, b: 255, a: 1});
+  };
+  const luminance = ({r, g, b}) => {
+    const linear = (channel) => {
+      const c = channel / 255;
+      return c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+  };
+  const contrast = (element) => {
+    const behind = background(element);
+    const text = over(parse(getComputedStyle(element).color), behind);
+    const [light, dark] = [luminance(text), luminance(behind)].sort((x, y) => y - x);
+    return (light + 0.05) / (dark + 0.05);
+  };
+  const visible = (element) => element.getClientRects().length > 0 && getComputedStyle(element).visibility !== 'hidden';
+  const facts = [];
+  // Sizes as the reader sees them: CSS pixels times the zoom the browser
+  // chose (a phone shows a page without a viewport shrunk to fit).
+  const scale = window.visualViewport ? window.visualViewport.scale : 1;
+  const px = (value) => (value * scale).toFixed(1);
+  facts.push(['width', String(window.innerWidth), String(document.documentElement.scrollWidth), scale.toFixed(3)]);
+  // Every text node a reader sees, by the element that holds it.
+  const walker = document.createTreeWalker(document.body || document.documentElement, NodeFilter.SHOW_TEXT);
+  const holders = new Map();
+  for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+    const holder = node.parentElement;
+    if (!holder || /^(SCRIPT|STYLE|TITLE|OPTION|SELECT|TEXTAREA)$/.test(holder.tagName)) continue;
+    if (!node.textContent.trim() || !visible(holder)) continue;
+    holders.set(holder, (holders.get(holder) || '') + node.textContent);
+  }
+  const controls = Array.from(document.querySelectorAll('input, select, textarea, button'))
+                       .filter((element) => element.type !== 'hidden' && visible(element));
+  for (const control of controls) holders.set(control, control.value || control.tagName);
+  for (const [holder, text] of holders) {
+    facts.push([
+      'text', holder.tagName, px(parseFloat(getComputedStyle(holder).fontSize)), contrast(holder).toFixed(2),
+      text.trim().replace(/\s+/g, ' ').slice(0, 60)
+    ]);
+  }
+  for (const control of controls) {
+    const box = control.getBoundingClientRect();
+    facts.push([
+      'control', control.tagName + (control.type ? ':' + control.type : ''), control.name || '', px(box.height),
+      px(box.width), px(box.left), px(control.parentElement.getBoundingClientRect().width)
+    ]);
+  }
+  for (const table of document.querySelectorAll('table')) {
+    const box = table.getBoundingClientRect();
+    facts.push(['table', px(box.width), px(box.right), String(table.rows.length)]);
+  }
+  return facts;
+}
+
+async function lookAtPage(context, pageUrl, screenshot, keyword) {
+  const page = await context.newPage();
+  page.on('dialog', async (dialog) => {
+    await (dialog.type() === 'prompt' ? dialog.accept(keyword || '') : dialog.accept());
+  });
+  await page.goto(pageUrl);
+  await page.waitForLoadState('load');
+  await page.screenshot({path: screenshot, fullPage: true});
+  for (const fact of await page.evaluate(measurePage)) report(...fact);
+}
+
 async function reportCharset(page) {
   report('charset', await page.evaluate(() => document.characterSet));
 }
@@ -153,11 +246,21 @@ async function main() {
   const server = charset ? await serveDirectory(path.dirname(path.resolve(pageFile)), charset) : null;
   if (server) pageUrl = `http://127.0.0.1:${server.address().port}/${path.basename(pageFile)}`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvera-chromium-'));
+  // "look" opens the page in a window of the size given: one narrower than
+  // 800 pixels is a phone (a mobile viewport with touch, as a phone's browser).
+  let screenOptions = {};
+  if (command === 'look') {
+    const [width, height] = rest.shift().split('x').map(Number);
+    screenOptions = {viewport: {width, height}, isMobile: width < 800, hasTouch: width < 800, deviceScaleFactor: 1};
+  }
   const context = await chromium.launchPersistentContext(profile, {
+    ...screenOptions,
     executablePath: chromiumOnPath(),
     headless: true,
-    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
+    args: [
+      '--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'
+    ],
   });
   try {
     if (command === 'form') {
@@ -171,6 +274,8 @@ async function main() {
       await followFindLinks(context, pageUrl);
     } else if (command === 'text') {
       await showText(context, pageUrl);
+    } else if (command === 'look') {
+      await lookAtPage(context, pageUrl, rest[0], rest[1]);
     } else {
       throw new Error('unknown command ' + command);
     }

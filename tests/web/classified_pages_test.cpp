@@ -189,7 +189,7 @@ TEST(ClassifiedPages, PcCharactersAreWrittenAsTheirUnicodeCharactersInPlainAscii
   for (const std::string& page : golden::FilesEndingIn(dir.Path(), ".htm")) ExpectPlainAscii(dir / page);
   // Each placeholder once, in markup and in the script.
   const std::vector<std::string> page = ReadLines(machine.pc.disk, "1.htm");
-  EXPECT_EQ(page.at(2), "<title>Caf&#233; Bar</title>");
+  EXPECT_EQ(page.at(4), "<title>Caf&#233; Bar</title>");
   EXPECT_NE(std::find(page.begin(), page.end(), "<b>Name:</b><i> &#196;ke &#214;stberg &lt;&#246;&gt;" + std::string(15, ' ') + "</i><br>"),
             page.end());
   EXPECT_NE(std::find(page.begin(), page.end(), "<b>From:</b><i> M&#252;nchen, BY&#160;  </i><br>"), page.end());

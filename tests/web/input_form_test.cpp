@@ -57,13 +57,14 @@ std::vector<std::string> WriteForm(const Values& switches, OperatorFiles files =
 }
 
 // The lines of the page with every line, by their numbers in the form's
-// table (1 to 89; 39, the free-service line, is never on it).
+// table (1 to 89; 39, the free-service line, is never on it). Line 2,
+// "<head>", comes with the viewport and stylesheet lines after it.
 std::map<int, std::vector<std::string>> LinesByNumber(const std::vector<std::string>& everything) {
   std::map<int, std::vector<std::string>> lines;
   std::size_t next = 0;
   for (int number = 1; number <= 89; ++number) {
     if (number == 39) continue;
-    const std::size_t count = number == 61 ? kOfferedAfterFirst : 1;
+    const std::size_t count = number == 61 ? kOfferedAfterFirst : number == 2 ? 3 : 1;
     for (std::size_t i = 0; i < count && next < everything.size(); ++i) lines[number].push_back(everything[next++]);
   }
   EXPECT_EQ(next, everything.size());
