@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "data/activity_log.h"
 #include "data/numbers.h"
+#include "data/text_rules.h"
 #include "pc/pc.h"
 #include "screens/print_screen.h"
 #include "ui/button_bar.h"
@@ -29,6 +31,9 @@ void SubscriberRecordStep(Pc& pc, BrowserState& state, RecordFile& file, const S
     auto stored = file.ReadAs<SubscriberRecord>(state.current);
     stored.SetText(SubscriberRecord::Email, "DEL");
     file.Write(state.current, stored);
+    LogActivity(pc, "delete subscription",
+                NamedRecord(state.current, record.Text(SubscriberRecord::Email)) + " to " +
+                    TrimRight(record.Text(SubscriberRecord::Category)));
   } else if (state.lastKey == "T") {
     PrintScreen(pc);
   }

@@ -67,6 +67,9 @@ TEST(BrowseSubscribers, DeleteShowsTheRecordAgainWithDel) {
   expected.SetText(SubscriberRecord::Email, "DEL");
   EXPECT_EQ(after[1].View(), expected.View());
   for (const int i : {0, 2, 3}) EXPECT_EQ(after[i].View(), before[i].View());
+  EXPECT_EQ(m.FileBytes("tolvera.log"), "2026-12-22 10:00:00 delete subscription: record 2 \"" +
+                                            before[1].Trimmed(SubscriberRecord::Email) + "\" to " +
+                                            before[1].Trimmed(SubscriberRecord::Category) + "\n");
 }
 
 TEST(BrowseSubscribers, PrintSendsTheRowsThenAFormFeed) {
