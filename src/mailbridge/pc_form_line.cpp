@@ -89,27 +89,19 @@ std::vector<Piece> Pieces(std::string_view line) {
 }
 
 // The code points of a run of bytes read as UTF-8; empty when it is not
-// valid (overlong forms, surrogates and stray bytes included).
+// valid.
 std::vector<char32_t> Utf8CodePoints(const std::vector<unsigned char>& bytes) {
   std::vector<char32_t> points;
   for (std::size_t i = 0; i < bytes.size();) {
-    const unsigned char lead = bytes[i];
-    const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-    if (length == 0 || i + length > bytes.size()) return {};
-    char32_t point = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-      if ((bytes[i + k] & 0xC0) != 0x80) return {};
-      point = (point << 6) | (bytes[i + k] & 0x3F);
-    }
-    const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
-    if (point < smallest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return {};
+    char32_t point = 0;
+    const std::size_t length =
+        Utf8SequenceAt(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), i, point);
+    if (length == 0) return {};
     points.push_back(point);
     i += length;
   }
   return points;
 }
-
-char32_t Windows1252(unsigned char byte) { return byte >= 0xA0 || byte < 0x80 ? byte : kWindows1252[byte - 0x80]; }
 
 void AppendPc(std::string& out, char32_t codePoint) {
   const int byte = codePoint == 0 ? -1 : Cp437FromUnicode(codePoint);
@@ -148,6 +140,28 @@ std::size_t FirstMarker(std::string_view text) {
   return first;
 }
 
+std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t at, char32_t& point) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[at + k]); };
+  const unsigned char lead = byte(0);
+  const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
+  if (length == 0 || at + length > bytes.size()) return 0;
+  point = lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((byte(k) & 0xC0) != 0x80) return 0;
+    point = (point << 6) | (byte(k) & 0x3F);
+  }
+  const char32_t smallest = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+  if (point < smallest || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return 0;
+  return length;
+}
+
+char32_t Windows1252CodePoint(unsigned char byte) {
+  return byte >= 0xA0 || byte < 0x80 ? byte : kWindows1252[byte - 0x80];
+}
+
 bool CarriesSubmission(std::string_view line) {
   line = line.substr(0, line.find_last_not_of(' ') + 1);
   for (const std::string_view marker : {kAdMarker, kSubscriptionMarker, kInformationMarker}) {
@@ -174,7 +188,7 @@ std::string PcFormLine(std::string_view line) {
     } else if (utf8) {
       for (const char32_t point : Utf8CodePoints(bytes)) AppendPc(out, point);
     } else {
-      for (const unsigned char byte : bytes) AppendPc(out, Windows1252(byte));
+      for (const unsigned char byte : bytes) AppendPc(out, Windows1252CodePoint(byte));
     }
   });
   return out;

@@ -25,6 +25,13 @@ bool CarriesSubmission(std::string_view line);
 // it is.
 std::string PcFormLine(std::string_view line);
 
+// The two character sets browsers post these pages in. The length of the
+// UTF-8 sequence at `at` with its code point, or 0 where none starts there
+// (overlong forms, surrogates and stray bytes included); the character of a
+// windows-1252 byte, 0 where it has none.
+std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t at, char32_t& point);
+char32_t Windows1252CodePoint(unsigned char byte);
+
 // True when `next` carries on the fields of a form line whose last physical
 // line is `previous`: a mailer that wraps long lines cut it there, maybe
 // after a blank of its own. `previous` is long enough to have been wrapped

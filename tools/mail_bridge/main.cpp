@@ -1,8 +1,11 @@
 // tolvera-mail: stands in for the mail client beside Tolvera. It files
 // incoming form mail into the folder tolvera that the program scans, and
-// sends the messages the program queues.
+// sends the messages the program queues; as a CGI program it takes the forms
+// posted to the web site.
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <ctime>
 #include <exception>
 #include <filesystem>
@@ -14,6 +17,7 @@
 #include "data/layouts.h"
 #include "data/text_rules.h"
 #include "mailbridge/folder_filing.h"
+#include "mailbridge/form_receiver.h"
 #include "mailbridge/mail_log.h"
 #include "mailbridge/outgoing_message.h"
 #include "mailbridge/send_queue.h"
@@ -30,7 +34,10 @@ int Usage() {
   std::cerr << "usage: tolvera-mail file <mail-dir>           (one message on standard input)\n"
                "       tolvera-mail file-maildir <maildir> <mail-dir>\n"
                "       tolvera-mail file-mbox <mbox> <mail-dir>\n"
-               "       tolvera-mail send <queue-dir> [--sendmail PATH] [--from ADDRESS] [--timeout SECONDS]\n";
+               "       tolvera-mail send <queue-dir> [--sendmail PATH] [--from ADDRESS] [--timeout SECONDS]\n"
+               "       tolvera-mail receive <mail-dir> [--thanks URL] [--per-hour N] [--state DIR]   (CGI)\n"
+               "       tolvera-mail receive --mail-to ADDRESS --state DIR [--from ADDRESS] [--sendmail PATH]\n"
+               "                            [--timeout SECONDS] [--thanks URL] [--per-hour N]\n";
   return kUsage;
 }
 
@@ -60,6 +67,12 @@ void ReportFiling(const FilingCount& count, bool maildir, const fs::path& direct
   }
 }
 
+// A whole number of 1 to 999999, or 0.
+int Count(const std::string& text) {
+  if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::stoi(text);
+}
+
 int Send(const std::vector<std::string>& args) {
   SendOptions options;
   bool fromGiven = false;
@@ -71,9 +84,7 @@ int Send(const std::vector<std::string>& args) {
       options.from = args[++k];
       fromGiven = true;
     } else if (args[k] == "--timeout") {
-      const std::string& seconds = args[++k];
-      if (seconds.empty() || seconds.size() > 6 || seconds.find_first_not_of("0123456789") != std::string::npos) return Usage();
-      options.timeoutSeconds = std::stoi(seconds);
+      options.timeoutSeconds = Count(args[++k]);
       if (options.timeoutSeconds == 0) return Usage();
     } else {
       return Usage();
@@ -101,6 +112,85 @@ int Send(const std::vector<std::string>& args) {
   return result.kept == 0 ? 0 : 1;
 }
 
+// A CGI meta-variable: the web server hands the request over in these.
+std::string CgiVariable(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// Up to `count` bytes of standard input, fewer when it ends first.
+std::string ReadBody(std::size_t count) {
+  std::string body(count, '\0');
+  std::size_t got = 0;
+  while (got < count) {
+    const ssize_t n = ::read(STDIN_FILENO, body.data() + got, count - got);
+    if (n == 0 || (n < 0 && errno != EINTR)) break;
+    if (n > 0) got += static_cast<std::size_t>(n);
+  }
+  body.resize(got);
+  return body;
+}
+
+int Receive(const std::vector<std::string>& args) {
+  ReceiverOptions options;
+  std::size_t k = 1;
+  if (args.size() >= 2 && !args[1].starts_with("--")) options.mailDirectory = MailDirectory(args[k++]);
+  for (; k < args.size(); ++k) {
+    if (k + 1 >= args.size()) return Usage();
+    const std::string& option = args[k];
+    const std::string& value = args[++k];
+    if (option == "--mail-to") {
+      options.mailTo = value;
+    } else if (option == "--from") {
+      options.from = value;
+    } else if (option == "--thanks") {
+      options.thanksUrl = value;
+    } else if (option == "--per-hour") {
+      options.perHour = Count(value);
+      if (options.perHour == 0) return Usage();
+    } else if (option == "--state") {
+      options.stateDirectory = value;
+    } else if (option == "--sendmail") {
+      options.sendmail = value;
+    } else if (option == "--timeout") {
+      options.timeoutSeconds = Count(value);
+      if (options.timeoutSeconds == 0) return Usage();
+    } else {
+      return Usage();
+    }
+  }
+  // One way in: the folder or the operator's mail; the counts need a place.
+  if (options.mailDirectory.empty() == options.mailTo.empty()) return Usage();
+  if (!options.mailTo.empty() && options.stateDirectory.empty()) {
+    std::cerr << "tolvera-mail: receive --mail-to needs --state DIR for its counts of submissions\n";
+    return kUsage;
+  }
+  for (const std::string& address : {options.mailTo, options.from}) {
+    if (address.empty()) continue;
+    if (const std::string why = RecipientRefusal(address); !why.empty()) {
+      std::cerr << "tolvera-mail: the address \"" << Printable(address) << "\" " << why << "\n";
+      return kUsage;
+    }
+  }
+  if (!options.thanksUrl.empty() && !PlainUrl(options.thanksUrl)) {
+    std::cerr << "tolvera-mail: the --thanks URL must be printable ASCII without blanks, quotes or angle brackets\n";
+    return kUsage;
+  }
+  options.now = std::time(nullptr);
+  options.runId = std::to_string(::getpid());
+  CgiRequest request{.method = CgiVariable("REQUEST_METHOD"),
+                     .contentType = CgiVariable("CONTENT_TYPE"),
+                     .contentLength = CgiVariable("CONTENT_LENGTH"),
+                     .query = CgiVariable("QUERY_STRING"),
+                     .remoteAddress = CgiVariable("REMOTE_ADDR"),
+                     .scriptName = CgiVariable("SCRIPT_NAME"),
+                     .body = ""};
+  request.body = ReadBody(BodyBytesToRead(request));
+  const std::string response = CgiResponse(Receive(options, request, std::cerr), request.method != "HEAD");
+  std::cout << response << std::flush;
+  return std::cout ? 0 : 1;
+}
+
 int Run(const std::vector<std::string>& args) {
   if (args.empty()) return Usage();
   const std::string& command = args[0];
@@ -121,6 +211,7 @@ int Run(const std::vector<std::string>& args) {
     return 0;
   }
   if (command == "send" && args.size() >= 2) return Send(args);
+  if (command == "receive" && args.size() >= 2) return Receive(args);
   return Usage();
 }
 }  // namespace
