@@ -107,23 +107,14 @@ PostedForm ReadPostedForm(std::string_view body, FormCharset charset) {
   }
   PostedForm form;
   std::string bytes;
-  const auto take = [&](std::string_view part) {
-    if (!Decoded(part, bytes)) return false;
-    AppendEncoded(form.line, Utf8Text(bytes, charset));
-    return true;
-  };
-  // Split at every "&", and each field at its first "=", keeping both where
-  // they stand, so the fields and their order stay the browser's.
+  // Every "&" and "=" stays where it stands, so the fields, their order and
+  // the line as the scan splits it stay the browser's; what lies between is
+  // encoded again.
   for (std::size_t start = 0; start <= body.size();) {
-    const std::size_t end = std::min(body.find('&', start), body.size());
-    const std::string_view field = body.substr(start, end - start);
-    const std::size_t equals = field.find('=');
-    if (!take(field.substr(0, equals))) return {"", "the form holds a broken percent escape"};
-    if (equals != std::string_view::npos) {
-      form.line += '=';
-      if (!take(field.substr(equals + 1))) return {"", "the form holds a broken percent escape"};
-    }
-    if (end < body.size()) form.line += '&';
+    const std::size_t end = std::min(body.find_first_of("&=", start), body.size());
+    if (!Decoded(body.substr(start, end - start), bytes)) return {"", "the form holds a broken percent escape"};
+    AppendEncoded(form.line, Utf8Text(bytes, charset));
+    if (end < body.size()) form.line += body[end];
     start = end + 1;
   }
   return form;

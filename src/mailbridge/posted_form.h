@@ -4,10 +4,10 @@
 
 // A form as a browser posts it to the receiver (the body of an
 // application/x-www-form-urlencoded request), made into the one form line a
-// mailed form carries. Every name and value is decoded and encoded again as
-// browsers encode (letters, digits and "*-._" as they stand, a blank as "+",
-// every other byte as "%XX"), with the letters beyond ASCII in UTF-8 whatever
-// character set they came in. So the line is plain ASCII, reads the same to
+// mailed form carries. Between the "&" and "=" that split it, the text is
+// decoded and encoded again as browsers encode (letters, digits and "*-._"
+// as they stand, a blank as "+", every other byte as "%XX"), with the letters
+// beyond ASCII in UTF-8 whatever character set they came in. So the line is plain ASCII, reads the same to
 // the scan as the body did, and reaches the PC character set unambiguously
 // when it is filed (pc_form_line.h), by hand or through mail.
 
