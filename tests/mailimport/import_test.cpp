@@ -4,7 +4,9 @@
 
 #include "data/julian_day.h"
 #include "data/text_rules.h"
+#include "mailimport/import_progress.h"
 #include "mailimport/import_submissions.h"
+#include "mailimport/information_replies.h"
 #include "mailimport/mail_folder.h"
 #include "mailimport/scan_desk.h"
 #include "mailimport/scan_mail_folder.h"
@@ -240,6 +242,22 @@ TEST(ImportSubmissions, TheActivityLogCountsEachKindAndTheRequestsAnswered) {
   ASSERT_EQ(desk.Queue().size(), 1u);
   EXPECT_EQ(desk.Read("tolvera.log"),
             "1996-03-03 09:07:06 scan: 6 submissions, 2 ads, 1 subscription, 3 requests imported, 1 reply queued\n");
+}
+
+// Going on after a cut, the requests before `from` were answered by the run
+// that was cut off: they count, and are not queued again.
+TEST(ImportSubmissions, RepliesGoingOnAfterACutCountThoseQueuedBefore) {
+  ReplyDesk desk;
+  desk.WriteText("pass.4",
+                 "a@example.net\r\nAD123.TXT\r\n"
+                 "b@example.net\r\nad123.txt\r\n"
+                 "c@example.net\r\nAD556.TXT\r\n"  // its file is gone
+                 "d@example.net\r\nAD123.TXT\r\n");
+  ProgressLog log(desk.pc.disk, kImportLog);
+  MessageQueue queue(desk.pc, desk.mailDirectory.string(), log, "REPLY");
+  EXPECT_EQ(AnswerInformationRequests(desk.pc, queue, 3), 3);
+  ASSERT_EQ(desk.Queue().size(), 1u);
+  EXPECT_NE(desk.Queued(desk.Queue()[0]).find("TO:d@example.net\r\n"), std::string::npos);
 }
 
 TEST(ScanAndImport, AnAmpersandOrEqualsSignTypedIntoAValueIsKept) {
