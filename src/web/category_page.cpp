@@ -78,8 +78,8 @@ std::span<const TemplateLine> CategoryAdBlock() { return kAdBlock; }
 std::span<const TemplateLine> CategoryPageFooter() { return kFooter; }
 
 void AddSlotValues(PageValues& values, int slot, std::string_view slotName) {
-  values.Set("CategoryTitle", TrimRight(slotName));
-  values.Set("CategoryKey", UpperTrimmed(slotName));
+  values.Set("CategoryTitle", HtmlEscaped(TrimRight(slotName)));
+  values.Set("CategoryKey", HtmlEscaped(UpperTrimmed(slotName)));
   values.Set("PageName", PageName(slot));
 }
 
@@ -106,5 +106,5 @@ void AddAdValues(PageValues& values, Disk& disk, const ConfigRecord& config, con
 
   values.SetCondition("request", ExistingFileNamed(disk, ad.Text(R::AutoFile)).has_value() &&
                                      FlagOn(config.Text(ConfigRecord::AutoResponder)));
-  values.Set("AutoFileName", ad.Trimmed(R::AutoFile));
+  values.Set("AutoFileName", HtmlEscaped(ad.Trimmed(R::AutoFile)));
 }

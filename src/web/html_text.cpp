@@ -37,6 +37,8 @@ std::string ScriptEscaped(std::string_view text) {
 }
 
 std::string AsciiPageLine(std::string line, PageText text) {
+  const auto control = [](char ch) { return static_cast<unsigned char>(ch) < 0x20; };
+  std::replace_if(line.begin(), line.end(), control, ' ');
   const auto high = [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; };
   if (std::none_of(line.begin(), line.end(), high)) return line;
   std::string out;

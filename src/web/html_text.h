@@ -17,5 +17,7 @@ enum class PageText { kHtml, kScript };
 // A page line with every PC character of 128 and above written as its
 // Unicode character, as "&#NNN;" in markup and "\uNNNN" in a script, so
 // that the page is plain ASCII and shows right whatever character set the
-// web server declares. ASCII comes back unchanged.
+// web server declares, and every control byte (below 32: a zero byte from a
+// record, a %00 a visitor typed) as a blank, so that none reaches a page.
+// Printable ASCII comes back unchanged.
 std::string AsciiPageLine(std::string line, PageText text);

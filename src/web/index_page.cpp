@@ -1,5 +1,7 @@
 #include "web/index_page.h"
 
+#include "web/html_text.h"
+
 namespace {
 
 // "morph" and "find": that search page exists. The category lines list every
@@ -44,7 +46,7 @@ std::vector<std::string> IndexPageLines(Disk& disk, PageValues values, const Slo
   for (int slot = 1; slot <= CategoryTable::kCategories; ++slot) {
     if (!disk.Exists(PageName(slot))) continue;
     pages.push_back(PageName(slot));
-    keys.push_back(UpperTrimmed(slots[slot - 1]));
+    keys.push_back(HtmlEscaped(UpperTrimmed(slots[slot - 1])));
   }
   values.SetList("PageName", std::move(pages));
   values.SetList("CategoryKey", std::move(keys));

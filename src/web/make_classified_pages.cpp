@@ -34,11 +34,11 @@ void MakeClassifiedPages(Pc& pc) {
   pc.screen.WriteAt(12, 23, "Making HTML Code and Database Code");
 
   Disk& disk = pc.disk;
-  const ConfigRecord config = ReadPageSettings(disk);
+  const ConfigRecord config = ReadConfig(disk);
   // Without categories nothing can be published; the pages stay as they are.
   if (!disk.Exists(kCategoryFile)) return;
   WriteStylesheetIfMissing(disk);
-  const SlotNames slots = PublishedSlotNames(ReadPageCategories(disk));
+  const SlotNames slots = PublishedSlotNames(ReadCategories(disk));
   const bool makeFind = FlagOn(config.Text(ConfigRecord::MakeFind));
   const bool makeMorph = FlagOn(config.Text(ConfigRecord::MakeMorph));
   const PageValues site = SiteValues(disk, config);

@@ -2,6 +2,7 @@
 
 #include "data/activity_log.h"
 #include "pc/pc.h"
+#include "web/html_text.h"
 #include "web/page_file.h"
 #include "web/site_values.h"
 #include "web/stylesheet.h"
@@ -128,7 +129,7 @@ void AddTopValues(PageValues& values, Disk& disk, const ConfigRecord& config) {
   const std::string service = config.Text(C::FreeOrCommercial);
   values.SetCondition("free", service == "F");
   values.SetCondition("commercial", service == "C");
-  values.Set("Price4", config.Text(C::Price));
+  values.Set("Price4", HtmlEscaped(config.Text(C::Price)));
   values.SetCondition("checks", on(C::AcceptChecks));
   values.SetCondition("moneyorders", on(C::AcceptMoneyOrders));
   values.SetCondition("cash", on(C::AcceptCash));
@@ -140,19 +141,19 @@ void AddTopValues(PageValues& values, Disk& disk, const ConfigRecord& config) {
 
 void AddBottomValues(PageValues& values, const ConfigRecord& config, const CategoryTable& categories) {
   using C = ConfigRecord;
-  values.Set("FirstCategory", categories.Trimmed(CategoryTable::CategoryName(1)));
+  values.Set("FirstCategory", HtmlEscaped(categories.Trimmed(CategoryTable::CategoryName(1))));
   std::vector<std::string> names;
   for (int slot = 2; slot <= CategoryTable::kCategories; ++slot) {
-    std::string name = categories.Trimmed(CategoryTable::CategoryName(slot));
-    if (name.size() > 1) names.push_back(std::move(name));
+    const std::string name = categories.Trimmed(CategoryTable::CategoryName(slot));
+    if (name.size() > 1) names.push_back(HtmlEscaped(name));
   }
   values.SetList("CategoryName", std::move(names));
   // The heading shows the sizes as stored, the text area wants bare numbers.
   const std::pair<const char*, Field> sizes[] = {
       {"AdRows", C::AdRows}, {"AdColumns", C::AdColumns}, {"AutoRows", C::AutoRows}, {"AutoColumns", C::AutoColumns}};
   for (const auto& [name, field] : sizes) {
-    values.Set(std::string(name) + "3", config.Text(field));
-    values.Set(name, Trim(config.Text(field)));
+    values.Set(std::string(name) + "3", HtmlEscaped(config.Text(field)));
+    values.Set(name, HtmlEscaped(Trim(config.Text(field))));
   }
   values.SetCondition("autoresponder", FlagOn(config.Text(C::AutoResponder)));
 }
@@ -167,12 +168,12 @@ void MakeInputForm(Pc& pc) {
 
   Disk& disk = pc.disk;
   disk.Delete(kFormPage);
-  const ConfigRecord config = ReadPageSettings(disk);
+  const ConfigRecord config = ReadConfig(disk);
   WriteStylesheetIfMissing(disk);
   PageValues values = SiteValues(disk, config);
   AddTopValues(values, disk, config);
   AppendPageLines(disk, kFormPage, ExpandTemplate(kFormTop, values));
-  AddBottomValues(values, config, ReadPageCategories(disk));
+  AddBottomValues(values, config, ReadCategories(disk));
   AppendPageLines(disk, kFormPage, ExpandTemplate(kFormBottom, values));
   LogActivity(pc, "input form", std::string(kFormPage) + " written");
 }

@@ -1,43 +1,40 @@
 #include "web/site_values.h"
 
-#include <algorithm>
-
 #include "data/line_file.h"
+#include "web/html_text.h"
 
 namespace {
 
-template <typename Record>
-Record ZeroBytesAsBlanks(Record record) {
-  std::replace(record.bytes.begin(), record.bytes.end(), '\0', ' ');
-  return record;
+// The name a field gives a file, without its blanks; nothing for a blank
+// field or one holding a zero byte, which no file name can hold.
+std::optional<std::string> FileNameIn(std::string_view field) {
+  std::string name = Trim(field);
+  if (name.empty() || name.find('\0') != std::string::npos) return std::nullopt;
+  return name;
 }
 
 }  // namespace
 
-ConfigRecord ReadPageSettings(Disk& disk) { return ZeroBytesAsBlanks(ReadConfig(disk)); }
-
-CategoryTable ReadPageCategories(Disk& disk) { return ZeroBytesAsBlanks(ReadCategories(disk)); }
-
 std::optional<std::string> ExistingFileNamed(Disk& disk, std::string_view field) {
-  std::string name = Trim(field);
-  if (name.empty() || !disk.Exists(name)) return std::nullopt;
+  auto name = FileNameIn(field);
+  if (!name || !disk.Exists(*name)) return std::nullopt;
   return name;
 }
 
 std::optional<std::vector<std::string>> LinesOfFileNamed(Disk& disk, std::string_view field) {
-  const std::string name = Trim(field);
-  if (name.empty()) return std::nullopt;
-  return ReadLinesIfExists(disk, name);
+  const auto name = FileNameIn(field);
+  if (!name) return std::nullopt;
+  return ReadLinesIfExists(disk, *name);
 }
 
 PageValues SiteValues(Disk& disk, const ConfigRecord& config) {
   PageValues values;
   const std::string email = config.Text(ConfigRecord::EmailAddress);
-  values.Set("Title", config.Trimmed(ConfigRecord::Title));
-  values.Set("GifName", Lower(config.Text(ConfigRecord::GifFile)));
-  values.Set("MailTo", Lower(Trim(email)));
-  values.Set("MailShown", TrimRight(email));
-  values.Set("MailLink", Lower(TrimRight(email)));
+  values.Set("Title", HtmlEscaped(config.Trimmed(ConfigRecord::Title)));
+  values.Set("GifName", HtmlEscaped(Lower(config.Text(ConfigRecord::GifFile))));
+  values.Set("MailTo", HtmlEscaped(Lower(Trim(email))));
+  values.Set("MailShown", HtmlEscaped(TrimRight(email)));
+  values.Set("MailLink", HtmlEscaped(Lower(TrimRight(email))));
   values.SetCondition("gif", ExistingFileNamed(disk, config.Text(ConfigRecord::GifFile)).has_value());
   auto disclaimer = LinesOfFileNamed(disk, config.Text(ConfigRecord::DisclaimerFile));
   values.SetCondition("disclaimer", disclaimer.has_value());

@@ -8,21 +8,19 @@
 #include "pc/disk.h"
 #include "web/page_template.h"
 
-// The settings and the category names as the pages use them: zero bytes in
-// the stored record (one cut short, or written by another program) are taken
-// as blanks, so they give no title, no addresses, no operator files, empty
-// slots.
-ConfigRecord ReadPageSettings(Disk& disk);
-CategoryTable ReadPageCategories(Disk& disk);
+// The settings and the category names are used as stored: a zero byte in
+// them is compared as a zero byte (an ad names a slot byte for byte) and
+// shown on the pages as a blank, as every control byte is.
 
 // The file a name field names (the operator files of the settings, an ad's
-// text files), without its leading and trailing blanks, when it exists.
+// text files), without its leading and trailing blanks, when it exists; a
+// name holding a zero byte names none.
 std::optional<std::string> ExistingFileNamed(Disk& disk, std::string_view field);
 // The lines of that file, looked up and read at once; nothing when the field
 // is blank or the file is not there.
 std::optional<std::vector<std::string>> LinesOfFileNamed(Disk& disk, std::string_view field);
 
 // What every page takes from the settings: {Title}, {GifName}, {MailTo},
-// {MailShown}, {MailLink}, the {DisclaimerLine} list and the conditions
-// "gif" and "disclaimer".
+// {MailShown}, {MailLink} (HTML-escaped), the {DisclaimerLine} list (the
+// operator's own markup, as read) and the conditions "gif" and "disclaimer".
 PageValues SiteValues(Disk& disk, const ConfigRecord& config);

@@ -45,7 +45,8 @@ using R = CustomerRecord;
 const std::string kTyped = "Größe, très, café, Ærø, Łukasz, 20 €";
 // What the PC's character set keeps of it: "?" where it has no such letter.
 const std::string kKept = "Größe, très, café, Ær?, ?ukasz, 20 ?";
-const std::string kCategory = "Café & Crème";
+// A category name with every character a page must escape.
+const std::string kCategory = "Café & <Crème> \"Brûlée\"";
 
 // PC text as the screen shows it, in UTF-8.
 std::string Shown(std::string_view pcText) {

@@ -9,6 +9,7 @@
 #include "support/html5_check.h"
 #include "support/test_support.h"
 #include "web/make_classified_pages.h"
+#include "web/make_input_form.h"
 #include "web/page_fixture.h"
 
 namespace {
@@ -201,6 +202,100 @@ TEST(ClassifiedPages, PcCharactersAreWrittenAsTheirUnicodeCharactersInPlainAscii
   EXPECT_NE(std::find(morph.begin(), morph.end(), "adnamearray[arraycount] =\"\\u00C4ke \\u00D6stberg &lt;\\u00F6&gt;\""),
             morph.end());
   EXPECT_NE(std::find(morph.begin(), morph.end(), "categoryarray[arraycount] = \"GR\\u00D6\\u00DFE\""), morph.end());
+}
+
+// No byte below 32 on a page but the CR LF that ends each line.
+void ExpectNoControlBytes(const std::filesystem::path& page) {
+  const std::string bytes = ReadFileBytes(page);
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(bytes[at]);
+    if (byte == '\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n') {
+      ++at;
+    } else if (byte < 0x20) {
+      ADD_FAILURE() << page.filename() << ": byte " << int(byte) << " at " << at;
+      return;
+    }
+  }
+}
+
+TEST(ClassifiedPages, NamesAndTitleAreEscapedEverywhereAndNoControlByteReachesAPage) {
+  using R = CustomerRecord;
+  const std::string nul(1, '\0');
+  TempDir dir;
+  HeadlessPc machine(dir.Path());
+  Values settings = AllPageSettings();
+  settings.push_back({C::Title, "A&B <C> \"D\"" + nul + "E\x1b"});
+  WriteConfig(machine.pc.disk, settings);
+  WriteCategories(machine.pc.disk,
+                  {{1, "Cars & Trucks"}, {2, "Fahrr\204der <Bikes>"}, {3, "Say \"Hi\""}, {4, "Nul" + nul + "Name"}});
+  const auto ad = [](const std::string& category, const std::string& name) {
+    return Ad({{R::Validated, "YES"}, {R::Category, category}, {R::AdName, name}, {R::AdFile, "AD1.TXT"}});
+  };
+  // clang-format off
+  WriteCustomers(machine.pc.disk, {
+      ad("CARS & TRUCKS", "Cars"), ad("fahrr\204der <bikes>", "Bikes"), ad("Say \"Hi\"", "Hi"),
+      // The slot with a zero byte takes the ad that names it byte for byte, not one with a blank there.
+      ad("NUL" + nul + "NAME", "Zero"), ad("Nul Name", "Blank"),
+      // What a visitor typed as %00, %01, %1B and %09 in the fields and the text.
+      Ad({{R::Validated, "YES"}, {R::Category, "Cars & Trucks"}, {R::AdName, "Ann" + nul + "Lee\x01"},
+          {R::Email, "ann\x1b@example.com"}, {R::City, "Ro\tme"}, {R::Key1, "k" + nul + "ey"},
+          {R::AdFile, "AD6.TXT"}}),
+  });
+  // clang-format on
+  WriteTextFile(dir / "AD1.TXT", {"Text."});
+  WriteTextFile(dir / "AD6.TXT", {"Bell\aand" + nul + "zero"});
+
+  MakeClassifiedPages(machine.pc);
+  MakeInputForm(machine.pc);
+  // clang-format off
+  const struct {
+    const char* page;
+    std::string line;
+  } expected[] = {
+      {"1.htm", "<title>Cars &amp; Trucks</title>"},
+      {"1.htm", "<center><h1>Cars &amp; Trucks</h1></center>"},
+      {"1.htm", " <p><INPUT TYPE=\"hidden\" NAME=\"SUBSCRIBED\"VALUE=\"CARS &amp; TRUCKS\">"},
+      {"2.htm", "<title>Fahrr&#228;der &lt;Bikes&gt;</title>"},
+      {"2.htm", "<center><h1>Fahrr&#228;der &lt;Bikes&gt;</h1></center>"},
+      {"2.htm", " <p><INPUT TYPE=\"hidden\" NAME=\"SUBSCRIBED\"VALUE=\"FAHRR&#228;DER &lt;BIKES&gt;\">"},
+      {"3.htm", "<title>Say &quot;Hi&quot;</title>"},
+      {"3.htm", " <p><INPUT TYPE=\"hidden\" NAME=\"SUBSCRIBED\"VALUE=\"SAY &quot;HI&quot;\">"},
+      {"4.htm", "<title>Nul Name</title>"},
+      {"4.htm", "<b>Name:</b><i> Zero" + std::string(26, ' ') + "</i><br>"},
+      {"tolvera.htm", "<title>A&amp;B &lt;C&gt; &quot;D&quot; E </title>"},
+      {"tolvera.htm", "<center><h1><u>A&amp;B &lt;C&gt; &quot;D&quot; E </u></h1></center>"},
+      {"tolvera.htm", "<li><b><a href=\"1.htm\">CARS &amp; TRUCKS</a></b><br>"},
+      {"tolvera.htm", "<li><b><a href=\"2.htm\">FAHRR&#228;DER &lt;BIKES&gt;</a></b><br>"},
+      {"tolvera.htm", "<li><b><a href=\"3.htm\">SAY &quot;HI&quot;</a></b><br>"},
+      {"tolvera.htm", "<li><b><a href=\"4.htm\">NUL NAME</a></b><br>"},
+      {"inform.htm", "<title>A&amp;B &lt;C&gt; &quot;D&quot; E </title>"},
+      {"inform.htm", "  <OPTION SELECTED> Cars &amp; Trucks"},
+      {"inform.htm", "        <OPTION> Fahrr&#228;der &lt;Bikes&gt;"},
+      {"inform.htm", "        <OPTION> Say &quot;Hi&quot;"},
+      {"inform.htm", "        <OPTION> Nul Name"},
+      {"morph.htm", "categoryarray[arraycount] = \"fahrr\\u00E4der &lt;bikes&gt;\""},
+      {"morph.htm", "categoryarray[arraycount] = \"Say &quot;Hi&quot;\""},
+      {"morph.htm", "categoryarray[arraycount] = \"NUL NAME\""},
+      {"morph.htm", "adnamearray[arraycount] =\"Ann Lee \""},
+      {"morph.htm", "key1array[arraycount] =\"k ey\""},
+      {"1.htm", "<b>Name:</b><i> Ann Lee " + std::string(22, ' ') + "</i><br>"},
+      {"1.htm", "<b>Email:</b><i> ann @example.com" + std::string(14, ' ') + "</i><br>"},
+      {"1.htm", "<b>From:</b><i> Ro me,      </i><br>"},
+      {"1.htm", "<tt>Bell and zero</tt>"},
+      {"find.htm", "Name: Ann Lee " + std::string(22, ' ') + "<br>"},
+      {"find.htm", "k ey" + std::string(11, ' ') + std::string(32, ' ') + "<br>"},
+  };
+  // clang-format on
+  for (const auto& test : expected) {
+    const std::vector<std::string> lines = ReadLines(machine.pc.disk, test.page);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), test.line), lines.end()) << test.page << ": " << test.line;
+  }
+  const std::vector<std::string> zeroPage = ReadLines(machine.pc.disk, "4.htm");
+  EXPECT_EQ(std::count_if(zeroPage.begin(), zeroPage.end(),
+                          [](const std::string& line) { return line.starts_with("<b>Name:</b>"); }),
+            1);
+  for (const std::string& page : golden::FilesEndingIn(dir.Path(), ".htm")) ExpectNoControlBytes(dir / page);
+  html5::ExpectCleanPages(dir.Path());
 }
 
 // The parser check itself: a page that nests tags wrongly is reported.
