@@ -28,7 +28,7 @@ TEST(ChartCopy, ThatCannotBeWrittenIsReportedNotThrown) {
   EXPECT_TRUE(std::filesystem::is_directory(dir / "barchart.png"));
 
   WriteFileBytes(dir / "piechart.png", "an older copy");
-  ReadOnlyFile readOnly(dir / "piechart.png");
+  WriteProtection readOnly(dir / "piechart.png");
   if (!readOnly.Held()) GTEST_SKIP() << "this file system cannot make a file read-only";
   EXPECT_EQ(SaveChartCopy(machine.pc, "piechart.png"), "Permission denied: piechart.png");
   EXPECT_EQ(ReadFileBytes(dir / "piechart.png"), "an older copy");

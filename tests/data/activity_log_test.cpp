@@ -55,7 +55,7 @@ TEST(ActivityLog, AppendsToWhatIsThereAtThePcClocksTime) {
 TEST(ActivityLog, ALogThatCannotBeWrittenLeavesTheLineOutAndTheWorkGoesOn) {
   TempDir dir;
   WriteFileBytes(dir / "tolvera.log", "earlier\n");
-  ReadOnlyFile readOnly(dir / "tolvera.log");
+  WriteProtection readOnly(dir / "tolvera.log");
   if (!readOnly.Held()) GTEST_SKIP() << "this file system cannot make a file read-only";
   HeadlessPc machine(dir.Path());
   bool written = true;

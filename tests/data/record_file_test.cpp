@@ -134,7 +134,7 @@ TEST(RecordFile, AReadOnlyFileIsReadWhenOpenedForReading) {
   TempDir dir;
   const std::string bytes = Pattern(902, 3);
   WriteFileBytes(dir / "customer.dat", bytes);
-  ReadOnlyFile readOnly(dir / "customer.dat");
+  WriteProtection readOnly(dir / "customer.dat");
   if (!readOnly.Held()) GTEST_SKIP() << "this file system cannot make a file read-only";
   Disk disk(dir.Path());
   EXPECT_THROW(RecordFile(disk, "customer.dat", 451), DosError);

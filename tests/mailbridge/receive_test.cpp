@@ -292,7 +292,7 @@ TEST(Receive, AnswersUnavailableAndKeepsNothingWhenTheFolderCannotBeWritten) {
   desk.options.mailDirectory = desk.mailDirectory;
   desk.WriteFolder("tolvera" + std::string(121, '\0') + "\r\n");
   {
-    const ReadOnlyFile held(desk.mailDirectory / "tolvera.pmm");
+    const WriteProtection held(desk.mailDirectory / "tolvera.pmm");
     if (!held.Held()) GTEST_SKIP() << "the file system cannot hold a file read-only here";
     EXPECT_EQ(desk.Answer(Post("TOLVERA=YES&EMAIL=a")).status, 503);
   }

@@ -235,7 +235,7 @@ TEST(ImportFaults, AReadOnlyDatabaseIsReportedBeforeTheFolderIsTouched) {
     ScanDesk desk;
     Prepare(desk);
     desk.AddSubscription("someone@example.net", "BOATS");
-    ReadOnlyFile readOnly(desk.dir / file);
+    WriteProtection readOnly(desk.dir / file);
     if (!readOnly.Held()) GTEST_SKIP() << "this file system cannot make a file read-only";
     try {
       ScanAndImport(desk.pc);

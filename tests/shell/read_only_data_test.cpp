@@ -36,7 +36,7 @@ class ReadOnlyData : public ::testing::TestWithParam<ReadingOperation> {};
 TEST(ReadOnlyData, TheProgramStartsWithReadOnlySettings) {
   ShellRun run;
   run.Settings('n', 'Y');
-  ReadOnlyFile settings(run.dir / "config.dat");
+  WriteProtection settings(run.dir / "config.dat");
   if (!settings.Held()) GTEST_SKIP() << "this file system cannot make a file read-only";
   TextWatcher& watcher = run.Watch({"Online Help is Active."});
   run.Enter();  // the start notice, shown because the settings were read
@@ -59,12 +59,12 @@ TEST_P(ReadOnlyData, AnOperationThatOnlyReadsRunsAndChangesNothing) {
   WriteRecords(dir / kSubscriberFile, std::vector{Subscription("a@b.example", "BOATS")});
   WriteFileBytes(dir / "update.dat", " 1\r\n");
 
-  std::vector<std::unique_ptr<ReadOnlyFile>> held;
+  std::vector<std::unique_ptr<WriteProtection>> held;
   std::vector<std::string> before;
   const std::vector<std::string> files = {"config.dat", "class.dat", "customer.dat", "sub.dat"};
   for (const std::string& name : files) {
     before.push_back(ReadFileBytes(dir / name));
-    held.push_back(std::make_unique<ReadOnlyFile>(dir / name));
+    held.push_back(std::make_unique<WriteProtection>(dir / name));
     if (!held.back()->Held()) {
       GTEST_SKIP() << "this file system cannot make a file read-only";
     }

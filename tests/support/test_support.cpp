@@ -39,18 +39,18 @@ bool SetImmutable(const fs::path& path, bool on) {
 }
 }  // namespace
 
-ReadOnlyFile::ReadOnlyFile(fs::path path) : path_(std::move(path)) {
+WriteProtection::WriteProtection(fs::path path) : path_(std::move(path)) {
   fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   if (::geteuid() == 0) immutable_ = SetImmutable(path_, true);
 }
 
-ReadOnlyFile::~ReadOnlyFile() {
+WriteProtection::~WriteProtection() {
   if (immutable_) SetImmutable(path_, false);
   std::error_code error;
   fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, error);
 }
 
-bool ReadOnlyFile::Held() const {
+bool WriteProtection::Held() const {
   const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return true;
   ::close(fd);

@@ -18,14 +18,14 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// Holds a file read-only for the program while it lives, root included: root
+// Makes a file read-only for the program while it lives, root included: root
 // writes through file modes, so the immutable attribute is set as well.
-class ReadOnlyFile {
+class WriteProtection {
  public:
-  explicit ReadOnlyFile(std::filesystem::path path);
-  ~ReadOnlyFile();
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+  explicit WriteProtection(std::filesystem::path path);
+  ~WriteProtection();
+  WriteProtection(const WriteProtection&) = delete;
+  WriteProtection& operator=(const WriteProtection&) = delete;
   // False where the file system cannot keep the file from this process.
   bool Held() const;
 
