@@ -135,7 +135,9 @@ constexpr TemplateLine kMorphFooter[] = {
     {"", R"~(document.write("Click on Search Button for Another Search.<hr>");)~"},
     {"", R"~(document.write("<form><input type=button onclick='history.go(0)' value='Search Again'></form>");)~"},
     {"", R"~(</script>)~"},
-    {"", R"~(</HEAD>)~"},
+    // The script has written the visible page by here, so the head is long
+    // over: an end tag for it would have nothing to close.
+    {"", ""},
     {"", R"~(<p></p>)~"},
     {"", R"~(<br>)~"},
     {"", R"~(</BODY>)~"},

@@ -5,7 +5,8 @@
 //                                 prints its action, the confirm text and the
 //                                 body the browser posted
 //   morph PAGE KEYWORD            answers the keyword prompt, prints the
-//                                 prompt and the rows of the result table
+//                                 prompt, the rows of the result table and
+//                                 the markup the script wrote
 //   find  PAGE                    follows every "Goto Ad" link and prints
 //                                 where it led and which ad stands there
 //   text  PAGE                    prints the text the page shows, line by line
@@ -84,6 +85,15 @@ async function searchWithPrompt(context, pageUrl, keyword) {
     report('prompt', dialog.type(), dialog.message(), dialog.defaultValue());
     await dialog.accept(keyword);
   });
+  // What the script writes into the page, as the parser receives it.
+  await page.addInitScript(() => {
+    const write = document.write;
+    window.writtenMarkup = [];
+    document.write = function (...parts) {
+      window.writtenMarkup.push(parts.join(''));
+      return write.apply(this, parts);
+    };
+  });
   await page.goto(pageUrl);
   await reportCharset(page);
   report('heading', await page.evaluate(() => document.body.innerText.split('\n')[0]));
@@ -98,6 +108,7 @@ async function searchWithPrompt(context, pageUrl, keyword) {
       ];
     }));
   for (const row of rows) report('row', ...row);
+  report('written', ...(await page.evaluate(() => window.writtenMarkup)));
 }
 
 async function followFindLinks(context, pageUrl) {

@@ -2,6 +2,7 @@
 
 #include "browser/browser_driver.h"
 #include "pc/headless.h"
+#include "support/html5_check.h"
 #include "support/test_support.h"
 #include "web/make_classified_pages.h"
 #include "web/page_fixture.h"
@@ -89,6 +90,24 @@ TEST(SearchPagesInBrowser, FindLinksLeadToTheAdsOnTheirCategoryPages) {
       landed("1.htm#1", "JOHN SMITH"), landed("3.htm#4", "Jo & \"Co\" <Ltd>"), {"3.htm#5", "3.htm#5", "no anchor", ""},
       {"2.htm#8", "2.htm#8", "no anchor", ""}, landed("1.htm#9", "ANN")};
   EXPECT_EQ(FactsOf(Drive({"find", pages.Page("find.htm")}), "link"), expected);
+}
+
+// The markup the script writes goes into the page right after the script's
+// end tag; the page with it in place parses as cleanly as the file.
+TEST(SearchPagesInBrowser, MorphAsTheBrowserParsesItWithWhatItsScriptWrote) {
+  const PublishedPages pages;
+  const std::vector<Fact> written = FactsOf(Drive({"morph", pages.Page("morph.htm"), "a"}), "written");
+  ASSERT_EQ(written.size(), 1u);
+  std::string markup;
+  for (const std::string& part : written[0]) markup += part;
+  EXPECT_NE(markup.find("<table border>"), std::string::npos) << markup;
+  std::string page = ReadFileBytes(pages.dir / "morph.htm");
+  const std::size_t scriptEnd = page.find("</script>");
+  ASSERT_NE(scriptEnd, std::string::npos);
+  page.insert(scriptEnd + std::string_view("</script>").size(), markup);
+  WriteFileBytes(pages.dir / "morph-written.htm", page);
+  const std::vector<std::string> faults = html5::Faults({pages.dir / "morph-written.htm"});
+  EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
 }  // namespace
