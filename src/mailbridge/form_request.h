@@ -42,8 +42,8 @@ struct RequestDecision {
 // length that is too large shows.
 std::size_t BodyBytesToRead(const CgiRequest& request);
 
-// A POST of application/x-www-form-urlencoded (its charset parameter, or
-// windows-1252) whose form carries one submission marker as the scan reads
+// A POST of application/x-www-form-urlencoded (in the character set its
+// charset parameter names, or as posted when none) whose form carries one submission marker as the scan reads
 // it is filed (303). A GET of "?thanks=KIND" shows the thank-you page (200).
 // Otherwise: not POST 405, larger than kLargestForm 413, not form data, an
 // unknown character set, a body shorter than its length, or no submission

@@ -45,8 +45,9 @@ bool Decoded(std::string_view text, std::string& bytes) {
   return true;
 }
 
-// The text of the bytes as UTF-8.
+// The text of the bytes as UTF-8, or as it came when undeclared.
 std::string Utf8Text(std::string_view bytes, FormCharset charset) {
+  if (charset == FormCharset::kUndeclared) return std::string(bytes);
   std::string text;
   for (std::size_t i = 0; i < bytes.size();) {
     const auto byte = static_cast<unsigned char>(bytes[i]);
@@ -92,8 +93,8 @@ void AppendEncoded(std::string& out, std::string_view bytes) {
 
 FormCharset FormCharsetNamed(std::string_view label) {
   const std::string name = Lower(Trim(label));
-  if (name.empty() ||
-      std::find(kWindows1252Labels.begin(), kWindows1252Labels.end(), name) != kWindows1252Labels.end()) {
+  if (name.empty()) return FormCharset::kUndeclared;
+  if (std::find(kWindows1252Labels.begin(), kWindows1252Labels.end(), name) != kWindows1252Labels.end()) {
     return FormCharset::kWindows1252;
   }
   if (std::find(kUtf8Labels.begin(), kUtf8Labels.end(), name) != kUtf8Labels.end()) return FormCharset::kUtf8;

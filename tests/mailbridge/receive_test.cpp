@@ -70,12 +70,15 @@ TEST(DecideRequest, AnswersEveryKindOfRequestAsTheFormsAndTheScanNeed) {
     SubmissionKind kind;
     std::string lineOrRefusal;  // the form line filed, or a word of the refusal
   } cases[] = {
-      {"an ad from a page without a declared character set: windows-1252",
-       Post("TOLVERA=YES&EMAIL=jo%40example.com&ADNAME=J%F6RG+M%DCLLER&CATEGORY=Fahrr%E4der&ADVERTISEMENT=%80+5%0D%"
-            "0Aok"),
+      {"an ad from a page without a declared character set: the bytes stay for the filing to read",
+       Post("TOLVERA=YES&EMAIL=jo%40example.com&ADNAME=J%F6RG+M%DCLLER&CATEGORY=Fahrr%E4der&ADVERTISEMENT=%80+5%0D%0Aok"),
        kItsLength, 303, Action::kFile, SubmissionKind::kAd,
-       "TOLVERA=YES&EMAIL=jo%40example.com&ADNAME=J%C3%B6RG+M%C3%9CLLER&CATEGORY=Fahrr%C3%A4der&ADVERTISEMENT=%E2%82%"
-       "AC+5%0D%0Aok"},
+       "TOLVERA=YES&EMAIL=jo%40example.com&ADNAME=J%F6RG+M%DCLLER&CATEGORY=Fahrr%E4der&ADVERTISEMENT=%80+5%0D%0Aok"},
+      {"an ad declared windows-1252: its letters in UTF-8",
+       Post("TOLVERA=YES&ADNAME=J%F6RG+M%DCLLER&CATEGORY=Fahrr%E4der&ADVERTISEMENT=%80+5%0D%0Aok",
+            "application/x-www-form-urlencoded; charset=windows-1252"),
+       kItsLength, 303, Action::kFile, SubmissionKind::kAd,
+       "TOLVERA=YES&ADNAME=J%C3%B6RG+M%C3%9CLLER&CATEGORY=Fahrr%C3%A4der&ADVERTISEMENT=%E2%82%AC+5%0D%0Aok"},
       {"a subscription posted in UTF-8, as a page served as UTF-8 posts",
        Post("TOLVERA=SUBSCRIBE&SUBSCRIBED=BOATS&EMAIL=%C3%A5sa%40example.se",
             "application/x-www-form-urlencoded; charset=UTF-8"),
@@ -87,7 +90,8 @@ TEST(DecideRequest, AnswersEveryKindOfRequestAsTheFormsAndTheScanNeed) {
        kItsLength, 303, Action::kFile, SubmissionKind::kRequest,
        "TOLVERA=SENDINFO&AUTOFILE=AD400763.TXT&EMAIL=x%EF%BF%BDy%EF%BF%BD"},
       {"a byte windows-1252 lacks, lower-case escapes, blanks and a typed plus sign",
-       Post("TOLVERA=YES&ADNAME=a%81b&KEY1=x+y%2bz%7e&KEY2=a*b-c.d_e"), kItsLength, 303, Action::kFile,
+       Post("TOLVERA=YES&ADNAME=a%81b&KEY1=x+y%2bz%7e&KEY2=a*b-c.d_e", "application/x-www-form-urlencoded;charset=ISO-8859-1"),
+       kItsLength, 303, Action::kFile,
        SubmissionKind::kAd, "TOLVERA=YES&ADNAME=a%EF%BF%BDb&KEY1=x+y%2Bz%7E&KEY2=a*b-c.d_e"},
       {"a letter outside windows-1252 as the browser's reference, empty fields and one without =",
        Post("TOLVERA=YES&&ADNAME=%26%231071%3B&X&EMAIL="), kItsLength, 303, Action::kFile, SubmissionKind::kAd,
@@ -215,6 +219,8 @@ TEST(Receive, FilesTheFormAsTheSameFormMailedInIsFiled) {
       "5",
       "TOLVERA=SUBSCRIBE&SUBSCRIBED=BOATS&EMAIL=%E5sa%40example.se",
       "TOLVERA=SENDINFO&AUTOFILE=AD400763.TXT&EMAIL=%26%231071%3B%40example.ru",
+      // From a page served as UTF-8: browsers name no character set.
+      "TOLVERA=SUBSCRIBE&SUBSCRIBED=CARS&EMAIL=%C3%BCnal%40example.tr",
   };
   ReceiverDesk received;
   ScanDesk mailed;
@@ -246,7 +252,8 @@ TEST(Receive, FilesTheFormAsTheSameFormMailedInIsFiled) {
             "der&ADVERTISEMENT=Gr\x81\xE1"
             "e  \x9C 5\r\n"
             "TOLVERA=SUBSCRIBE&SUBSCRIBED=BOATS&EMAIL=\x86sa@example.se\r\n"
-            "TOLVERA=SENDINFO&AUTOFILE=AD400763.TXT&EMAIL=?@example.ru\r\n");
+            "TOLVERA=SENDINFO&AUTOFILE=AD400763.TXT&EMAIL=?@example.ru\r\n"
+            "TOLVERA=SUBSCRIBE&SUBSCRIBED=CARS&EMAIL=\x81nal@example.tr\r\n");
 }
 
 TEST(Receive, SendsTheVisitorToAThankYouPage) {
@@ -439,6 +446,14 @@ TEST(ReceiveProgram, AnswersAsACgiProgram) {
       "REQUEST_METHOD=POST CONTENT_TYPE=application/x-www-form-urlencoded " + length + " REMOTE_ADDR=192.0.2.7",
       desk.dir / "body");
   EXPECT_TRUE(again.output.starts_with("Status: 429 Too Many Requests\r\nRetry-After: ")) << again.output;
+  // A body too large is read to its end and dropped: fcgiwrap passes on no
+  // answer of a program that leaves its input unread.
+  WriteFileBytes(desk.dir / "large", std::string(200000, 'a'));
+  const Ran large = RunShell("{ (cat " + ShellQuoted(desk.dir / "large") + " && echo all-read >&2) | env -i REQUEST_METHOD=POST "
+                             "CONTENT_TYPE=application/x-www-form-urlencoded CONTENT_LENGTH=200000 " +
+                             ShellQuoted(TOLVERA_MAIL) + " receive " + dir + "; } 2>&1");
+  EXPECT_TRUE(large.output.starts_with("Status: 413 Content Too Large\r\n")) << large.output.substr(0, 200);
+  EXPECT_NE(large.output.find("all-read"), std::string::npos);
   const Ran head = RunReceiver(dir, "REQUEST_METHOD=HEAD QUERY_STRING=thanks=ad", desk.dir / "body");
   EXPECT_EQ(head.output,
             "Status: 200 OK\r\nContent-Type: text/html; charset=us-ascii\r\nCache-Control: no-store\r\n\r\n");

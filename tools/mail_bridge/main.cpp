@@ -4,6 +4,7 @@
 // posted to the web site.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -131,6 +132,25 @@ std::string ReadBody(std::size_t count) {
   return body;
 }
 
+// Reads what is left of a body that was not taken, keeping nothing: fcgiwrap
+// passes no answer on from a program that leaves its input unread. A body
+// past any a web server lets through is left.
+void DropRestOfBody(const CgiRequest& request) {
+  constexpr std::size_t kMostDropped = std::size_t{16} << 20;
+  std::size_t left = kMostDropped;
+  if (!request.contentLength.empty() && request.contentLength.size() <= 12 &&
+      request.contentLength.find_first_not_of("0123456789") == std::string::npos) {
+    const std::size_t length = std::stoull(request.contentLength);
+    left = length <= request.body.size() ? 0 : std::min(kMostDropped, length - request.body.size());
+  }
+  char buffer[16384];
+  while (left > 0) {
+    const ssize_t n = ::read(STDIN_FILENO, buffer, std::min(left, sizeof buffer));
+    if (n == 0 || (n < 0 && errno != EINTR)) return;
+    if (n > 0) left -= static_cast<std::size_t>(n);
+  }
+}
+
 int Receive(const std::vector<std::string>& args) {
   ReceiverOptions options;
   std::size_t k = 1;
@@ -186,7 +206,9 @@ int Receive(const std::vector<std::string>& args) {
                      .scriptName = CgiVariable("SCRIPT_NAME"),
                      .body = ""};
   request.body = ReadBody(BodyBytesToRead(request));
-  const std::string response = CgiResponse(Receive(options, request, std::cerr), request.method != "HEAD");
+  const CgiAnswer answer = Receive(options, request, std::cerr);
+  if (request.method == "POST") DropRestOfBody(request);
+  const std::string response = CgiResponse(answer, request.method != "HEAD");
   std::cout << response << std::flush;
   return std::cout ? 0 : 1;
 }
