@@ -110,6 +110,23 @@ bool FileMessageStream(int fd, const fs::path& mailDirectory) {
   return FileMessageFile(message.Rewind(), mailDirectory);
 }
 
+long FileHeldSubmissions(const fs::path& held, const fs::path& mailDirectory) {
+  long lines = 0;
+  {
+    const ReadOnlyFile source(held);
+    AppendToFolder(mailDirectory, [&](int fd, const fs::path& file) {
+      WriteAll(fd, std::string(kFiledMarkLine) + "\r\nSubject: held submissions filed again\r\n\r\n", file);
+      ReadAll(source.Fd(), held, [&](std::string_view piece) {
+        lines += static_cast<long>(std::count(piece.begin(), piece.end(), '\n'));
+        WriteAll(fd, piece, file);
+      });
+      WriteAll(fd, "\x1A", file);
+    });
+  }
+  fs::rename(held, held.string() + ".filed");
+  return lines;
+}
+
 std::string SeenName(const std::string& name) {
   const auto info = name.find(":2,");
   std::string flags = info == std::string::npos ? "" : name.substr(info + 3);

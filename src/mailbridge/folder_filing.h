@@ -22,6 +22,12 @@ bool FileMessageFile(int fd, const std::filesystem::path& mailDirectory);
 // Files the message read from `fd` to its end (a pipe will do).
 bool FileMessageStream(int fd, const std::filesystem::path& mailDirectory);
 
+// Files the lines of a file the scan held (held-submissions.txt) into the
+// folder as they stand, as one message: they are the folder's lines already,
+// in the PC character set. The file is then renamed to its name and
+// ".filed", so that it is filed once. Gives the number of lines.
+long FileHeldSubmissions(const std::filesystem::path& held, const std::filesystem::path& mailDirectory);
+
 struct FilingCount {
   int filed = 0;
   int seen = 0;               // filed or looked at before (Maildir)

@@ -7,12 +7,25 @@
 #include "mailimport/import_submissions.h"
 #include "mailimport/progress_screen.h"
 #include "mailimport/scan_passes.h"
+#include "mailimport/submission_limits.h"
 #include "mailing/mail_directory.h"
 
 namespace {
 std::string TemporaryFolderFile(const MailFolder& folder) { return FolderDirectory(folder) + "tolvera.$$$"; }
 
-// Writes the fresh folder and, behind it, the message file's bytes from
+// Appends the file's bytes from `from` on, and closes it.
+void CopyInto(DiskFile& file, std::int64_t from, DiskFile& to) {
+  std::string block(kScanBlock, '\0');
+  for (std::int64_t at = from; at < file.Size();) {
+    const std::size_t got = file.ReadAt(at, block.data(), block.size());
+    if (got == 0) break;
+    to.Append(std::string_view(block.data(), got));
+    at += static_cast<std::int64_t>(got);
+  }
+  file.Close();
+}
+
+// Writes the fresh folder, the submissions left for the next scan and, behind it, the message file's bytes from
 // `from` on.
 void WriteFreshFolder(Disk& disk, const MailFolder& folder, std::int64_t from, const std::string& to) {
   auto fresh = disk.Create(to);
@@ -20,16 +33,13 @@ void WriteFreshFolder(Disk& disk, const MailFolder& folder, std::int64_t from, c
   const auto ownership = disk.OwnershipOf(folder.messageFile);
   if (const auto owner = ownership ? ownership : disk.OwnershipOf(folder.indexFile)) fresh->TakeOwnership(*owner);
   fresh->Append(FreshMessageFile());
-  if (auto messages = disk.OpenReadIfExists(folder.messageFile)) {
-    std::string block(kScanBlock, '\0');
-    for (std::int64_t at = from; at < messages->Size();) {
-      const std::size_t got = messages->ReadAt(at, block.data(), block.size());
-      if (got == 0) break;
-      fresh->Append(std::string_view(block.data(), got));
-      at += static_cast<std::int64_t>(got);
-    }
-    messages->Close();
+  if (auto left = disk.OpenReadIfExists(kPass6)) {
+    // The submissions the database had no room for, as one message.
+    fresh->Append(kLeftSubmissionsHeader);
+    CopyInto(*left, 0, *fresh);
+    fresh->Append("\x1A");
   }
+  if (auto messages = disk.OpenReadIfExists(folder.messageFile)) CopyInto(*messages, from, *fresh);
   fresh->Sync();
   fresh->Close();
   // Its name too: from here on the log takes it for whole.
@@ -55,14 +65,17 @@ std::string NotedMailDirectory(const ProgressLog& log, const ConfigRecord& confi
 bool ScanUnfinished(const ProgressLog& log) {
   if (log.Last().empty()) return false;
   const std::string& step = log.Last()[0];
-  return step == kFolderEntry || step == "SCANNED" || step == "SWAPPING";
+  return step == kFolderEntry || step == "SCANNED" || step == "HOLDING" || step == "SWAPPING";
 }
 
 void NoteScanned(ProgressLog& log, std::int64_t scanned) { log.Note({"SCANNED", std::to_string(scanned)}); }
 
 void EmptyScannedFolder(Disk& disk, const MailFolder& folder, ProgressLog& log) {
+  if (log.Last().size() >= 2 && (log.Last()[0] == "SCANNED" || log.Last()[0] == "HOLDING")) {
+    HoldSubmissions(disk, log, log.Last()[1]);
+  }
   const std::vector<std::string> last = log.Last();
-  if (last.size() != 2) return;
+  if (last.size() < 2) return;
   const std::string temporary = TemporaryFolderFile(folder);
   // Once renamed, the fresh folder is no longer under its temporary name;
   // until then the old folder is whole, and is taken again from the start,

@@ -13,14 +13,25 @@
 //   FOLDER <directory>   the mail directory scanned, as a word: the import
 //                        goes on there whatever the settings say by then
 //   SCANNED <bytes>      pass.3 is on the disk; the folder's first <bytes>
-//                        bytes are in it, so they may go
+//                        bytes are in it (or in pass.5 and pass.6), so
+//                        they may go
+//   HOLDING <bytes> <length>
+//                        pass.5 goes behind the first <length> bytes of
+//                        held-submissions.txt
 //   SWAPPING <bytes>     the fresh folder is written under a temporary name
 //   EMPTIED              the folder holds only mail filed after the scan
 //   ADS <done> <base>    new ads: <done> appended, after record <base>
 //   SUBS <done> <base>   new subscriptions, the same way
+//   REQUESTING <length>  pass.4 is being written; replied.txt had <length>
+//                        bytes before
 //   REQUESTS             pass.4 holds the information requests
 //   REPLY ...            the replies, as the message queue notes them
 inline constexpr const char* kImportLog = "import.log";
+
+// The header of the message the fresh folder holds the submissions in that
+// the database had no room for.
+inline constexpr std::string_view kLeftSubmissionsHeader =
+    "X-Tolvera-Filed: <tolvera>\r\nSubject: Submissions left for the scan after Run Maintenance\r\n\r\n";
 
 // Notes the mail directory that the log's work is about, as its first entry.
 void NoteMailDirectory(ProgressLog& log, std::string_view directory);
@@ -33,10 +44,11 @@ void NoteScanned(ProgressLog& log, std::int64_t scanned);
 // True while the log says the folder may still hold what pass.3 holds.
 bool ScanUnfinished(const ProgressLog& log);
 
-// Leaves the folder fresh, with whatever was filed into it after the bytes
-// the scan took: written whole under a temporary name, then put in place of
-// the message file in one step. Goes on from a SCANNED or SWAPPING entry;
-// the caller holds the folder's lock.
+// Leaves the folder fresh, with the submissions left for the next scan
+// (pass.6) and whatever was filed into it after the bytes the scan took, once
+// the held ones are in held-submissions.txt: written whole under a temporary
+// name, then put in place of the message file in one step. Goes on from a
+// SCANNED, HOLDING or SWAPPING entry; the caller holds the folder's lock.
 void EmptyScannedFolder(Disk& disk, const MailFolder& folder, ProgressLog& log);
 
 // Finishes an import that a cut left in the log before anything else may

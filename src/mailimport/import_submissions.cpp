@@ -10,12 +10,15 @@
 #include "data/line_file.h"
 #include "data/numbers.h"
 #include "data/progress_log.h"
+#include "data/site_settings.h"
 #include "mailimport/ad_text_file.h"
 #include "mailimport/form_line.h"
 #include "mailimport/import_progress.h"
 #include "mailimport/information_replies.h"
+#include "mailimport/information_requests.h"
 #include "mailimport/progress_screen.h"
 #include "mailimport/scan_passes.h"
+#include "mailimport/submission_limits.h"
 #include "mailing/mail_directory.h"
 
 namespace {
@@ -93,13 +96,17 @@ void AppendSubmissions(Disk& disk, ProgressLog& log, const std::string& step, st
   const auto commit = [&] {
     if (batch.empty()) return;
     make.Settle();
+    bool created = false;
     if (!records) {
+      created = !disk.Exists(name);
       records.emplace(disk, name, Record::kLength);
       base = records->Count();
     }
     log.Note({step, std::to_string(done), std::to_string(base)});
     for (const Record& record : batch) records->Write(++base, record);
     records->Sync();
+    // A file made here lasts under its name before the next step is noted.
+    if (created) disk.SyncDirectoryOf(name);
     done += static_cast<long>(batch.size());
     batch.clear();
   };
@@ -128,23 +135,6 @@ struct MakeSubscription {
   void Settle() const {}
 };
 
-// pass.4: the address and the file name of every information request.
-void WriteRequests(Disk& disk) {
-  disk.Delete(kPass4);
-  std::optional<LineWriter> requests;  // pass.4 comes with the first request
-  if (disk.Exists(kPass3)) {
-    ForEachSubmission(disk, kInformationMarker, [&](const std::string& line) {
-      if (!requests) requests.emplace(disk, kPass4);
-      requests->Write(FindFormValue(line, "EMAIL="));
-      requests->Write(FindFormValue(line, "AUTOFILE="));
-    });
-  }
-  if (!requests) return;
-  requests->Sync();
-  requests->Close();
-  disk.SyncDirectoryOf(kPass4);
-}
-
 // The scan's line of the activity log: what pass.3 held, so that an import
 // cut off and finished later says the whole of it.
 std::string ScanSummary(Disk& disk, long replies) {
@@ -167,7 +157,8 @@ int StepOrder(const std::vector<std::string>& last) {
   const std::string step = last.empty() ? "" : last[0];
   if (step == "ADS") return 1;
   if (step == "SUBS") return 2;
-  if (step == "REQUESTS" || step == "REPLY") return 3;
+  if (step == "REQUESTING") return 3;
+  if (step == "REQUESTS" || step == "REPLY") return 4;
   return 0;
 }
 }  // namespace
@@ -177,7 +168,9 @@ void ImportFromLog(Pc& pc, std::string_view mailDirectory, ProgressLog& log) {
   if (StepOrder(log.Last()) <= 1) AppendSubmissions<CustomerRecord>(pc.disk, log, "ADS", kAdMarker, kCustomerFile, MakeAd{pc});
   if (StepOrder(log.Last()) <= 2) {
     AppendSubmissions<SubscriberRecord>(pc.disk, log, "SUBS", kSubscriptionMarker, kSubscriberFile, MakeSubscription{});
-    WriteRequests(pc.disk);
+  }
+  if (StepOrder(log.Last()) <= 3) {
+    WriteRequests(pc, log);
     log.Note({"REQUESTS"});
   }
   MessageQueue replies(pc, mailDirectory, log, "REPLY");
@@ -186,8 +179,19 @@ void ImportFromLog(Pc& pc, std::string_view mailDirectory, ProgressLog& log) {
   log.Finish();
   MarkStepFinished(pc, ImportStep::Import);
   MarkStepFinished(pc, ImportStep::Finished);
-  LogActivity(pc, "scan", ScanSummary(pc.disk, answered));
-  PauseSeconds(pc, 3, false);
+  const long held = LinesIn(pc.disk, kPass5);
+  const long left = LinesIn(pc.disk, kPass6);
+  const int senderLimit = ReadSiteSettings(pc.disk).settings.senderLimit;
+  ShowSubmissionsNotImported(pc, held, senderLimit, left);
+  std::string summary = ScanSummary(pc.disk, answered);
+  if (held > 0) {
+    summary += ", " + CountOf(held, "submission") + " held over the sender limit of " + std::to_string(senderLimit) +
+               " (" + kHeldSubmissionsFile + ")";
+  }
+  if (left > 0) summary += ", " + CountOf(left, "submission") + " left in the mail folder: the database is full";
+  LogActivity(pc, "scan", summary);
+  // A full database is not to be missed: it waits for a key.
+  PauseSeconds(pc, left > 0 ? 60 : 3, left > 0);
 }
 
 void ImportSubmissions(Pc& pc) {

@@ -28,6 +28,21 @@ void ShowImportProgressScreen(Pc& pc) {
   }
 }
 
+void ShowSubmissionsNotImported(Pc& pc, long held, int senderLimit, long left) {
+  if (held > 0) {
+    pc.screen.SetColors(0, 7);
+    pc.screen.WriteAt(MarkerRow(ImportStep::Finished) + 1, 13,
+                      std::to_string(held) + " held: over " + std::to_string(senderLimit) +
+                          " from one address (held-submissions.txt)");
+  }
+  if (left > 0) {
+    pc.screen.SetColors(4, 7);
+    pc.screen.WriteAt(kBarRow + 2, 7,
+                      "Database full: " + std::to_string(left) + " left in the mail folder. Run Maintenance!");
+  }
+  if (held > 0 || left > 0) Present(pc);
+}
+
 void MarkStepRunning(Pc& pc, ImportStep step) { PutMarker(pc, step, 12 + 16, '\xFE'); }
 
 void MarkStepFinished(Pc& pc, ImportStep step) { PutMarker(pc, step, 10, '\xFB'); }

@@ -13,6 +13,12 @@ void ShowImportProgressScreen(Pc& pc);
 void MarkStepRunning(Pc& pc, ImportStep step);
 void MarkStepFinished(Pc& pc, ImportStep step);
 
+// What the scan did not import, under the steps: how many submissions were
+// held from senders over the limit, and how many ads and subscriptions the
+// database had no room for (in red: it is full, Run Maintenance). Nothing
+// when both are 0.
+void ShowSubmissionsNotImported(Pc& pc, long held, int senderLimit, long left);
+
 // One block for every chunk - 1 bytes read, chunk being a 67th of the folder,
 // 66 blocks at most.
 class ProgressBar {

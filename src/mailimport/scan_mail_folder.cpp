@@ -2,10 +2,12 @@
 
 #include "data/layouts.h"
 #include "data/progress_log.h"
+#include "data/site_settings.h"
 #include "mailimport/import_progress.h"
 #include "mailimport/mail_folder.h"
 #include "mailimport/progress_screen.h"
 #include "mailimport/scan_passes.h"
+#include "mailimport/submission_limits.h"
 #include "mailing/mail_directory.h"
 
 namespace {
@@ -16,13 +18,14 @@ void CheckWritable(Disk& disk) {
   }
 }
 
-// pass.3 on the disk, then the folder emptied: what it held is never only
-// in the folder and never in both.
+// pass.3 (and the lines held or left beside it) on the disk, then the folder
+// emptied: what it held is never only in the folder and never in both.
 void CommitScan(Disk& disk, std::string_view directory, const MailFolder& folder) {
-  if (disk.Exists(kPass3)) {
-    auto decoded = disk.OpenReadWrite(kPass3);
-    decoded->Sync();
-    decoded->Close();
+  for (const char* work : {kPass3, kPass5, kPass6}) {
+    if (!disk.Exists(work)) continue;
+    auto lines = disk.OpenReadWrite(work);
+    lines->Sync();
+    lines->Close();
   }
   ProgressLog log(disk, kImportLog);
   NoteMailDirectory(log, directory);
@@ -31,7 +34,7 @@ void CommitScan(Disk& disk, std::string_view directory, const MailFolder& folder
 }
 }  // namespace
 
-void ScanMailFolder(Pc& pc) {
+void ScanMailFolder(Pc& pc, long mostRecords) {
   pc.screen.Clear();
   const ConfigRecord config = ReadConfig(pc.disk);
   // Without its directory there is no folder to scan: neither the work files
@@ -45,7 +48,7 @@ void ScanMailFolder(Pc& pc) {
   // The work files are the cut import's until it is done.
   if (!FinishInterruptedImport(pc)) return;
   pc.screen.Clear();
-  for (const char* work : {kPass1, kPass2, kPass3, kPass4}) pc.disk.Delete(work);
+  for (const char* work : {kPass1, kPass2, kPass3, kPass4, kPass5, kPass6}) pc.disk.Delete(work);
   CheckWritable(pc.disk);
 
   auto messages = pc.disk.OpenReadWrite(folder.messageFile);
@@ -77,7 +80,7 @@ void ScanMailFolder(Pc& pc) {
 
   SelectSubmissionLines(pc.disk, kPass1, kPass2);
   pc.disk.Delete(kPass1);
-  DecodeSubmissionLines(pc.disk, kPass2, kPass3);
+  SortSubmissionLines(pc.disk, kPass2, RoomFor(pc.disk, ReadSiteSettings(pc.disk).settings.senderLimit, mostRecords));
   pc.disk.Delete(kPass2);
   CommitScan(pc.disk, directory, folder);
 

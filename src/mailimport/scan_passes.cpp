@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string>
 
-#include "data/line_file.h"
-#include "mailimport/form_line.h"
+#include "data/submission_markers.h"
 #include "mailimport/progress_screen.h"
 
 namespace {
@@ -173,15 +171,4 @@ void SelectSubmissionLines(Disk& disk, std::string_view from, std::string_view t
   LineSelector(*in, *out, blockSize).Run();
   out->Close();
   in->Close();
-}
-
-void DecodeSubmissionLines(Disk& disk, std::string_view from, std::string_view to) {
-  LineReader reader(disk, from);
-  std::optional<LineWriter> writer;
-  std::string line;
-  while (reader.Next(line)) {
-    if (!writer) writer.emplace(disk, to);
-    writer->Write(DecodeFormLine(line));
-  }
-  if (writer) writer->Close();
 }

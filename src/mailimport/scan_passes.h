@@ -29,7 +29,3 @@ void CopyFolderToPass1(Pc& pc, std::string_view messageFile, std::int64_t size, 
 // the CR belongs to the line end. Lines without a marker are never held in
 // memory, however long they are.
 void SelectSubmissionLines(Disk& disk, std::string_view from, std::string_view to, std::size_t blockSize = kScanBlock);
-
-// Appends each line of `from`, decoded, to `to`; `to` comes into being with
-// its first line.
-void DecodeSubmissionLines(Disk& disk, std::string_view from, std::string_view to);

@@ -33,7 +33,7 @@ OperationTable DefaultOperations() {
     pc.screen.Clear();
     RunCustomerMaintenance(pc);
   };
-  Slot(table, O::kScanMailFolder) = ScanMailFolder;
+  Slot(table, O::kScanMailFolder) = [](Pc& pc) { ScanMailFolder(pc); };
   Slot(table, O::kImportSubmissions) = ImportSubmissions;
   Slot(table, O::kSendNewAds) = SendNewAds;
   Slot(table, O::kBrowseCustomers) = BrowseCustomers;

@@ -3,6 +3,7 @@
 // lines to pass.2 and the decoding to pass.3, in blocks as small as the
 // passes allow, so that lines and markers cross block ends.
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "mailimport/form_line.h"
 #include "mailimport/progress_screen.h"
 #include "mailimport/scan_passes.h"
+#include "mailimport/submission_limits.h"
 #include "pc/headless.h"
 
 namespace {
@@ -39,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string folder(input.Rest());
 
   const std::filesystem::path& dir = FuzzDirectory();
-  for (const char* work : {kPass1, kPass2, kPass3}) std::filesystem::remove(dir / work);
+  for (const char* work : {kPass1, kPass2, kPass3, kPass5, kPass6}) std::filesystem::remove(dir / work);
   WriteWholeFile(dir / "tolvera.pmm", folder);
   // One machine for the whole run: setting one up costs more than a scan.
   static HeadlessPc machine(dir);
@@ -61,7 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(ReadWholeFile(dir / kPass2) == pass2,
              "pass.2 of " + Shown(folder) + "\n  is " + Shown(ReadWholeFile(dir / kPass2)) + "\n  not " + Shown(pass2));
 
-  DecodeSubmissionLines(pc.disk, kPass2, kPass3);
+  // Room for everything: every line is decoded into pass.3.
+  const long all = std::numeric_limits<long>::max();
+  SortSubmissionLines(pc.disk, kPass2,
+                      {.senderLimit = std::numeric_limits<int>::max(), .ads = all, .subscriptions = all});
   FUZZ_CHECK(ReadWholeFile(dir / kPass3) == pass3, "pass.3 of " + Shown(folder));
   FUZZ_CHECK(std::filesystem::exists(dir / kPass3) == !pass3.empty(), "pass.3 comes with its first line");
   return 0;

@@ -241,3 +241,38 @@ TEST(FileIntoFolder, EveryShapeOfFormMailReachesTheRecords) {
   EXPECT_EQ(subscriptions[1].Trimmed(SubscriberRecord::Email), "dee@example.com");
 }
 }  // namespace
+
+namespace {
+// Held lines fed back once the operator raised the limit are imported as
+// they were posted, letters beyond ASCII included.
+TEST(FileHeldCommand, FeedsTheHeldLinesBackIntoTheFolder) {
+  ScanDesk desk;
+  desk.WriteText("tolvera.conf", "sender-limit = 1\n");
+  std::string folder = FreshMessageFile();
+  for (const char* name : {"ONE", "TWO", "THREE"}) {
+    folder += "Subject: <f>\r\n\r\nTOLVERA=YES&EMAIL=jo%40example.net&ADNAME=" + std::string(name) +
+              "&ADVERTISEMENT=caf%82\r\n\x1A";
+  }
+  desk.WriteFolder(folder);
+  ScanMailFolder(desk.pc);
+  ImportSubmissions(desk.pc);
+  ASSERT_EQ(ReadCustomers(desk.dir / kCustomerFile).size(), 1u);
+  const fs::path held = desk.dir / "held-submissions.txt";
+  ASSERT_TRUE(fs::exists(held));
+
+  desk.WriteText("tolvera.conf", "sender-limit = 100\n");
+  const std::string command = "'" + std::string(TOLVERA_MAIL) + "' file-held '" + held.string() + "' '" +
+                              Upper(desk.mailDirectory.string()) + "' > '" + (desk.dir / "said").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(desk.Read("said"),
+            "tolvera-mail: filed 2 held submissions; " + held.string() + " is now " + held.string() + ".filed\n");
+  EXPECT_FALSE(fs::exists(held));
+  ScanMailFolder(desk.pc);
+  ImportSubmissions(desk.pc);
+  const auto ads = ReadCustomers(desk.dir / kCustomerFile);
+  ASSERT_EQ(ads.size(), 3u);
+  EXPECT_EQ(ads[2].Trimmed(CustomerRecord::AdName), "THREE");
+  EXPECT_EQ(desk.Read(ads[2].Trimmed(CustomerRecord::AdFile)), "caf\x82\r\n");
+  EXPECT_FALSE(fs::exists(held));
+}
+}  // namespace

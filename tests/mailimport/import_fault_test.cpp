@@ -7,9 +7,11 @@
 #include <set>
 
 #include "data/activity_log.h"
+#include "mailimport/import_progress.h"
 #include "mailimport/import_submissions.h"
 #include "mailimport/scan_desk.h"
 #include "mailimport/scan_mail_folder.h"
+#include "mailimport/submission_limits.h"
 #include "pc/dos_error.h"
 #include "support/records.h"
 
@@ -51,8 +53,8 @@ void Prepare(ScanDesk& desk) {
   desk.machine.clock.Set({1996, 3, 3, 9, 0, 0, 0});
 }
 
-void ScanAndImport(Pc& pc) {
-  ScanMailFolder(pc);
+void ScanAndImport(Pc& pc, long mostRecords = kMostRecords) {
+  ScanMailFolder(pc, mostRecords);
   ImportSubmissions(pc);
 }
 
@@ -70,9 +72,9 @@ std::string Contents(const fs::path& dir, const std::string& name) {
   return name.empty() ? "(none)" : fs::exists(dir / name) ? ReadFileBytes(dir / name) : "(missing " + name + ")";
 }
 
-Outcome OutcomeIn(const ScanDesk& desk) {
+Outcome OutcomeIn(const ScanDesk& desk, bool withAds = true) {
   Outcome outcome;
-  for (CustomerRecord ad : ReadCustomers(desk.dir / kCustomerFile)) {
+  for (CustomerRecord ad : withAds ? ReadCustomers(desk.dir / kCustomerFile) : std::vector<CustomerRecord>{}) {
     const std::string adText = Contents(desk.dir.Path(), ad.Trimmed(CustomerRecord::AdFile));
     const std::string autoText = Contents(desk.dir.Path(), ad.Trimmed(CustomerRecord::AutoFile));
     ad.SetText(CustomerRecord::AdFile, "");
@@ -249,4 +251,93 @@ TEST(ImportFaults, AReadOnlyDatabaseIsReportedBeforeTheFolderIsTouched) {
   }
 }
 
+}  // namespace
+
+namespace {
+// A database with room for two more ads, a sender limit of 2, and more mail
+// than both allow: the held lines reach held-submissions.txt once, the ad
+// with no room stays in the folder once, and one reply goes out.
+// As if the record numbers ran to 3.
+constexpr long kFewestRecords = 3;
+
+const std::string kCrowdedFolder =
+    kFresh + Message("jo@example.net", "TOLVERA=YES&EMAIL=jo%40example.net&ADNAME=JO+1&ADVERTISEMENT=One.") +
+    Message("visitor@example.net", "TOLVERA=SENDINFO&AUTOFILE=AD123.TXT&EMAIL=visitor%40example.net") +
+    Message("jo@example.net", "TOLVERA=YES&EMAIL=jo%40example.net&ADNAME=JO+2&ADVERTISEMENT=Two.") +
+    Message("visitor@example.net", "TOLVERA=SENDINFO&AUTOFILE=AD123.TXT&EMAIL=visitor%40example.net") +
+    Message("jo@example.net", "TOLVERA=YES&EMAIL=jo%40example.net&ADNAME=JO+3&ADVERTISEMENT=Three.") +
+    Message("visitor@example.net", "TOLVERA=SENDINFO&AUTOFILE=AD123.TXT&EMAIL=visitor%40example.net") +
+    Message("al@example.net", "TOLVERA=YES&EMAIL=al%40example.net&ADNAME=AL&ADVERTISEMENT=Car.") +
+    Message("ann@boats.example", "TOLVERA=SUBSCRIBE&SUBSCRIBED=BOATS&EMAIL=ann%40boats.example");
+
+void PrepareCrowded(ScanDesk& desk) {
+  CustomerRecord ad = MakeAd("YES", 2450000, "EARLIER", 1);
+  ad.SetText(CustomerRecord::AutoFile, "AD123.TXT");
+  desk.Append(kCustomerFile, ad);
+  desk.WriteText("AD123.TXT", "Moored in Harbour Bay.\r\n");
+  desk.WriteText("tolvera.conf", "sender-limit = 2\n");
+  desk.WriteFolder(kCrowdedFolder);
+  desk.machine.clock.Set({1996, 3, 3, 9, 0, 0, 0});
+}
+
+struct CrowdedOutcome {
+  std::vector<std::string> newAds;  // after the earlier ad
+  Outcome rest;
+  std::string held;
+  std::string folder;
+};
+
+CrowdedOutcome CrowdedOutcomeIn(const ScanDesk& desk) {
+  CrowdedOutcome outcome;
+  const auto ads = ReadCustomers(desk.dir / kCustomerFile);
+  for (std::size_t n = 1; n < ads.size(); ++n) outcome.newAds.push_back(ads[n].Trimmed(CustomerRecord::AdName));
+  outcome.rest = OutcomeIn(desk, /*withAds=*/false);
+  outcome.held = fs::exists(desk.dir / kHeldSubmissionsFile) ? ReadFileBytes(desk.dir / kHeldSubmissionsFile) : "";
+  outcome.folder = desk.Folder();
+  return outcome;
+}
+
+TEST(ImportFaults, HeldAndLeftSubmissionsAreKeptOnceThroughACutAtAnyDiskOperation) {
+  CrowdedOutcome reference;
+  std::int64_t operations = 0;
+  {
+    ScanDesk desk;
+    PrepareCrowded(desk);
+    const std::int64_t before = desk.faults.OperationCount();
+    ScanAndImport(desk.pc, kFewestRecords);
+    operations = desk.faults.OperationCount() - before;
+    desk.WriteFolder(desk.Folder() + kLateMail);
+    ScanAndImport(desk.pc, kFewestRecords);
+    reference = CrowdedOutcomeIn(desk);
+  }
+  ASSERT_EQ(reference.newAds, (std::vector<std::string>{"JO 1", "JO 2"}));
+  ASSERT_EQ(reference.rest.subscriptions.size(), 2u);
+  ASSERT_EQ(reference.rest.queue.size(), 1u);
+  ASSERT_EQ(reference.held,
+            "TOLVERA=YES&EMAIL=jo%40example.net&ADNAME=JO+3&ADVERTISEMENT=Three.\r\n"
+            "TOLVERA=SENDINFO&AUTOFILE=AD123.TXT&EMAIL=visitor%40example.net\r\n");
+  ASSERT_EQ(reference.folder, kFresh + std::string(kLeftSubmissionsHeader) +
+                                  "TOLVERA=YES&EMAIL=al%40example.net&ADNAME=AL&ADVERTISEMENT=Car.\r\n\x1A");
+
+  for (const FaultInjector::Cut cut : {FaultInjector::Cut::kKill, FaultInjector::Cut::kPowerLoss}) {
+    for (std::int64_t n = 1; n <= operations; ++n) {
+      SCOPED_TRACE((cut == FaultInjector::Cut::kKill ? "killed at disk operation " : "power cut at disk operation ") +
+                   std::to_string(n));
+      ScanDesk desk;
+      PrepareCrowded(desk);
+      desk.faults.FailOperation(n, cut);
+      EXPECT_THROW(ScanAndImport(desk.pc, kFewestRecords), DosError);
+      desk.WriteFolder((fs::exists(desk.mailDirectory / "tolvera.pmm") ? desk.Folder() : "") + kLateMail);
+      HeadlessPc restarted(desk.dir.Path());
+      restarted.clock.Set({1996, 3, 3, 10, 0, 0, 0});
+      ScanAndImport(restarted.pc, kFewestRecords);
+      const CrowdedOutcome outcome = CrowdedOutcomeIn(desk);
+      EXPECT_EQ(outcome.newAds, reference.newAds);
+      EXPECT_EQ(outcome.rest, reference.rest);
+      EXPECT_EQ(outcome.held, reference.held);
+      EXPECT_EQ(outcome.folder, reference.folder);
+      EXPECT_EQ(Leftovers(desk), std::vector<std::string>{});
+    }
+  }
+}
 }  // namespace

@@ -6,9 +6,10 @@
 
 #include "mailimport/mail_folder.h"
 #include "mailimport/progress_screen.h"
+#include "mailimport/scan_desk.h"
 #include "mailimport/scan_mail_folder.h"
 #include "mailimport/scan_passes.h"
-#include "mailimport/scan_desk.h"
+#include "mailimport/submission_limits.h"
 
 namespace {
 using namespace std::string_literals;
@@ -170,14 +171,17 @@ TEST(SelectSubmissionLines, KeepsTheLinesWithAMarkerAnywhere) {
   }
 }
 
-TEST(DecodeSubmissionLines, MakesNoFileWithoutLines) {
+TEST(SortSubmissionLines, DecodesIntoPass3AndMakesNoFileWithoutLines) {
   ScanDesk desk;
+  const SubmissionRoom room{.senderLimit = 20, .ads = 10, .subscriptions = 10};
   desk.WriteText("pass.2", "");
-  DecodeSubmissionLines(desk.pc.disk, "pass.2", "pass.3");
+  SortSubmissionLines(desk.pc.disk, "pass.2", room);
   EXPECT_FALSE(desk.Has("pass.3"));
   desk.WriteText("pass.2", "A=Jo%27s+Shop  \r\n\r\nB=%0D%0A\r\n");
-  DecodeSubmissionLines(desk.pc.disk, "pass.2", "pass.3");
+  SortSubmissionLines(desk.pc.disk, "pass.2", room);
   EXPECT_EQ(desk.Read("pass.3"), "A=Jo's Shop\r\n\r\nB=  \r\n");
+  EXPECT_FALSE(desk.Has("pass.5"));
+  EXPECT_FALSE(desk.Has("pass.6"));
 }
 
 TEST(ScanMailFolder, LeavesTheDecodedSubmissionsAndAFreshFolder) {

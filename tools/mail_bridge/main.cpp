@@ -35,6 +35,7 @@ int Usage() {
   std::cerr << "usage: tolvera-mail file <mail-dir>           (one message on standard input)\n"
                "       tolvera-mail file-maildir <maildir> <mail-dir>\n"
                "       tolvera-mail file-mbox <mbox> <mail-dir>\n"
+               "       tolvera-mail file-held <held-submissions.txt> <mail-dir>\n"
                "       tolvera-mail send <queue-dir> [--sendmail PATH] [--from ADDRESS] [--timeout SECONDS]\n"
                "       tolvera-mail receive <mail-dir> [--thanks URL] [--per-hour N] [--state DIR]   (CGI)\n"
                "       tolvera-mail receive --mail-to ADDRESS --state DIR [--from ADDRESS] [--sendmail PATH]\n"
@@ -230,6 +231,12 @@ int Run(const std::vector<std::string>& args) {
   }
   if (command == "file-mbox" && args.size() == 3) {
     ReportFiling(FileMbox(args[1], MailDirectory(args[2])), false, MailDirectory(args[2]));
+    return 0;
+  }
+  if (command == "file-held" && args.size() == 3) {
+    const long lines = FileHeldSubmissions(args[1], MailDirectory(args[2]));
+    std::cout << "tolvera-mail: filed " << Plural(static_cast<int>(lines), "held submission") << "; " << args[1]
+              << " is now " << args[1] << ".filed\n";
     return 0;
   }
   if (command == "send" && args.size() >= 2) return Send(args);
