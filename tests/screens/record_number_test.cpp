@@ -64,4 +64,29 @@ TEST(RecordNumberPrompt, EmptyFilesAreCreatedAndHaveNoRecords) {
   }
 }
 
+// The import stops at record 32,767 (tests/mailimport/submission_limits_test.cpp):
+// the last record of a full database is browsed and edited as any other.
+TEST(RecordNumberPrompt, TheLastRecordOfAFullDatabaseIsBrowsedAndEdited) {
+  constexpr int kFull = 32767;
+  const std::vector<CustomerRecord> full(kFull, MakeCustomer("a", "NO"));
+  {
+    ScreenMachine m;
+    m.WriteCustomers(full);
+    m.Type("32767\rNQ");
+    BrowseCustomers(m.pc());
+    EXPECT_EQ(m.ShownCustomers(), (std::vector<int>{kFull, 1}));
+  }
+  ScreenMachine m;
+  m.WriteCustomers(full);
+  m.Type("32767\rZ");
+  m.Press(scan::kCtrlF10);
+  m.Type("!");
+  EditCustomerByNumber(m.pc());
+  const std::vector<CustomerRecord> after = m.Customers();
+  ASSERT_EQ(after.size(), static_cast<std::size_t>(kFull));
+  EXPECT_NE(after.back().View(), full.back().View());
+  EXPECT_EQ(after[kFull - 2].View(), full.back().View());
+  EXPECT_TRUE(m.headless.keyboard.Empty());
+}
+
 }  // namespace
