@@ -11,6 +11,7 @@ constexpr int kBarRow = 19;
 constexpr int kBarFirstColumn = 8;
 constexpr int kBarLastColumn = 73;
 constexpr int kMaxBlocks = kBarLastColumn - kBarFirstColumn + 1;
+constexpr int kWindowLastColumn = 75;
 
 int MarkerRow(ImportStep step) { return 3 + 3 * static_cast<int>(step); }
 
@@ -31,9 +32,11 @@ void ShowImportProgressScreen(Pc& pc) {
 void ShowSubmissionsNotImported(Pc& pc, long held, int senderLimit, long left) {
   if (held > 0) {
     pc.screen.SetColors(0, 7);
+    // Within the window, whatever the numbers.
+    const std::string text = std::to_string(held) + " held: over " + std::to_string(senderLimit) +
+                             " from one address (held-submissions.txt)";
     pc.screen.WriteAt(MarkerRow(ImportStep::Finished) + 1, 13,
-                      std::to_string(held) + " held: over " + std::to_string(senderLimit) +
-                          " from one address (held-submissions.txt)");
+                      std::string_view(text).substr(0, kWindowLastColumn - 13 + 1));
   }
   if (left > 0) {
     pc.screen.SetColors(4, 7);
