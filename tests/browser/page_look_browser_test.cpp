@@ -48,8 +48,9 @@ struct EveryPage {
     page_fixture::WriteAdDatabase(dir.Path(), machine.pc.disk);
     page_fixture::WriteOperatorFiles(dir.Path());
     // A word too long for a phone's line must not widen the page.
-    page_fixture::WriteTextFile(dir / "AD1.TXT",
-                                {"Blue bike, 3 gears.", "Photos: http://pics.example/bikes/2026/blue-three-gear-bike.html"});
+    page_fixture::WriteTextFile(
+        dir / "AD1.TXT",
+        {"Blue bike, 3 gears.", "Donaudampfschifffahrtselektrizitaetenhauptbetriebswerkbauunterbeamtengesellschaft"});
     page_fixture::WriteTextFile(dir / "display.txt",
                                 {"Ads run for thirty days from the day the operator validates them, and are",
                                  "renewed by sending the same ad again."});
