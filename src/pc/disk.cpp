@@ -508,6 +508,24 @@ std::vector<std::string> Disk::List(std::string_view dosDirectory) const {
   return names;
 }
 
+bool Disk::MakeDirectories(std::string_view dosName) {
+  const fs::path path = Resolve(dosName);
+  if (!Admit(std::string(dosName))) return true;
+  std::error_code error;
+  fs::create_directories(path, error);
+  if (error) {
+    if (fs::exists(path) && !fs::is_directory(path)) return false;
+    ThrowDosError(error.value(), std::string(dosName), true);
+  }
+  return true;
+}
+
+void Disk::RemoveDirectory(std::string_view dosName) {
+  const fs::path path = Resolve(dosName);
+  if (!Admit(std::string(dosName))) return;
+  if (::rmdir(path.c_str()) != 0 && errno != ENOENT) ThrowDosError(errno, std::string(dosName));
+}
+
 void Disk::Watch(DiskWatcher* watcher) {
   watcher_ = watcher;
   deferred_ = nullptr;

@@ -159,6 +159,11 @@ class Disk {
   FileLock LockExclusive(std::string_view dosName);
   // Names of the entries of a directory.
   std::vector<std::string> List(std::string_view dosDirectory) const;
+  // Makes a directory and every missing one above it; false when the name is
+  // taken by a file. One operation however many are made.
+  bool MakeDirectories(std::string_view dosName);
+  // Removes an empty directory; a missing one is not an error.
+  void RemoveDirectory(std::string_view dosName);
 
   // Reports every operation to `watcher` from now on (nullptr: to none).
   // What an earlier failure left unreported is forgotten, as after a

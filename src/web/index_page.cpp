@@ -38,13 +38,14 @@ constexpr TemplateLine kIndexPage[] = {
 
 }  // namespace
 
-std::vector<std::string> IndexPageLines(Disk& disk, PageValues values, const SlotNames& slots) {
-  values.SetCondition("morph", disk.Exists("morph.htm"));
-  values.SetCondition("find", disk.Exists("find.htm"));
+std::vector<std::string> IndexPageLines(PageValues values, const SlotNames& slots,
+                                        const std::function<bool(std::string_view page)>& made) {
+  values.SetCondition("morph", made("morph.htm"));
+  values.SetCondition("find", made("find.htm"));
   std::vector<std::string> pages;
   std::vector<std::string> keys;
   for (int slot = 1; slot <= CategoryTable::kCategories; ++slot) {
-    if (!disk.Exists(PageName(slot))) continue;
+    if (!made(PageName(slot))) continue;
     pages.push_back(PageName(slot));
     keys.push_back(HtmlEscaped(UpperTrimmed(slots[slot - 1])));
   }

@@ -1,10 +1,12 @@
 #pragma once
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "pc/disk.h"
 #include "web/category_slots.h"
 #include "web/page_template.h"
 
-// tolvera.htm, from the site values and the pages that exist on the disk now.
-std::vector<std::string> IndexPageLines(Disk& disk, PageValues values, const SlotNames& slots);
+// tolvera.htm, from the site values and the pages this run made.
+std::vector<std::string> IndexPageLines(PageValues values, const SlotNames& slots,
+                                        const std::function<bool(std::string_view page)>& made);

@@ -1,11 +1,17 @@
 #include "web/make_classified_pages.h"
 
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "data/activity_log.h"
 #include "pc/pc.h"
 #include "web/category_page.h"
 #include "web/index_page.h"
 #include "web/page_file.h"
 #include "web/search_pages.h"
+#include "web/site_pages.h"
 #include "web/site_values.h"
 #include "web/stylesheet.h"
 
@@ -20,39 +26,32 @@ void WriteBlock(LineWriter& page, std::span<const TemplateLine> block, const Pag
   WritePageLines(page, ExpandTemplate(block, values), text);
 }
 
-// A page stays open from its first block to its last, so that its blocks
-// are written in large pieces: it appears when its first block is written
-// and is complete once it is closed. morph.htm's blocks stand inside its
-// script.
-using OpenPage = std::optional<LineWriter>;
+// The pages a run replaces: those it does not write again go once the new
+// ones are in place.
+std::vector<std::string> ClassifiedPageNames() {
+  std::vector<std::string> names{kFindPage, kMorphPage};
+  for (int slot = 1; slot <= CategoryTable::kCategories; ++slot) names.push_back(PageName(slot));
+  return names;
+}
 
-}  // namespace
-
-void MakeClassifiedPages(Pc& pc) {
-  pc.screen.SetColors(14, 0);
-  pc.screen.Clear();
-  pc.screen.WriteAt(12, 23, "Making HTML Code and Database Code");
-
-  Disk& disk = pc.disk;
-  const ConfigRecord config = ReadConfig(disk);
-  // Without categories nothing can be published; the pages stay as they are.
-  if (!disk.Exists(kCategoryFile)) return;
-  WriteStylesheetIfMissing(disk);
-  const SlotNames slots = PublishedSlotNames(ReadCategories(disk));
+// Every page is written whole under its work name and stays open from its
+// first block to its last, so that its blocks are written in large pieces.
+// morph.htm's blocks stand inside its script. The index is opened first, so
+// that it goes into place last, once the pages it links to are there.
+// Returns how many pages it wrote.
+long WriteClassifiedPages(SitePages& site, Disk& disk, const ConfigRecord& config, const SlotNames& slots,
+                          const PageValues& siteValues) {
+  LineWriter& index = site.Page(kIndexPage);
   const bool makeFind = FlagOn(config.Text(ConfigRecord::MakeFind));
   const bool makeMorph = FlagOn(config.Text(ConfigRecord::MakeMorph));
-  const PageValues site = SiteValues(disk, config);
+  LineWriter* find = makeFind ? &site.Page(kFindPage) : nullptr;
+  if (find) WriteBlock(*find, FindPageHeader(), siteValues);
+  LineWriter* morph = makeMorph ? &site.Page(kMorphPage) : nullptr;
+  if (morph) WriteBlock(*morph, MorphPageHeader(), siteValues, PageText::kScript);
 
-  OpenPage find, morph;
-  disk.Delete(kFindPage);
-  if (makeFind) WriteBlock(find.emplace(disk, kFindPage), FindPageHeader(), site);
-  disk.Delete(kMorphPage);
-  if (makeMorph) WriteBlock(morph.emplace(disk, kMorphPage), MorphPageHeader(), site, PageText::kScript);
-  for (int slot = 1; slot <= CategoryTable::kCategories; ++slot) disk.Delete(PageName(slot));
-
-  std::array<OpenPage, CategoryTable::kCategories + 1> pages;  // by slot
+  std::array<LineWriter*, CategoryTable::kCategories + 1> pages{};  // by slot
   // Every ad sets all of its values again, so one copy of the site's serves.
-  PageValues values = site;
+  PageValues values = siteValues;
   RecordFile customers(disk, kCustomerFile, CustomerRecord::kLength, OpenFor::Reading);
   const long count = customers.Count();
   for (long number = 1; number <= count; ++number) {
@@ -64,11 +63,10 @@ void MakeClassifiedPages(Pc& pc) {
     AddSlotValues(values, slot, slots[slot - 1]);
     AddAdValues(values, disk, config, ad, number);
     AddSearchValues(values, ad);
-    OpenPage& page = pages[slot];
+    LineWriter*& page = pages[slot];
     if (!page) {
-      const bool exists = disk.Exists(PageName(slot));
-      page.emplace(disk, PageName(slot));
-      if (!exists) WriteBlock(*page, CategoryPageHeader(), values);
+      page = &site.Page(PageName(slot));
+      WriteBlock(*page, CategoryPageHeader(), values);
     }
     WriteBlock(*page, CategoryAdBlock(), values);
     if (find) WriteBlock(*find, FindPageEntry(), values);
@@ -76,21 +74,45 @@ void MakeClassifiedPages(Pc& pc) {
   }
   customers.Close();
 
-  if (morph) {
-    WriteBlock(*morph, MorphPageFooter(), site, PageText::kScript);
-    morph->Close();
-  }
-  if (find) find->Close();
-  disk.Delete(kIndexPage);
-  AppendPageLines(disk, kIndexPage, IndexPageLines(disk, site, slots));
+  if (morph) WriteBlock(*morph, MorphPageFooter(), siteValues, PageText::kScript);
   long written = 1 + (find ? 1 : 0) + (morph ? 1 : 0);  // the index page and the search pages
-  for (int slot = 1; slot <= CategoryTable::kCategories; ++slot) {
-    if (!disk.Exists(PageName(slot))) continue;
-    OpenPage& page = pages[slot];
-    if (!page) page.emplace(disk, PageName(slot));
-    WriteBlock(*page, CategoryPageFooter(), site);
-    page->Close();
+  for (LineWriter* page : pages) {
+    if (!page) continue;
+    WriteBlock(*page, CategoryPageFooter(), siteValues);
     ++written;
   }
-  LogActivity(pc, "pages", CountOf(written, "file") + " written");
+  CopySiteImage(site, disk, config);
+  WritePageLines(index, IndexPageLines(siteValues, slots, [&site](std::string_view page) { return site.Made(page); }));
+  return written;
+}
+
+}  // namespace
+
+void MakeClassifiedPages(Pc& pc) {
+  pc.screen.SetColors(14, 0);
+  pc.screen.Clear();
+  pc.screen.WriteAt(12, 23, "Making HTML Code and Database Code");
+
+  Disk& disk = pc.disk;
+  try {
+    const ConfigRecord config = ReadConfig(disk);
+    // Without categories nothing can be published; the pages stay as they are.
+    if (!disk.Exists(kCategoryFile)) return;
+    const SlotNames slots = PublishedSlotNames(ReadCategories(disk));
+    const std::optional<Site> site = OpenSite(pc, config);
+    if (!site) return;
+    WriteStylesheetIfMissing(disk, site->directory);
+    PageValues values = SiteValues(disk, config);
+    AddFormAction(values, site->settings);
+    long written = 0;
+    const bool published = PublishSitePages(
+        pc, site->directory,
+        [&](SitePages& pages) { written = WriteClassifiedPages(pages, disk, config, slots, values); },
+        ClassifiedPageNames());
+    if (published) LogActivity(pc, "pages", CountOf(written, "file") + " written");
+  } catch (const MachineStopped&) {
+    throw;
+  } catch (const DosError& error) {
+    ShowPublishingFailure(pc, error, false);
+  }
 }

@@ -4,6 +4,7 @@
 #include "pc/pc.h"
 #include "web/html_text.h"
 #include "web/page_file.h"
+#include "web/site_pages.h"
 #include "web/site_values.h"
 #include "web/stylesheet.h"
 
@@ -41,7 +42,7 @@ constexpr TemplateLine kFormTop[] = {
     {"display", R"~({DisplayLine})~"},
     {"display", R"~(</tt></b></pre><hr>)~"},
     {"", R"~(<p>)~"},
-    {"", R"~(<FORM ACTION="mailto:{MailTo}" METHOD=POST onSubmit="return confirm('Your Advertisement is being sent to {MailShown}')" >)~"},
+    {"", R"~(<FORM ACTION="{FormAction}" METHOD=POST onSubmit="return confirm('Your Advertisement is being sent to {MailShown}')" >)~"},
     {"", R"~( <p><INPUT TYPE="hidden" NAME="TOLVERA"VALUE="YES">)~"},
     {"", R"~( <p><center><b><i>Advertiser Information</i></b></center><br><br>)~"},
     {"", R"~( <p>Email Address: <INPUT TYPE="text"NAME="EMAIL"SIZE=30>)~"},
@@ -167,13 +168,25 @@ void MakeInputForm(Pc& pc) {
   PauseSeconds(pc, 2, false);
 
   Disk& disk = pc.disk;
-  disk.Delete(kFormPage);
-  const ConfigRecord config = ReadConfig(disk);
-  WriteStylesheetIfMissing(disk);
-  PageValues values = SiteValues(disk, config);
-  AddTopValues(values, disk, config);
-  AppendPageLines(disk, kFormPage, ExpandTemplate(kFormTop, values));
-  AddBottomValues(values, config, ReadCategories(disk));
-  AppendPageLines(disk, kFormPage, ExpandTemplate(kFormBottom, values));
-  LogActivity(pc, "input form", std::string(kFormPage) + " written");
+  try {
+    const ConfigRecord config = ReadConfig(disk);
+    const std::optional<Site> site = OpenSite(pc, config);
+    if (!site) return;
+    WriteStylesheetIfMissing(disk, site->directory);
+    PageValues values = SiteValues(disk, config);
+    AddFormAction(values, site->settings);
+    AddTopValues(values, disk, config);
+    const bool published = PublishSitePages(pc, site->directory, [&](SitePages& pages) {
+      LineWriter& form = pages.Page(kFormPage);
+      WritePageLines(form, ExpandTemplate(kFormTop, values));
+      AddBottomValues(values, config, ReadCategories(disk));
+      WritePageLines(form, ExpandTemplate(kFormBottom, values));
+      CopySiteImage(pages, disk, config);
+    });
+    if (published) LogActivity(pc, "input form", std::string(kFormPage) + " written");
+  } catch (const MachineStopped&) {
+    throw;
+  } catch (const DosError& error) {
+    ShowPublishingFailure(pc, error, false);
+  }
 }

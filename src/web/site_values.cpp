@@ -41,3 +41,8 @@ PageValues SiteValues(Disk& disk, const ConfigRecord& config) {
   values.SetList("DisclaimerLine", std::move(disclaimer).value_or(std::vector<std::string>{}));
   return values;
 }
+
+void AddFormAction(PageValues& values, const SiteSettings& settings) {
+  values.Set("FormAction",
+             settings.formReceiver.empty() ? "mailto:" + values.Value("MailTo") : HtmlEscaped(settings.formReceiver));
+}

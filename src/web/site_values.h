@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/layouts.h"
+#include "data/site_settings.h"
 #include "pc/disk.h"
 #include "web/page_template.h"
 
@@ -24,3 +25,7 @@ std::optional<std::vector<std::string>> LinesOfFileNamed(Disk& disk, std::string
 // {MailShown}, {MailLink} (HTML-escaped), the {DisclaimerLine} list (the
 // operator's own markup, as read) and the conditions "gif" and "disclaimer".
 PageValues SiteValues(Disk& disk, const ConfigRecord& config);
+
+// {FormAction}, where the three forms post: the form receiver of tolvera.conf,
+// HTML-escaped, or else "mailto:" and {MailTo}.
+void AddFormAction(PageValues& values, const SiteSettings& settings);

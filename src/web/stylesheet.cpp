@@ -156,14 +156,16 @@ std::string_view DefaultStylesheet() {
   return kDefault;
 }
 
-void WriteStylesheetIfMissing(Disk& disk) {
-  if (disk.Exists(kStylesheet)) return;
+void WriteStylesheetIfMissing(Disk& disk, const SiteDirectory& site) {
+  const std::string stylesheet = site.Name(kStylesheet);
+  const std::string partialStylesheet = site.Name(kPartialStylesheet);
+  if (disk.Exists(stylesheet)) return;
   {
-    auto partial = disk.Create(kPartialStylesheet);
+    auto partial = disk.Create(partialStylesheet);
     partial->Append(kDefault);
     partial->Sync();
     partial->Close();
   }
   // One the operator put there meanwhile stays.
-  if (!disk.RenameNew(kPartialStylesheet, kStylesheet)) disk.Delete(kPartialStylesheet);
+  if (!disk.RenameNew(partialStylesheet, stylesheet)) disk.Delete(partialStylesheet);
 }

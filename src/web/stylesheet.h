@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "pc/disk.h"
+#include "web/site_directory.h"
 
 // Every page links this stylesheet. It is the operator's to change: the
 // program writes its own default only where none is there, and never
@@ -10,7 +11,7 @@ inline constexpr const char* kStylesheet = "tolvera.css";
 
 std::string_view DefaultStylesheet();
 
-// Writes the default stylesheet beside the pages when there is none. It is
-// written whole under a temporary name and then named, so that a run cut off
-// never leaves a partial one that would then stay.
-void WriteStylesheetIfMissing(Disk& disk);
+// Writes the default stylesheet beside the pages, in the site directory, when
+// there is none. It is written whole under a temporary name and then named,
+// so that a run cut off never leaves a partial one that would then stay.
+void WriteStylesheetIfMissing(Disk& disk, const SiteDirectory& site);

@@ -468,3 +468,27 @@ TEST(Disk, TruncateCutsPendingAndWrittenBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Disk, MakesDirectoriesWithTheirParentsAndRemovesEmptyOnes) {
+  TempDir dir;
+  WriteFileBytes(dir / "file.dat", "x");
+  Disk disk(dir.Path());
+  EXPECT_FALSE(disk.DirectoryExists("www/ads"));
+  EXPECT_TRUE(disk.MakeDirectories("www/ads"));
+  EXPECT_TRUE(disk.DirectoryExists("www/ads"));
+  EXPECT_TRUE(disk.MakeDirectories("www/ads"));  // already there
+  AppendLine(disk, "www/ads/page.htm", "page");
+  EXPECT_EQ(ReadFileBytes(dir / "www/ads/page.htm"), "page\r\n");
+  EXPECT_FALSE(disk.MakeDirectories("file.dat"));
+  EXPECT_THROW(disk.MakeDirectories("file.dat/below"), DosError);
+  EXPECT_THROW(disk.RemoveDirectory("www/ads"), DosError);  // not empty
+  disk.Delete("www/ads/page.htm");
+  disk.RemoveDirectory("www/ads");
+  disk.RemoveDirectory("www/gone");
+  EXPECT_FALSE(fs::exists(dir / "www/ads"));
+  EXPECT_TRUE(fs::exists(dir / "www"));
+}
+
+}  // namespace

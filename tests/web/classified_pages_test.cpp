@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "data/line_file.h"
 #include "pc/dos_error.h"
 #include "pc/headless.h"
 #include "support/golden_files.h"
 #include "support/html5_check.h"
+#include "support/screen_checks.h"
 #include "support/test_support.h"
 #include "web/make_classified_pages.h"
 #include "web/make_input_form.h"
@@ -81,63 +83,24 @@ TEST(ClassifiedPages, WithoutValidatedAdsTheSearchPagesHoldOnlyTheirFixedParts) 
   }
 }
 
-TEST(ClassifiedPages, SearchPagesAndCategoryPagesAreClearedBeforeTheAdsAndTheIndexOnlyAfterThem) {
+// Reading the ads fails on the way: the pages stay as they were, nothing of
+// the run is left behind, and a window says what went wrong.
+TEST(ClassifiedPages, AFailureOnTheWayLeavesEveryPageAsItWasAndIsShown) {
   TempDir dir;
   HeadlessPc machine(dir.Path());
   WriteConfig(machine.pc.disk, AllPageSettings());
   WriteCategories(machine.pc.disk, {{1, "BOATS"}});
-  for (const char* stale : {"find.htm", "morph.htm", "1.htm", "30.htm", "tolvera.htm"}) {
-    WriteFileBytes(dir / stale, "stale page\r\n");
-  }
-  // Reading the ads fails: what the run did before that stays done.
+  const std::set<std::string> earlier = {"find.htm", "morph.htm", "1.htm", "30.htm", "tolvera.htm"};
+  for (const std::string& page : earlier) WriteFileBytes(dir / page, "earlier " + page);
   std::filesystem::create_directory(dir / "customer.dat");
+  machine.Type("\r");
 
-  EXPECT_THROW(MakeClassifiedPages(machine.pc), DosError);
-  EXPECT_EQ(golden::FilesEndingIn(dir.Path(), ".htm"), (std::set<std::string>{"find.htm", "morph.htm", "tolvera.htm"}));
-  EXPECT_EQ(ReadFileBytes(dir / "find.htm"), ReadFileBytes(FixturePath("web/pages_no_ads/find.htm")));
-  const std::string morph = ReadFileBytes(FixturePath("web/pages_no_ads/morph.htm"));
-  const std::string header = "var arraycount=0\r\n";
-  EXPECT_EQ(ReadFileBytes(dir / "morph.htm"), morph.substr(0, morph.find(header) + header.size()));
-  EXPECT_EQ(ReadFileBytes(dir / "tolvera.htm"), "stale page\r\n");
-}
-
-// A run cut off at any file operation: the pages appear one by one in the
-// order of their first blocks, none goes again, and by the time the index
-// page appears the search pages are whole.
-TEST(ClassifiedPages, PagesAppearInTheOrderOfTheirFirstBlocksAndTheIndexAfterTheSearchPagesAreWhole) {
-  const auto prepare = [](const std::filesystem::path& dir, Disk& disk) {
-    WriteConfig(disk, AllPageSettings());
-    WriteAdDatabase(dir, disk);
-    WriteOperatorFiles(dir);
-  };
-  TempDir reference;
-  std::int64_t operations = 0;
-  {
-    HeadlessPc machine(reference.Path());
-    prepare(reference.Path(), machine.pc.disk);
-    const std::int64_t before = machine.faults.OperationCount();
-    MakeClassifiedPages(machine.pc);
-    operations = machine.faults.OperationCount() - before;
-  }
-  std::vector<std::string> appeared;
-  for (std::int64_t n = 1; n <= operations; ++n) {
-    TempDir dir;
-    HeadlessPc machine(dir.Path());
-    prepare(dir.Path(), machine.pc.disk);
-    machine.faults.FailOperation(n);
-    EXPECT_THROW(MakeClassifiedPages(machine.pc), DosError) << n;
-    const std::set<std::string> pages = golden::FilesEndingIn(dir.Path(), ".htm");
-    for (const std::string& page : appeared) EXPECT_TRUE(pages.contains(page)) << page << " went at " << n;
-    for (const std::string& page : pages) {
-      if (std::find(appeared.begin(), appeared.end(), page) == appeared.end()) appeared.push_back(page);
-    }
-    if (pages.contains("tolvera.htm")) {
-      for (const char* search : {"find.htm", "morph.htm"}) {
-        EXPECT_EQ(ReadFileBytes(dir / search), ReadFileBytes(reference / search)) << search << " at " << n;
-      }
-    }
-  }
-  EXPECT_EQ(appeared, (std::vector<std::string>{"find.htm", "morph.htm", "1.htm", "3.htm", "2.htm", "tolvera.htm"}));
+  MakeClassifiedPages(machine.pc);
+  EXPECT_EQ(golden::FilesEndingIn(dir.Path(), ".htm"), earlier);
+  for (const std::string& page : earlier) EXPECT_EQ(ReadFileBytes(dir / page), "earlier " + page);
+  EXPECT_FALSE(std::filesystem::exists(dir / ".tolvera-new"));
+  EXPECT_TRUE(machine.keyboard.Empty());
+  ExpectGoldenScreen(machine.pc.screen, "pages_not_made");
 }
 
 TEST(ClassifiedPages, WithoutCategoryFileNoPageIsDeletedOrWritten) {

@@ -180,36 +180,25 @@ TEST(InputForm, SwitchesAndOperatorFilesChooseTheLines) {
   }
 }
 
-TEST(InputForm, SettingsAreReadBeforeTheFirstLineAndCategoriesOnlyAfterThePaymentPart) {
-  const auto everything = LinesByNumber(WriteForm(kEverythingOn));
-  std::vector<std::string> throughPayment;
-  for (int number = 1; number <= 56; ++number) {
-    const auto found = everything.find(number);
-    if (found != everything.end()) throughPayment.insert(throughPayment.end(), found->second.begin(), found->second.end());
-  }
-  // The unreadable file stands in for a disk failure at the moment it is read.
-  const struct {
-    const char* unreadable;
-    bool pageWritten;
-    std::vector<std::string> lines;
-  } cases[] = {{"config.dat", false, {}}, {"class.dat", true, throughPayment}};
-  for (const auto& test : cases) {
-    SCOPED_TRACE(test.unreadable);
+// The unreadable file stands in for a disk failure at the moment it is read:
+// the failure is shown, and the earlier page stays.
+TEST(InputForm, AFailureLeavesTheEarlierPageAsItWasAndIsShown) {
+  for (const char* unreadable : {"config.dat", "class.dat"}) {
+    SCOPED_TRACE(unreadable);
     TempDir dir;
     HeadlessPc machine(dir.Path());
     WriteFormInputs(dir, machine.pc.disk, kEverythingOn);
     WriteFileBytes(dir / "inform.htm", "earlier page\r\n");
-    std::filesystem::remove(dir / test.unreadable);
-    std::filesystem::create_directory(dir / test.unreadable);
+    std::filesystem::remove(dir / unreadable);
+    std::filesystem::create_directory(dir / unreadable);
+    machine.Type("\r");
 
-    try {
-      MakeInputForm(machine.pc);
-      ADD_FAILURE() << "the unreadable file went unnoticed";
-    } catch (const DosError& error) {
-      EXPECT_EQ(error.File(), test.unreadable);
-    }
-    EXPECT_EQ(std::filesystem::exists(dir / "inform.htm"), test.pageWritten);
-    EXPECT_EQ(ReadLines(machine.pc.disk, "inform.htm"), test.lines);
+    MakeInputForm(machine.pc);
+    const std::string screen = ScreenText(machine.pc.screen);
+    EXPECT_NE(screen.find("The pages could not be written:"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(std::string(": ") + unreadable), std::string::npos) << screen;
+    EXPECT_EQ(ReadFileBytes(dir / "inform.htm"), "earlier page\r\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / ".tolvera-new"));
   }
 }
 

@@ -1,0 +1,90 @@
+#include "web/site_directory.h"
+
+#include <filesystem>
+
+#include "data/text_rules.h"
+#include "pc/dos_error.h"
+#include "ui/popup_window.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// `inner` is `outer` or lies below it.
+bool Within(const fs::path& inner, const fs::path& outer) {
+  auto [outerEnd, innerAt] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+  return outerEnd == outer.end();
+}
+
+fs::path Canonical(const fs::path& path) {
+  std::error_code error;
+  fs::path canonical = fs::weakly_canonical(path, error);
+  return error ? path.lexically_normal() : canonical;
+}
+
+}  // namespace
+
+SiteOrFault OpenSiteDirectory(Disk& disk, const SiteSettings& settings, const ConfigRecord& config) {
+  if (settings.siteDirectory.empty()) return {.site = SiteDirectory{}, .fault = {}};
+  const fs::path data = Canonical(disk.CurrentDirectory());
+  fs::path site = Canonical(data / settings.siteDirectory);  // an absolute path stands alone
+  if (site.has_filename() == false && site != site.root_path()) site = site.parent_path();
+  const std::string shown = site.string();
+  if (site == data) return {.site = SiteDirectory{}, .fault = {}};
+  if (Within(data, site)) {
+    return {.site = {}, .fault = SiteDirectoryFault{"The site directory holds the data directory:", shown}};
+  }
+  const std::string mail = Trim(config.Text(ConfigRecord::PegasusPath));
+  if (mail.find_first_not_of(std::string(" \0", 2)) != std::string::npos &&
+      Within(Canonical(disk.Resolve(mail)), site)) {
+    return {.site = {}, .fault = SiteDirectoryFault{"The site directory holds the mail directory:", shown}};
+  }
+  try {
+    if (!disk.MakeDirectories(shown)) {
+      return {.site = {}, .fault = SiteDirectoryFault{"The site directory is a file, not a directory:", shown}};
+    }
+  } catch (const MachineStopped&) {
+    throw;
+  } catch (const DosError& error) {
+    return {.site = {},
+            .fault = SiteDirectoryFault{"The site directory could not be made (" + error.Word() + "):", shown}};
+  }
+  return {.site = SiteDirectory{.prefix = shown + "/", .apart = true}, .fault = {}};
+}
+
+void ShowSiteDirectoryFault(Pc& pc, const SiteDirectoryFault& fault) {
+  constexpr int kLeft = 5, kRight = 75;
+  pc.screen.Clear();
+  PopUpWindow(pc, {.top = 8,
+                   .left = kLeft,
+                   .bottom = 16,
+                   .right = kRight,
+                   .foreground = 14,
+                   .background = 4,
+                   .shadow = ShadowKind::kGrey,
+                   .explode = ExplodeMode::kStepsOfThree,
+                   .title = "Site directory"});
+  pc.screen.SetColors(14, 4);
+  CenterText(pc, fault.problem, 10, kLeft, kRight);
+  pc.screen.SetColors(15, 4);
+  const std::string_view directory = fault.directory;
+  const std::size_t width = kRight - kLeft - 3;
+  // A long path shows its end, where it differs.
+  CenterText(pc, directory.size() > width ? directory.substr(directory.size() - width) : directory, 11, kLeft, kRight);
+  pc.screen.SetColors(14, 4);
+  CenterText(pc, "No page was written.", 13, kLeft, kRight);
+  CenterText(pc, "Set site-directory in tolvera.conf.", 14, kLeft, kRight);
+  CenterText(pc, "Press any key to return to the menu", 15, kLeft, kRight);
+  WaitKey(pc);
+  pc.screen.SetColors(15, 0);
+}
+
+std::optional<Site> OpenSite(Pc& pc, const ConfigRecord& config) {
+  SiteSettings settings = ReadSiteSettings(pc.disk).settings;
+  const SiteOrFault opened = OpenSiteDirectory(pc.disk, settings, config);
+  if (opened.fault) {
+    ShowSiteDirectoryFault(pc, *opened.fault);
+    return std::nullopt;
+  }
+  return Site{.settings = std::move(settings), .directory = *opened.site};
+}

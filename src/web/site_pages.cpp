@@ -1,0 +1,157 @@
+#include "web/site_pages.h"
+
+#include <algorithm>
+#include <optional>
+#include <ranges>
+
+#include "data/text_rules.h"
+#include "pc/dos_error.h"
+#include "ui/popup_window.h"
+#include "web/site_values.h"
+
+SitePages::SitePages(Disk& disk, SiteDirectory site) : disk_(disk), site_(std::move(site)) {
+  const std::string work = site_.Name(kWorkDirectory);
+  disk_.MakeDirectories(work);
+  for (const std::string& name : disk_.List(work)) disk_.DeleteFile(work + "/" + name);
+}
+
+SitePages::~SitePages() {
+  if (done_) return;
+  try {
+    Discard();
+  } catch (const std::exception&) {
+    // The disk refuses even that: the next run clears the rest.
+  }
+}
+
+std::string SitePages::WorkName(std::string_view name) const {
+  return site_.Name(kWorkDirectory) + "/" + std::string(name);
+}
+
+LineWriter& SitePages::Page(std::string_view name) {
+  const auto found = std::ranges::find(pages_, name, &decltype(pages_)::value_type::first);
+  if (found != pages_.end()) return *found->second;
+  return *pages_.emplace_back(std::string(name), std::make_unique<LineWriter>(disk_, WorkName(name))).second;
+}
+
+bool SitePages::Made(std::string_view name) const {
+  return std::ranges::find(pages_, name, &decltype(pages_)::value_type::first) != pages_.end();
+}
+
+void SitePages::Copy(std::string_view from, std::string_view name) {
+  LineWriter& copy = Page(name);
+  const std::unique_ptr<DiskFile> source = disk_.OpenRead(from);
+  std::string block(64 * 1024, '\0');
+  for (std::int64_t at = 0;;) {
+    const std::size_t got = source->ReadAt(at, block.data(), block.size());
+    if (got == 0) break;
+    copy.WriteRaw(std::string_view(block.data(), got));
+    at += static_cast<std::int64_t>(got);
+  }
+  source->Close();
+}
+
+void SitePages::Publish(std::span<const std::string> stale) {
+  for (auto& [name, page] : pages_) page->Close();
+  // One wait for all the pages rather than one each.
+  if (!pages_.empty()) disk_.SyncFileSystemOf(WorkName(pages_.front().first));
+  publishing_ = true;
+  for (const auto& [name, page] : pages_ | std::views::reverse) {
+    const std::string live = site_.Name(name);
+    disk_.Rename(WorkName(name), live);
+    // An older page spelled in other letters keeps the name its links use.
+    disk_.Respell(live);
+  }
+  bool removed = false;
+  for (const std::string& name : stale) {
+    if (Made(name) || !disk_.Exists(site_.Name(name))) continue;
+    disk_.DeleteFile(site_.Name(name));
+    removed = true;
+  }
+  if (removed) disk_.SyncDirectoryOf(site_.Name(stale.front()));
+  disk_.RemoveDirectory(site_.Name(kWorkDirectory));
+  done_ = true;
+}
+
+void SitePages::Discard() {
+  for (auto& [name, page] : pages_) {
+    try {
+      page->Close();
+    } catch (const DosError&) {
+      // What it could not write is gone with it.
+    }
+  }
+  const std::string work = site_.Name(kWorkDirectory);
+  for (const std::string& name : disk_.List(work)) disk_.DeleteFile(work + "/" + name);
+  disk_.RemoveDirectory(work);
+}
+
+namespace {
+
+bool IsPictureName(std::string_view name) {
+  if (name.empty() || name.front() == '.' || name.find_first_of("/\\:") != std::string_view::npos) return false;
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos) return false;
+  const std::string extension = Lower(name.substr(dot + 1));
+  for (const char* picture : {"gif", "jpg", "jpeg", "png", "bmp", "webp"}) {
+    if (extension == picture) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void CopySiteImage(SitePages& pages, Disk& disk, const ConfigRecord& config) {
+  if (!pages.Apart()) return;
+  const std::optional<std::string> picture = ExistingFileNamed(disk, config.Text(ConfigRecord::GifFile));
+  // The pages name it in lower case; a browser drops the blanks around it.
+  if (picture && IsPictureName(*picture)) pages.Copy(*picture, Lower(*picture));
+}
+
+void ShowPublishingFailure(Pc& pc, const DosError& error, bool publishing) {
+  constexpr int kLeft = 5, kRight = 75;
+  pc.screen.Clear();
+  PopUpWindow(pc, {.top = 8,
+                   .left = kLeft,
+                   .bottom = 16,
+                   .right = kRight,
+                   .foreground = 14,
+                   .background = 4,
+                   .shadow = ShadowKind::kGrey,
+                   .explode = ExplodeMode::kStepsOfThree,
+                   .title = "Pages not made"});
+  pc.screen.SetColors(14, 4);
+  CenterText(pc, "The pages could not be written:", 10, kLeft, kRight);
+  pc.screen.SetColors(15, 4);
+  const std::string_view what = error.what();
+  const std::size_t width = kRight - kLeft - 3;
+  CenterText(pc, what.size() > width ? what.substr(what.size() - width) : what, 11, kLeft, kRight);
+  pc.screen.SetColors(14, 4);
+  if (publishing) {
+    CenterText(pc, "Some pages are new, the others as they were; each is whole.", 13, kLeft, kRight);
+  } else {
+    CenterText(pc, "The site stays as it was.", 13, kLeft, kRight);
+  }
+  CenterText(pc, "Mend the cause and make the pages again.", 14, kLeft, kRight);
+  CenterText(pc, "Press any key to return to the menu", 15, kLeft, kRight);
+  WaitKey(pc);
+  pc.screen.SetColors(15, 0);
+}
+
+bool PublishSitePages(Pc& pc, const SiteDirectory& site, const std::function<void(SitePages&)>& write,
+                      std::span<const std::string> stale) {
+  std::optional<SitePages> pages;
+  try {
+    pages.emplace(pc.disk, site);
+    write(*pages);
+    pages->Publish(stale);
+    return true;
+  } catch (const MachineStopped&) {
+    throw;  // nothing runs on to show it
+  } catch (const DosError& error) {
+    const bool publishing = pages && pages->Publishing();
+    pages.reset();  // what was not published goes before the window
+    ShowPublishingFailure(pc, error, publishing);
+    return false;
+  }
+}
