@@ -21,7 +21,8 @@ using namespace page_fixture;
 using C = ConfigRecord;
 using Files = std::map<std::string, std::string>;  // path below the directory: bytes
 
-// Every file below `directory` but those below `leaveOut`.
+// Every file below `directory` but those below `leaveOut` and the activity
+// log, which the operations append to in the data directory.
 Files FilesBelow(const fs::path& directory, const fs::path& leaveOut = {}) {
   Files files;
   for (auto entry = fs::recursive_directory_iterator(directory); entry != fs::recursive_directory_iterator(); ++entry) {
@@ -29,7 +30,7 @@ Files FilesBelow(const fs::path& directory, const fs::path& leaveOut = {}) {
       entry.disable_recursion_pending();
       continue;
     }
-    if (entry->is_regular_file())
+    if (entry->is_regular_file() && entry->path().filename() != "tolvera.log")
       files[entry->path().lexically_relative(directory).string()] = ReadFileBytes(entry->path());
   }
   return files;
