@@ -1,7 +1,7 @@
 #include "mailing/mail_directory.h"
 
 #include "data/text_rules.h"
-#include "ui/popup_window.h"
+#include "ui/fault_window.h"
 
 std::string MailDirectory(const ConfigRecord& config) {
   const std::string path = config.Text(ConfigRecord::PegasusPath);
@@ -23,25 +23,9 @@ std::optional<MailDirectoryFault> MailDirectoryFaultOf(const Disk& disk, const C
 }
 
 void ShowMailDirectoryFault(Pc& pc, const MailDirectoryFault& fault, std::string_view outcome) {
-  constexpr int kLeft = 5, kRight = 75;
-  pc.screen.Clear();
-  PopUpWindow(pc, {.top = 8,
-                   .left = kLeft,
-                   .bottom = 16,
-                   .right = kRight,
-                   .foreground = 14,
-                   .background = 4,
-                   .shadow = ShadowKind::kGrey,
-                   .explode = ExplodeMode::kStepsOfThree,
-                   .title = fault.title});
-  pc.screen.SetColors(14, 4);
-  CenterText(pc, fault.problem, 10, kLeft, kRight);
-  pc.screen.SetColors(15, 4);
-  CenterText(pc, std::string_view(fault.directory).substr(0, kRight - kLeft - 3), 11, kLeft, kRight);
-  pc.screen.SetColors(14, 4);
-  CenterText(pc, outcome, 13, kLeft, kRight);
-  CenterText(pc, fault.remedy, 14, kLeft, kRight);
-  CenterText(pc, "Press any key to return to the menu", 15, kLeft, kRight);
-  WaitKey(pc);
-  pc.screen.SetColors(15, 0);
+  ShowFaultWindow(pc, {.title = fault.title,
+                       .problem = fault.problem,
+                       .detail = fault.directory,
+                       .outcome = outcome,
+                       .remedy = fault.remedy});
 }

@@ -4,7 +4,7 @@
 
 #include "data/text_rules.h"
 #include "pc/dos_error.h"
-#include "ui/popup_window.h"
+#include "ui/fault_window.h"
 
 namespace fs = std::filesystem;
 
@@ -53,30 +53,11 @@ SiteOrFault OpenSiteDirectory(Disk& disk, const SiteSettings& settings, const Co
 }
 
 void ShowSiteDirectoryFault(Pc& pc, const SiteDirectoryFault& fault) {
-  constexpr int kLeft = 5, kRight = 75;
-  pc.screen.Clear();
-  PopUpWindow(pc, {.top = 8,
-                   .left = kLeft,
-                   .bottom = 16,
-                   .right = kRight,
-                   .foreground = 14,
-                   .background = 4,
-                   .shadow = ShadowKind::kGrey,
-                   .explode = ExplodeMode::kStepsOfThree,
-                   .title = "Site directory"});
-  pc.screen.SetColors(14, 4);
-  CenterText(pc, fault.problem, 10, kLeft, kRight);
-  pc.screen.SetColors(15, 4);
-  const std::string_view directory = fault.directory;
-  const std::size_t width = kRight - kLeft - 3;
-  // A long path shows its end, where it differs.
-  CenterText(pc, directory.size() > width ? directory.substr(directory.size() - width) : directory, 11, kLeft, kRight);
-  pc.screen.SetColors(14, 4);
-  CenterText(pc, "No page was written.", 13, kLeft, kRight);
-  CenterText(pc, "Set site-directory in tolvera.conf.", 14, kLeft, kRight);
-  CenterText(pc, "Press any key to return to the menu", 15, kLeft, kRight);
-  WaitKey(pc);
-  pc.screen.SetColors(15, 0);
+  ShowFaultWindow(pc, {.title = "Site directory",
+                       .problem = fault.problem,
+                       .detail = fault.directory,
+                       .outcome = "No page was written.",
+                       .remedy = "Set site-directory in tolvera.conf."});
 }
 
 std::optional<Site> OpenSite(Pc& pc, const ConfigRecord& config) {

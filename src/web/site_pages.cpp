@@ -6,7 +6,7 @@
 
 #include "data/text_rules.h"
 #include "pc/dos_error.h"
-#include "ui/popup_window.h"
+#include "ui/fault_window.h"
 #include "web/site_values.h"
 
 SitePages::SitePages(Disk& disk, SiteDirectory site) : disk_(disk), site_(std::move(site)) {
@@ -109,33 +109,12 @@ void CopySiteImage(SitePages& pages, Disk& disk, const ConfigRecord& config) {
 }
 
 void ShowPublishingFailure(Pc& pc, const DosError& error, bool publishing) {
-  constexpr int kLeft = 5, kRight = 75;
-  pc.screen.Clear();
-  PopUpWindow(pc, {.top = 8,
-                   .left = kLeft,
-                   .bottom = 16,
-                   .right = kRight,
-                   .foreground = 14,
-                   .background = 4,
-                   .shadow = ShadowKind::kGrey,
-                   .explode = ExplodeMode::kStepsOfThree,
-                   .title = "Pages not made"});
-  pc.screen.SetColors(14, 4);
-  CenterText(pc, "The pages could not be written:", 10, kLeft, kRight);
-  pc.screen.SetColors(15, 4);
-  const std::string_view what = error.what();
-  const std::size_t width = kRight - kLeft - 3;
-  CenterText(pc, what.size() > width ? what.substr(what.size() - width) : what, 11, kLeft, kRight);
-  pc.screen.SetColors(14, 4);
-  if (publishing) {
-    CenterText(pc, "Some pages are new, the others as they were; each is whole.", 13, kLeft, kRight);
-  } else {
-    CenterText(pc, "The site stays as it was.", 13, kLeft, kRight);
-  }
-  CenterText(pc, "Mend the cause and make the pages again.", 14, kLeft, kRight);
-  CenterText(pc, "Press any key to return to the menu", 15, kLeft, kRight);
-  WaitKey(pc);
-  pc.screen.SetColors(15, 0);
+  ShowFaultWindow(pc, {.title = "Pages not made",
+                       .problem = "The pages could not be written:",
+                       .detail = error.what(),
+                       .outcome = publishing ? "Some pages are new, the others as they were; each is whole."
+                                             : "The site stays as it was.",
+                       .remedy = "Mend the cause and make the pages again."});
 }
 
 bool PublishSitePages(Pc& pc, const SiteDirectory& site, const std::function<void(SitePages&)>& write,
