@@ -12,6 +12,7 @@
 #include "web/make_classified_pages.h"
 #include "web/make_input_form.h"
 #include "web/page_fixture.h"
+#include "web/stylesheet.h"
 
 namespace fs = std::filesystem;
 
@@ -61,7 +62,7 @@ TEST(SiteDirectory, BothOperationsWriteTheirPagesAndThePictureThereAndNothingInT
       if (!before.contains(name)) expected[name] = bytes;
     }
   }
-  ASSERT_EQ(expected.size(), 7u);  // six pages of Make HTML and the input form
+  ASSERT_EQ(expected.size(), 8u);  // six pages of Make HTML, the input form, the stylesheet
   expected["logo.gif"] = "GIF89a";
 
   TempDir dir;
@@ -210,7 +211,8 @@ TEST(SiteDirectory, OnlyAPictureOfTheDataDirectoryIsCopiedUnderTheNameThePagesGi
     WriteFileBytes(data / "tolvera.conf", "site-directory = www\n");
     if (!c.file.empty() && !fs::exists(data / c.file)) WriteFileBytes(data / c.file, "picture " + c.file);
     MakeInputForm(machine.pc);
-    Files expected = {{"inform.htm", ReadFileBytes(data / "www/inform.htm")}};
+    Files expected = {{"inform.htm", ReadFileBytes(data / "www/inform.htm")},
+                      {"tolvera.css", std::string(DefaultStylesheet())}};
     if (!c.copied.empty()) expected[c.copied] = ReadFileBytes(data / c.file);
     EXPECT_EQ(FilesBelow(data / "www"), expected);
   }

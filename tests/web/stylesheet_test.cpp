@@ -60,7 +60,7 @@ TEST(Stylesheet, ARunCutOffLeavesNoPartialStylesheet) {
     HeadlessPc machine(dir.Path());
     Prepare(dir, machine.pc.disk);
     const std::int64_t before = machine.faults.OperationCount();
-    WriteStylesheetIfMissing(machine.pc.disk);
+    WriteStylesheetIfMissing(machine.pc.disk, SiteDirectory{});
     operations = machine.faults.OperationCount() - before;
   }
   ASSERT_GT(operations, 2);
@@ -70,7 +70,7 @@ TEST(Stylesheet, ARunCutOffLeavesNoPartialStylesheet) {
     HeadlessPc machine(dir.Path());
     Prepare(dir, machine.pc.disk);
     machine.faults.FailOperation(n, FaultInjector::Cut::kPowerLoss);
-    EXPECT_THROW(WriteStylesheetIfMissing(machine.pc.disk), DosError);
+    EXPECT_THROW(WriteStylesheetIfMissing(machine.pc.disk, SiteDirectory{}), DosError);
     if (std::filesystem::exists(dir / "tolvera.css")) {
       EXPECT_EQ(ReadFileBytes(dir / "tolvera.css"), DefaultStylesheet());
     }
