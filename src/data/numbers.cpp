@@ -38,6 +38,17 @@ std::string NumberText(long long value) {
   return value < 0 ? std::to_string(value) : " " + std::to_string(value);
 }
 
+std::string GroupedNumber(long long value) {
+  const std::string digits = std::to_string(value);
+  const std::size_t first = digits.front() == '-' ? 1 : 0;
+  std::string grouped = digits.substr(0, first);
+  for (std::size_t at = first; at < digits.size(); ++at) {
+    if (at > first && (digits.size() - at) % 3 == 0) grouped += ',';
+    grouped += digits[at];
+  }
+  return grouped;
+}
+
 int TypedRecordNumber(std::string_view text) {
   const double value = RoundHalfEven(NumericValue(text));
   if (value < -32768 || value > 32767) return 0;

@@ -163,7 +163,7 @@ int StepOrder(const std::vector<std::string>& last) {
 }
 }  // namespace
 
-void ImportFromLog(Pc& pc, std::string_view mailDirectory, ProgressLog& log) {
+void ImportFromLog(Pc& pc, std::string_view mailDirectory, ProgressLog& log, const QueueOptions& replyOptions) {
   MarkStepRunning(pc, ImportStep::Import);
   if (StepOrder(log.Last()) <= 1) AppendSubmissions<CustomerRecord>(pc.disk, log, "ADS", kAdMarker, kCustomerFile, MakeAd{pc});
   if (StepOrder(log.Last()) <= 2) {
@@ -173,7 +173,7 @@ void ImportFromLog(Pc& pc, std::string_view mailDirectory, ProgressLog& log) {
     WriteRequests(pc, log);
     log.Note({"REQUESTS"});
   }
-  MessageQueue replies(pc, mailDirectory, log, "REPLY");
+  MessageQueue replies(pc, mailDirectory, log, "REPLY", replyOptions);
   const long from = replies.Resume().value_or(1);
   const long answered = AnswerInformationRequests(pc, replies, from);
   log.Finish();
@@ -194,7 +194,7 @@ void ImportFromLog(Pc& pc, std::string_view mailDirectory, ProgressLog& log) {
   PauseSeconds(pc, left > 0 ? 60 : 3, left > 0);
 }
 
-void ImportSubmissions(Pc& pc) {
+void ImportSubmissions(Pc& pc, const QueueOptions& replyOptions) {
   // The scan before it has said so: the work files are an earlier run's.
   const ConfigRecord config = ReadConfig(pc.disk);
   if (MailDirectoryFaultOf(pc.disk, config)) return;
@@ -208,5 +208,5 @@ void ImportSubmissions(Pc& pc) {
   // directory is gone: the next scan finishes it, or says why not.
   const std::string mailDirectory = NotedMailDirectory(log, config);
   if (ScanUnfinished(log) || MailDirectoryFaultOf(pc.disk, mailDirectory)) return;
-  ImportFromLog(pc, mailDirectory, log);
+  ImportFromLog(pc, mailDirectory, log, replyOptions);
 }

@@ -6,6 +6,7 @@
 #include "data/layouts.h"
 #include "data/line_file.h"
 #include "data/text_rules.h"
+#include "mailimport/progress_screen.h"
 #include "mailimport/scan_passes.h"
 #include "mailing/queued_message.h"
 
@@ -28,24 +29,37 @@ std::set<std::string> AutoResponderFiles(Disk& disk) {
   return names;
 }
 
+// pass.4 holds two lines a request.
+long RequestCount(Disk& disk) {
+  LineReader reader(disk, kPass4);
+  std::string line;
+  long lines = 0;
+  while (reader.Next(line)) ++lines;
+  return lines / 2;
+}
 }  // namespace
 
 long AnswerInformationRequests(Pc& pc, MessageQueue& queue, long from) {
   if (!pc.disk.Exists(kPass4)) return 0;
   const std::set<std::string> known = AutoResponderFiles(pc.disk);
-  LineReader requests(pc.disk, kPass4);
+  const long requests = RequestCount(pc.disk);
+  LineReader reader(pc.disk, kPass4);
   std::string recipient;
   std::string requested;
   long answered = 0;
-  for (long number = 1; requests.Next(recipient) && requests.Next(requested); ++number) {
+  for (long number = 1; reader.Next(recipient) && reader.Next(requested); ++number) {
     const std::string file = TrimRight(requested);
-    if (file.empty() || !known.contains(Upper(file))) continue;
+    const bool answerable = !file.empty() && known.contains(Upper(file));
     if (number < from) {
-      answered += pc.disk.Exists(file);  // queued by the run that was cut off
-    } else if (const auto lines = ReadLinesIfExists(pc.disk, file)) {
+      answered += answerable && pc.disk.Exists(file);  // queued by the run that was cut off
+      continue;
+    }
+    if (const auto lines = answerable ? ReadLinesIfExists(pc.disk, file) : std::nullopt) {
       queue.Queue(number, QueuedMessage(recipient, *lines));
       ++answered;
     }
+    ShowReplyCount(pc, {.replies = answered, .read = number, .requests = requests});
   }
+  queue.Finish();
   return answered;
 }

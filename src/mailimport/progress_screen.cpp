@@ -13,7 +13,9 @@ constexpr int kBarLastColumn = 73;
 constexpr int kMaxBlocks = kBarLastColumn - kBarFirstColumn + 1;
 constexpr int kWindowLastColumn = 75;
 
-int MarkerRow(ImportStep step) { return 3 + 3 * static_cast<int>(step); }
+constexpr int MarkerRow(ImportStep step) {
+  return 3 + 3 * static_cast<int>(step);
+}
 
 void PutMarker(Pc& pc, ImportStep step, int foreground, char symbol) {
   pc.screen.SetColors(foreground, 7);
@@ -21,6 +23,15 @@ void PutMarker(Pc& pc, ImportStep step, int foreground, char symbol) {
   Present(pc);
 }
 }  // namespace
+
+void ShowReplyCount(Pc& pc, const ReplyCount& count) {
+  constexpr int kRow = MarkerRow(ImportStep::Import) + 1, kColumn = 13, kWidth = 62;
+  std::string text = GroupedNumber(count.replies) + (count.replies == 1 ? " reply" : " replies") + " queued, " +
+                     GroupedNumber(count.read) + " of " + GroupedNumber(count.requests) + " requests read";
+  text.resize(kWidth, ' ');
+  pc.screen.SetColors(0, 7);
+  pc.screen.WriteAt(kRow, kColumn, text);
+}
 
 void ShowImportProgressScreen(Pc& pc) {
   const ScreenImage image = LoadScreenImage(pc.disk, "data.bin");

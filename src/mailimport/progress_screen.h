@@ -19,6 +19,14 @@ void MarkStepFinished(Pc& pc, ImportStep step);
 // when both are 0.
 void ShowSubmissionsNotImported(Pc& pc, long held, int senderLimit, long left);
 
+// Under the import step: "2 replies queued, 3 of 3 requests read".
+struct ReplyCount {
+  long replies = 0;  // queued by this run
+  long read = 0;     // requests gone through, of
+  long requests = 0;
+};
+void ShowReplyCount(Pc& pc, const ReplyCount& count);
+
 // One block for every chunk - 1 bytes read, chunk being a 67th of the folder,
 // 66 blocks at most.
 class ProgressBar {

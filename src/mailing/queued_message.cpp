@@ -1,17 +1,21 @@
 #include "mailing/queued_message.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "data/mail_client_files.h"
 #include "data/text_rules.h"
+#include "pc/dos_error.h"
 
 namespace {
-std::string TwoDigits(int value) { return {static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)}; }
-
+constexpr std::string_view kPlacing = "PLACING";
+// The entries of one message each that earlier runs noted.
 constexpr std::string_view kWriting = "WRITING";
 constexpr std::string_view kStaged = "STAGED";
 
-std::string TemporaryName(const std::string& queueName) { return queueName.substr(0, queueName.rfind('.')) + ".TMP"; }
+constexpr std::string_view kTemporaryExtension = ".TMP";
+constexpr std::size_t kTemporaryDigits = 7;
 
 // Each line followed by CR LF.
 std::string WithLineEnds(const std::vector<std::string>& lines) {
@@ -23,14 +27,6 @@ std::string WithLineEnds(const std::vector<std::string>& lines) {
   return bytes;
 }
 }  // namespace
-
-std::string QueueFileName(Pc& pc) {
-  const DateTime now = pc.clock->Now();
-  const std::string name = TwoDigits(now.second) + TwoDigits(now.hour) + TwoDigits(now.minute) + TwoDigits(now.day) +
-                           std::string(kQueuedMessageExtension);
-  PauseSeconds(pc, 1, false);
-  return name;
-}
 
 std::string QueuedMessageHeader(std::string_view recipient) {
   const std::string to = TrimRight(recipient);
@@ -55,51 +51,110 @@ void WriteTextLines(DiskFile& file, const std::vector<std::string>& lines) {
   file.Append(WithLineEnds(lines));
 }
 
-MessageQueue::MessageQueue(Pc& pc, std::string_view mailDirectory, ProgressLog& log, std::string tag)
-    : pc_(pc), directory_(TrimRight(mailDirectory) + "\\"), log_(log), tag_(std::move(tag)) {}
+MessageQueue::MessageQueue(Pc& pc, std::string_view mailDirectory, ProgressLog& log, std::string tag,
+                           QueueOptions options)
+    : pc_(pc), directory_(TrimRight(mailDirectory) + "\\"), log_(log), tag_(std::move(tag)), options_(options) {}
 
 std::optional<long> MessageQueue::Resume() {
-  const std::vector<std::string>& last = log_.Last();
-  if (last.size() != 5 || last[0] != tag_) return std::nullopt;
-  const long number = std::strtol(last[1].c_str(), nullptr, 10);
-  const std::string& temporary = last[3];
-  if (last[2] == kWriting) {
-    // Cut off while it was written: it starts again.
-    pc_.disk.Delete(directory_ + temporary);
-    return number;
+  const std::vector<std::string> last = log_.Last();
+  std::optional<long> next;
+  if (last.size() >= 3 && last[0] == tag_) {
+    next = std::strtol(last[1].c_str(), nullptr, 10);
+    if (last[2] == kPlacing) {
+      // Whole under their temporary names; gone from there once renamed.
+      for (std::size_t at = 3; at + 1 < last.size(); at += 2) {
+        if (pc_.disk.Exists(directory_ + last[at])) Place(last[at], last[at + 1]);
+      }
+    } else if (last.size() == 5 && last[2] == kStaged) {
+      if (pc_.disk.Exists(directory_ + last[3])) Place(last[3], last[4]);
+      ++*next;
+    } else if (last.size() == 5 && last[2] == kWriting) {
+      // Cut off while it was written: it starts again.
+      pc_.disk.Delete(directory_ + last[3]);
+      unsynced_ = true;
+    }
   }
-  // Whole under its temporary name; gone from there once renamed.
-  if (pc_.disk.Exists(directory_ + temporary)) Place(number, temporary, last[4]);
-  return number + 1;
-}
-
-std::string MessageQueue::FreeName() {
-  for (;;) {
-    std::string name = QueueFileName(pc_);
-    if (!pc_.disk.Exists(directory_ + name)) return name;
-  }
+  DeleteUnnotedTemporaries();
+  if (next) next_ = *next;
+  return next;
 }
 
 void MessageQueue::Queue(long number, std::string_view message) {
+  Staged staged{TemporaryName(number), ""};
+  auto file = pc_.disk.Create(directory_ + staged.temporary);
+  file->Append(message);
+  file->Close();
+  batch_.push_back(std::move(staged));
+  next_ = number + 1;
+  if (batch_.size() >= options_.batch) PlaceBatch();
+}
+
+void MessageQueue::Finish() {
+  PlaceBatch();
+  if (!unsynced_) return;
+  pc_.disk.SyncDirectoryOf(directory_ + tag_);
+  unsynced_ = false;
+}
+
+void MessageQueue::PlaceBatch() {
+  if (batch_.empty()) return;
+  // One wait for the disk: the batch's files and their names, and the names
+  // that the batch before was renamed to, which its entry no longer tells.
+  pc_.disk.SyncFileSystemOf(directory_ + batch_.front().temporary);
+  unsynced_ = false;
+  std::vector<std::string> entry{tag_, std::to_string(next_), std::string(kPlacing)};
+  for (Staged& staged : batch_) {
+    staged.name = FreeName();
+    entry.push_back(staged.temporary);
+    entry.push_back(staged.name);
+  }
+  log_.Note(entry);
+  for (const Staged& staged : batch_) Place(staged.temporary, staged.name);
+  batch_.clear();
+}
+
+void MessageQueue::Place(const std::string& temporary, std::string name) {
+  while (!pc_.disk.RenameNew(directory_ + temporary, directory_ + name, Disk::Lasting::kWithNextSync)) {
+    name = FreeName();
+  }
+  unsynced_ = true;
+}
+
+std::string MessageQueue::FreeName() {
+  const DateTime now = pc_.clock->Now();
+  if (!names_ || names_->Day() != now.day) {
+    names_.emplace(now);
+    namesLeft_ = true;
+  }
   for (;;) {
-    const std::string name = FreeName();
-    const std::string temporary = TemporaryName(name);
-    log_.Note({tag_, std::to_string(number), std::string(kWriting), temporary, name});
-    auto file = pc_.disk.CreateNew(directory_ + temporary);
-    if (!file) continue;
-    file->Append(message);
-    file->Sync();
-    file->Close();
-    pc_.disk.SyncDirectoryOf(directory_ + temporary);
-    log_.Note({tag_, std::to_string(number), std::string(kStaged), temporary, name});
-    Place(number, temporary, name);
-    return;
+    if (!namesLeft_) throw DosError("Too many files", directory_ + "*" + std::string(kQueuedMessageExtension));
+    std::string name = names_->Name();
+    namesLeft_ = names_->Next();
+    if (!Taken(name)) return name;
   }
 }
 
-void MessageQueue::Place(long number, const std::string& temporary, std::string name) {
-  while (!pc_.disk.RenameNew(directory_ + temporary, directory_ + name)) {
-    name = FreeName();
-    log_.Note({tag_, std::to_string(number), std::string(kStaged), temporary, name});
+bool MessageQueue::Taken(const std::string& name) const {
+  const std::string stem = name.substr(0, name.rfind('.'));
+  return pc_.disk.Exists(directory_ + name) || pc_.disk.Exists(directory_ + stem + std::string(kTemporaryExtension));
+}
+
+std::string MessageQueue::TemporaryName(long number) const {
+  std::string digits = std::to_string(number % 10'000'000);
+  std::string name(1, static_cast<char>(std::toupper(static_cast<unsigned char>(tag_.front()))));
+  name.append(kTemporaryDigits - digits.size(), '0');
+  return name + digits + std::string(kTemporaryExtension);
+}
+
+void MessageQueue::DeleteUnnotedTemporaries() {
+  const std::string model = TemporaryName(0);
+  for (const std::string& name : pc_.disk.List(directory_)) {
+    const bool ours = name.size() == model.size() && SameIgnoringCase(name.substr(0, 1), model.substr(0, 1)) &&
+                      SameIgnoringCase(name.substr(1 + kTemporaryDigits), kTemporaryExtension) &&
+                      std::all_of(name.begin() + 1, name.begin() + 1 + kTemporaryDigits,
+                                  [](unsigned char c) { return std::isdigit(c); });
+    if (!ours) continue;
+    pc_.disk.Delete(directory_ + name);
+    unsynced_ = true;
   }
 }

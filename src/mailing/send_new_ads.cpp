@@ -7,11 +7,13 @@
 #include "data/activity_log.h"
 #include "data/layouts.h"
 #include "data/new_ads_list.h"
+#include "data/numbers.h"
 #include "data/progress_log.h"
 #include "mailing/mail_directory.h"
 #include "mailing/new_ad_message.h"
 #include "mailing/new_ads_plan.h"
 #include "mailing/queued_message.h"
+#include "ui/popup_window.h"
 
 namespace {
 constexpr const char* kMailingLog = "mailing.log";
@@ -25,14 +27,25 @@ std::optional<std::vector<std::string>> PlannedBody(Disk& disk, const PlannedMes
                           AdTextLines(disk, message.Text(PlannedMessage::AutoFile)));
 }
 
+constexpr int kCountRow = 14;
+
+// "1,234 of 3,610 messages queued", under the line of the run; the screen
+// shows it as it changes.
+void ShowQueuedCount(Pc& pc, long queued, long planned) {
+  pc.screen.SetColors(13, 0);
+  pc.screen.WriteAt(kCountRow, 1, std::string(TextScreen::kColumns, ' '));
+  CenterText(pc, GroupedNumber(queued) + " of " + GroupedNumber(planned) + " messages queued", kCountRow, 0,
+             TextScreen::kColumns);
+}
+
 // Queues the planned messages from the first one the log has not seen
 // queued; the plan goes once the last is in the queue. Gives how many are
 // queued, those of the run that was cut off included.
-long SendPlan(Pc& pc, std::string_view mailDirectory) {
+long SendPlan(Pc& pc, std::string_view mailDirectory, const QueueOptions& options) {
   // The plan was made from this list, which goes once the plan is in place.
   pc.disk.Delete(kListInMailing);
   ProgressLog log(pc.disk, kMailingLog);
-  MessageQueue queue(pc, mailDirectory, log, "SEND");
+  MessageQueue queue(pc, mailDirectory, log, "SEND", options);
   RecordFile plan(pc.disk, kMailingPlan, PlannedMessage::kLength, OpenFor::Reading);
   const long count = static_cast<long>(plan.LengthInBytes() / static_cast<std::int64_t>(PlannedMessage::kLength));
   // An ad's messages follow one another in the plan: its text files are read
@@ -41,6 +54,7 @@ long SendPlan(Pc& pc, std::string_view mailDirectory) {
   std::optional<std::vector<std::string>> body;
   const long first = queue.Resume().value_or(1);
   long queued = first - 1;
+  ShowQueuedCount(pc, queued, count);
   for (long n = first; n <= count; ++n) {
     const auto message = plan.ReadAs<PlannedMessage>(n);
     const std::string ad = message.Text(PlannedMessage::Category) + message.Text(PlannedMessage::AdFile) +
@@ -49,10 +63,13 @@ long SendPlan(Pc& pc, std::string_view mailDirectory) {
       body = PlannedBody(pc.disk, message);
       bodyAd = ad;
     }
-    if (!body) continue;
-    queue.Queue(n, QueuedMessage(message.Text(PlannedMessage::Email), *body));
-    ++queued;
+    if (body) {
+      queue.Queue(n, QueuedMessage(message.Text(PlannedMessage::Email), *body));
+      ++queued;
+    }
+    ShowQueuedCount(pc, queued, count);
   }
+  queue.Finish();
   plan.Close();
   // Gone first: a log without its plan belongs to no mailing.
   pc.disk.Delete(kMailingPlan);
@@ -66,7 +83,7 @@ void LogMailing(Pc& pc, long queued) {
 }
 }  // namespace
 
-void SendNewAds(Pc& pc) {
+void SendNewAds(Pc& pc, const QueueOptions& options) {
   pc.screen.Clear();
   pc.screen.SetColors(13, 0);
   pc.screen.WriteAt(12, 20, "Sending New Advertisements to Subscribers");
@@ -85,7 +102,7 @@ void SendNewAds(Pc& pc) {
   long queued = 0;
   for (;;) {
     if (disk.Exists(kMailingPlan)) {
-      queued += SendPlan(pc, mailDirectory);
+      queued += SendPlan(pc, mailDirectory, options);
     } else if (disk.Exists(kListInMailing)) {
       // A log left without its plan is an earlier mailing's.
       disk.Delete(kMailingLog);

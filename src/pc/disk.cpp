@@ -438,7 +438,7 @@ void Disk::Rename(std::string_view from, std::string_view to) {
   SyncDirectory(target.parent_path());
 }
 
-bool Disk::RenameNew(std::string_view from, std::string_view to) {
+bool Disk::RenameNew(std::string_view from, std::string_view to, Lasting lasting) {
   const fs::path source = Resolve(from);
   const fs::path target = Resolve(to);
   if (!Admit(std::string(from))) return true;
@@ -452,7 +452,7 @@ bool Disk::RenameNew(std::string_view from, std::string_view to) {
     if (fs::exists(target, error)) return false;
     if (::rename(source.c_str(), target.c_str()) != 0) ThrowDosError(errno, std::string(from));
   }
-  SyncDirectory(target.parent_path());
+  if (lasting == Lasting::kAtOnce) SyncDirectory(target.parent_path());
   return true;
 }
 

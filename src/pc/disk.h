@@ -143,7 +143,10 @@ class Disk {
   // Replaces `to` with `from` in one step, lasting once it returns.
   void Rename(std::string_view from, std::string_view to);
   // The same unless `to` exists: then nothing changes and the answer is false.
-  bool RenameNew(std::string_view from, std::string_view to);
+  // Many renames in one directory can last together, through one later sync
+  // of the directory or the file system.
+  enum class Lasting { kAtOnce, kWithNextSync };
+  bool RenameNew(std::string_view from, std::string_view to, Lasting lasting = Lasting::kAtOnce);
   // Gives the file that `dosName` finds the last part of the name exactly as
   // spelled there, in one step ("TOLVERA.PMM" becomes "tolvera.pmm").
   void Respell(std::string_view dosName);

@@ -35,6 +35,15 @@ TEST(NumberText, OneLeadingBlankWhenNotNegative) {
   for (const auto& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << c.value;
 }
 
+TEST(GroupedNumber, ACommaBetweenGroupsOfThreeDigits) {
+  const struct {
+    long long value;
+    const char* text;
+  } cases[] = {{0, "0"},          {999, "999"},  {1000, "1,000"}, {3610, "3,610"}, {1234567, "1,234,567"},
+               {-1234, "-1,234"}, {-123, "-123"}};
+  for (const auto& c : cases) EXPECT_EQ(GroupedNumber(c.value), c.text) << c.value;
+}
+
 TEST(TypedRecordNumber, RoundsAndRefusesWhatDoesNotFitSixteenBits) {
   const struct {
     const char* text;

@@ -53,9 +53,9 @@ void Prepare(ScanDesk& desk) {
   desk.machine.clock.Set({1996, 3, 3, 9, 0, 0, 0});
 }
 
-void ScanAndImport(Pc& pc, long mostRecords = kMostRecords) {
+void ScanAndImport(Pc& pc, long mostRecords = kMostRecords, const QueueOptions& replyOptions = {}) {
   ScanMailFolder(pc, mostRecords);
-  ImportSubmissions(pc);
+  ImportSubmissions(pc, replyOptions);
 }
 
 // What the runs left, told apart from the names they happened to choose:
@@ -109,12 +109,12 @@ struct Reference {
   std::int64_t operations;
 };
 
-Reference UninterruptedRuns() {
+Reference UninterruptedRuns(const QueueOptions& replyOptions) {
   Reference reference;
   ScanDesk desk;
   Prepare(desk);
   const std::int64_t before = desk.faults.OperationCount();
-  ScanAndImport(desk.pc);
+  ScanAndImport(desk.pc, kMostRecords, replyOptions);
   reference.operations = desk.faults.OperationCount() - before;
   reference.outcome = OutcomeIn(desk);
   desk.WriteFolder(desk.Folder() + kLateMail);
@@ -123,8 +123,10 @@ Reference UninterruptedRuns() {
   return reference;
 }
 
-TEST(ImportFaults, ACutAtAnyDiskOperationImportsEverythingOnceAfterTheNextRun) {
-  const Reference reference = UninterruptedRuns();
+// Cuts the first run at every disk operation in turn; `replyOptions` is how
+// the first run batches its replies.
+void CutAtEveryOperation(const QueueOptions& replyOptions) {
+  const Reference reference = UninterruptedRuns(replyOptions);
   ASSERT_EQ(reference.outcome.ads.size(), 3u);  // the earlier ad and two new ones
   ASSERT_EQ(reference.outcome.subscriptions.size(), 2u);
   ASSERT_EQ(reference.outcome.queue.size(), 2u);
@@ -139,7 +141,7 @@ TEST(ImportFaults, ACutAtAnyDiskOperationImportsEverythingOnceAfterTheNextRun) {
       ScanDesk desk;
       Prepare(desk);
       desk.faults.FailOperation(n, cut);
-      EXPECT_THROW(ScanAndImport(desk.pc), DosError);
+      EXPECT_THROW(ScanAndImport(desk.pc, kMostRecords, replyOptions), DosError);
 
       // The queue holds whole replies only.
       for (const std::string& name : desk.Queue()) {
@@ -166,7 +168,18 @@ TEST(ImportFaults, ACutAtAnyDiskOperationImportsEverythingOnceAfterTheNextRun) {
   ScanDesk desk;
   Prepare(desk);
   desk.faults.FailOperation(reference.operations + 1);
-  EXPECT_NO_THROW(ScanAndImport(desk.pc));
+  EXPECT_NO_THROW(ScanAndImport(desk.pc, kMostRecords, replyOptions));
+}
+
+TEST(ImportFaults, ACutAtAnyDiskOperationImportsEverythingOnceAfterTheNextRun) {
+  CutAtEveryOperation({});
+}
+
+// A batch a reply: cuts between the first reply's sync, entry and rename and
+// amid the second reply, before the sync that puts the first one's name on
+// the disk.
+TEST(ImportFaults, ACutAtAnyStepOfAReplyBatchImportsEverythingOnceAfterTheNextRun) {
+  CutAtEveryOperation({.batch = 1});
 }
 
 // The folder of another mail directory, which the settings name after the cut.

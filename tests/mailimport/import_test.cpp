@@ -214,6 +214,9 @@ TEST(ScanAndImport, AFolderOfThreeMessagesGivesAnAdASubscriptionAndAReply) {
   ASSERT_EQ(desk.Queue().size(), 1u);
   EXPECT_EQ(desk.Queued(desk.Queue()[0]), ReadFileBytes(FixturePath("mail/information_reply.PMW")));
   EXPECT_EQ(desk.Folder().size(), 130u);
+  // The progress screen counts the replies under the import step.
+  EXPECT_EQ(Trim(RowText(desk.pc.screen, 13, 13, 74)), "1 reply queued, 1 of 1 requests read");
+  EXPECT_EQ(desk.pc.screen.Get(13, 13).attr, 0x70);
 }
 
 TEST(ScanAndImport, TheActivityLogSaysWhatTheScanFoundAndDid) {
@@ -225,8 +228,8 @@ TEST(ScanAndImport, TheActivityLogSaysWhatTheScanFoundAndDid) {
   ScanMailFolder(desk.pc);
   ImportSubmissions(desk.pc);
   EXPECT_EQ(desk.Read("tolvera.log"),
-            "1996-03-03 09:07:06 scan: 3 submissions, 1 ad, 1 subscription, 1 request imported, 1 reply queued\n"
-            "1996-03-03 09:07:09 scan: 0 submissions, 0 ads, 0 subscriptions, 0 requests imported, 0 replies queued\n");
+            "1996-03-03 09:07:05 scan: 3 submissions, 1 ad, 1 subscription, 1 request imported, 1 reply queued\n"
+            "1996-03-03 09:07:08 scan: 0 submissions, 0 ads, 0 subscriptions, 0 requests imported, 0 replies queued\n");
 }
 
 TEST(ImportSubmissions, TheActivityLogCountsEachKindAndTheRequestsAnswered) {
@@ -241,7 +244,7 @@ TEST(ImportSubmissions, TheActivityLogCountsEachKindAndTheRequestsAnswered) {
   ImportSubmissions(desk.pc);
   ASSERT_EQ(desk.Queue().size(), 1u);
   EXPECT_EQ(desk.Read("tolvera.log"),
-            "1996-03-03 09:07:06 scan: 6 submissions, 2 ads, 1 subscription, 3 requests imported, 1 reply queued\n");
+            "1996-03-03 09:07:05 scan: 6 submissions, 2 ads, 1 subscription, 3 requests imported, 1 reply queued\n");
 }
 
 // Going on after a cut, the requests before `from` were answered by the run

@@ -53,7 +53,9 @@ std::vector<std::string> Leftovers(const MailDesk& desk) {
   return names;
 }
 
-TEST(MailingFaults, ACutAtAnyDiskOperationMailsEveryAdOnceAfterTheNextRun) {
+// Cuts the first run at every disk operation in turn; `options` is how the
+// first run batches its messages.
+void CutAtEveryOperation(const QueueOptions& options) {
   std::multiset<std::string> first;
   std::multiset<std::string> expected;
   std::int64_t operations = 0;
@@ -61,7 +63,7 @@ TEST(MailingFaults, ACutAtAnyDiskOperationMailsEveryAdOnceAfterTheNextRun) {
     MailDesk desk;
     Prepare(desk);
     const std::int64_t before = desk.faults.OperationCount();
-    SendNewAds(desk.pc);
+    SendNewAds(desk.pc, options);
     operations = desk.faults.OperationCount() - before;
     first = Messages(desk);
     ValidateAd(desk.pc.disk, 1, 2450100);
@@ -79,7 +81,7 @@ TEST(MailingFaults, ACutAtAnyDiskOperationMailsEveryAdOnceAfterTheNextRun) {
       MailDesk desk;
       Prepare(desk);
       desk.faults.FailOperation(n, cut);
-      EXPECT_THROW(SendNewAds(desk.pc), DosError);
+      EXPECT_THROW(SendNewAds(desk.pc, options), DosError);
       // Whole messages only, none twice.
       const std::multiset<std::string> queued = Messages(desk);
       EXPECT_TRUE(std::includes(first.begin(), first.end(), queued.begin(), queued.end()));
@@ -98,7 +100,18 @@ TEST(MailingFaults, ACutAtAnyDiskOperationMailsEveryAdOnceAfterTheNextRun) {
   MailDesk desk;
   Prepare(desk);
   desk.faults.FailOperation(operations + 1);
-  EXPECT_NO_THROW(SendNewAds(desk.pc));
+  EXPECT_NO_THROW(SendNewAds(desk.pc, options));
+}
+
+TEST(MailingFaults, ACutAtAnyDiskOperationMailsEveryAdOnceAfterTheNextRun) {
+  CutAtEveryOperation({});
+}
+
+// Three batches: cuts between a batch's writes and its sync, its sync and
+// its entry, amid its renames, and amid the next batch's writes, before the
+// sync that puts the renames on the disk.
+TEST(MailingFaults, ACutAtAnyStepOfABatchMailsEveryAdOnceAfterTheNextRun) {
+  CutAtEveryOperation({.batch = 2});
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "data/text_rules.h"
 #include "mailing/mail_fixture.h"
+#include "pc/dos_error.h"
 
 namespace {
 
@@ -53,8 +56,41 @@ TEST(SendNewAds, TheActivityLogCountsTheMessagesQueued) {
   // Nothing listed since: the step is logged all the same.
   SendNewAds(desk.pc);
   EXPECT_EQ(desk.Read("tolvera.log"),
-            "1996-03-03 09:07:08 send new ads: 3 messages queued\n"
-            "1996-03-03 09:07:08 send new ads: 0 messages queued\n");
+            "1996-03-03 09:07:05 send new ads: 3 messages queued\n"
+            "1996-03-03 09:07:05 send new ads: 0 messages queued\n");
+}
+
+// The count under the line of the run, as the screen shows it.
+std::string ShownCount(const Pc& pc) {
+  return Trim(RowText(pc.screen, 14));
+}
+
+TEST(SendNewAds, CountsTheMessagesQueuedAsItGoes) {
+  std::int64_t operations = 0;
+  {
+    MailingDesk desk;
+    desk.WriteText("update.dat", " 2\r\n 3\r\n 2\r\n 1\r\n");
+    const std::int64_t before = desk.faults.OperationCount();
+    SendNewAds(desk.pc, {.batch = 2});
+    operations = desk.faults.OperationCount() - before;
+    EXPECT_EQ(ShownCount(desk.pc), "7 of 7 messages queued");
+    EXPECT_EQ(RowText(desk.pc.screen, 14).find('7'), 29u);  // centred
+    EXPECT_EQ(desk.pc.screen.Get(14, 30).attr, 0x0D);
+  }
+  // Stopped at every disk operation in turn: the screen has counted each
+  // message written, never one still to come.
+  std::set<std::string> shown;
+  for (std::int64_t n = 1; n <= operations; ++n) {
+    MailingDesk desk;
+    desk.WriteText("update.dat", " 2\r\n 3\r\n 2\r\n 1\r\n");
+    desk.faults.FailOperation(n);
+    EXPECT_THROW(SendNewAds(desk.pc, {.batch = 2}), DosError);
+    shown.insert(ShownCount(desk.pc));
+  }
+  EXPECT_EQ(shown,
+            (std::set<std::string>{"", "0 of 7 messages queued", "1 of 7 messages queued", "2 of 7 messages queued",
+                                   "3 of 7 messages queued", "4 of 7 messages queued", "5 of 7 messages queued",
+                                   "6 of 7 messages queued", "7 of 7 messages queued"}));
 }
 
 TEST(SendNewAds, MessageBodiesWithAndWithoutAutoResponderText) {
