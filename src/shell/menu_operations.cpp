@@ -34,8 +34,8 @@ OperationTable DefaultOperations() {
     RunCustomerMaintenance(pc);
   };
   Slot(table, O::kScanMailFolder) = [](Pc& pc) { ScanMailFolder(pc); };
-  Slot(table, O::kImportSubmissions) = ImportSubmissions;
-  Slot(table, O::kSendNewAds) = SendNewAds;
+  Slot(table, O::kImportSubmissions) = [](Pc& pc) { ImportSubmissions(pc); };
+  Slot(table, O::kSendNewAds) = [](Pc& pc) { SendNewAds(pc); };
   Slot(table, O::kBrowseCustomers) = BrowseCustomers;
   Slot(table, O::kBrowseUnvalidatedCustomers) = BrowseUnvalidatedCustomers;
   Slot(table, O::kSearchCustomers) = SearchCustomers;
