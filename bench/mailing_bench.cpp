@@ -45,7 +45,9 @@ void SyncFileSystem(const fs::path& dir) {
   ::close(fd);
 }
 
-std::string Category(int n) { return "CATEGORY " + std::to_string(n % kCategories); }
+std::string Category(int n) {
+  return "CATEGORY " + std::to_string(n % kCategories);
+}
 
 template <typename Record>
 void WriteRecords(Pc& pc, const char* name, const std::vector<Record>& records) {
@@ -91,7 +93,8 @@ struct Desk {
                  "Fast boat number " + std::to_string(n) +
                      ", twin engines, new sails, moored in the harbour\r\nall summer long; a trailer comes with "
                      "it.\r\nCall evenings or write.\r\n");
-      WriteBytes(dir / ad.Trimmed(CustomerRecord::AutoFile), "Viewing on weekends, ask for the keys at the office.\r\n");
+      WriteBytes(dir / ad.Trimmed(CustomerRecord::AutoFile),
+                 "Viewing on weekends, ask for the keys at the office.\r\n");
       ads.push_back(ad);
       list += " " + std::to_string(n + 1) + "\r\n";
     }
