@@ -70,6 +70,14 @@ inline bool ReadWholeFile(const std::filesystem::path& path) {
   return got == bytes.size();
 }
 
+// One sync of the file system that holds `dir`; the benchmark ends with
+// status 1 when it fails.
+inline void SyncFileSystem(const std::filesystem::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || ::syncfs(fd) != 0) std::exit(1);
+  ::close(fd);
+}
+
 inline double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }

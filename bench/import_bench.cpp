@@ -88,12 +88,6 @@ struct Figures {
   std::size_t files = 0;
 };
 
-void SyncFileSystem(const fs::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0 || ::syncfs(fd) != 0) std::exit(1);
-  ::close(fd);
-}
-
 Figures Measure(int submissions, bool full) {
   const std::string pass3 = Submissions(submissions);
   std::vector<double> imports, plains, synced;

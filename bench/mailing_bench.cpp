@@ -39,12 +39,6 @@ constexpr int kCategories = 10;
 constexpr int kSubscribers = 100;
 constexpr int kRequests = 200;
 
-void SyncFileSystem(const fs::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0 || ::syncfs(fd) != 0) std::exit(1);
-  ::close(fd);
-}
-
 std::string Category(int n) {
   return "CATEGORY " + std::to_string(n % kCategories);
 }
