@@ -1,12 +1,12 @@
-// The real program killed (SIGKILL) at timed moments of a scan and import,
-// then started again to run one to the end: every ad, subscription and reply
-// of the folder arrives exactly once.
+// The real program killed (SIGKILL) at moments of a scan and import that its
+// progress screen shows, then started again to run one to the end: every ad,
+// subscription and reply of the folder arrives exactly once.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <functional>
 #include <map>
 #include <string>
-#include <thread>
 
 #include "data/layouts.h"
 #include "data/text_rules.h"
@@ -21,7 +21,11 @@ namespace {
 
 constexpr int kAds = 200;
 constexpr int kSubscriptions = 200;
-const std::vector<std::string> kAskers = {"first@example.net", "second@example.net"};
+constexpr int kRequests = 50;  // each from an asker of its own
+
+std::string AskerEmail(int n) {
+  return "asker" + std::to_string(n) + "@example.net";
+}
 
 std::string Message(const std::string& body) {
   return "From: \"Web Form\" <form@example.net>\r\nSubject: Form posted\r\n\r\n" + body + "\r\n\x1A";
@@ -42,10 +46,8 @@ std::string Folder() {
     if (n < kSubscriptions) {
       folder += Message("TOLVERA=SUBSCRIBE&SUBSCRIBED=BOATS&EMAIL=sub" + std::to_string(n) + "%40example.net");
     }
-    if (n % 80 == 0 && n / 80 < static_cast<int>(kAskers.size())) {
-      const std::string& asker = kAskers[static_cast<std::size_t>(n / 80)];
-      folder += Message("TOLVERA=SENDINFO&AUTOFILE=AD123.TXT&EMAIL=" + asker.substr(0, asker.find('@')) + "%40" +
-                        asker.substr(asker.find('@') + 1));
+    if (n % 4 == 0 && n / 4 < kRequests) {
+      folder += Message("TOLVERA=SENDINFO&AUTOFILE=AD123.TXT&EMAIL=asker" + std::to_string(n / 4) + "%40example.net");
     }
   }
   return folder;
@@ -108,16 +110,34 @@ TEST(ImportKillEndToEnd, KilledAtAnyMomentTheNextRunImportsEverythingOnce) {
   std::map<std::string, int> subscribedOnce;
   for (int n = 0; n < kSubscriptions; ++n) subscribedOnce[SubscriberEmail(n)] = 1;
   std::map<std::string, int> answeredOnce;
-  for (const std::string& asker : kAskers) answeredOnce[asker] = 1;
+  for (int n = 0; n < kRequests; ++n) answeredOnce[AskerEmail(n)] = 1;
 
+  // The progress screen's step markers: 254 while a step runs, 251 once done.
+  const auto marker = [](int row, unsigned symbol) {
+    return [row, symbol](const PtyTerminal& terminal) { return terminal.Cell(row, 10).ch == symbol; };
+  };
+  const struct {
+    const char* what;
+    std::function<bool(const PtyTerminal&)> shown;  // none: at once
+  } moments[] = {
+      {"at once", nullptr},
+      {"while the folder is copied", marker(6, 0xFE)},
+      {"while the submissions are selected", marker(9, 0xFE)},
+      {"while the submissions are imported", marker(12, 0xFE)},
+      {"once a reply is counted",
+       [](const PtyTerminal& terminal) { return terminal.RowText(13).find("requests read") != std::string::npos; }},
+      {"once the import is done", marker(15, 0xFB)},
+  };
   int cutMidImport = 0;
-  for (const int delay : {20, 250, 700, 1300, 1900}) {
-    SCOPED_TRACE("killed " + std::to_string(delay) + " ms after choosing the scan");
+  for (const auto& moment : moments) {
+    SCOPED_TRACE(std::string("killed ") + moment.what);
     Desk desk;
     {
       PtyTerminal terminal({.directory = desk.dir.Path()});
       ASSERT_NO_FATAL_FAILURE(ChooseScanAndImport(terminal));
-      std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+      if (moment.shown) {
+        ASSERT_TRUE(terminal.WaitUntil([&] { return moment.shown(terminal); })) << terminal.ScreenUtf8();
+      }
       kill(terminal.Pid(), SIGKILL);
       EXPECT_EQ(terminal.WaitForExit(), 128 + SIGKILL);
     }
