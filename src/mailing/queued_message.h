@@ -21,7 +21,7 @@ void WriteTextLines(DiskFile& file, const std::vector<std::string>& lines);
 
 struct QueueOptions {
   // Messages written before one wait for the disk puts them in the queue.
-  std::size_t batch = 1024;
+  std::size_t batch = 4096;
 };
 
 // Puts numbered messages into the queue so that each appears there whole or
