@@ -176,6 +176,8 @@ void ImportFromLog(Pc& pc, std::string_view mailDirectory, ProgressLog& log, con
   MessageQueue replies(pc, mailDirectory, log, "REPLY", replyOptions);
   const long from = replies.Resume().value_or(1);
   const long answered = AnswerInformationRequests(pc, replies, from);
+  // Every reply in the queue for good before the log that tells of them goes.
+  replies.Finish();
   log.Finish();
   MarkStepFinished(pc, ImportStep::Import);
   MarkStepFinished(pc, ImportStep::Finished);

@@ -60,6 +60,5 @@ long AnswerInformationRequests(Pc& pc, MessageQueue& queue, long from) {
     }
     ShowReplyCount(pc, {.replies = answered, .read = number, .requests = requests});
   }
-  queue.Finish();
   return answered;
 }
