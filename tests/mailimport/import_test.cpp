@@ -259,6 +259,7 @@ TEST(ImportSubmissions, RepliesGoingOnAfterACutCountThoseQueuedBefore) {
   ProgressLog log(desk.pc.disk, kImportLog);
   MessageQueue queue(desk.pc, desk.mailDirectory.string(), log, "REPLY");
   EXPECT_EQ(AnswerInformationRequests(desk.pc, queue, 3), 3);
+  queue.Finish();
   ASSERT_EQ(desk.Queue().size(), 1u);
   EXPECT_NE(desk.Queued(desk.Queue()[0]).find("TO:d@example.net\r\n"), std::string::npos);
 }
