@@ -33,7 +33,7 @@ void ShowChartUntilKey(Pc& pc, std::string_view copyName) {
   SetTextMode(pc, 25);
   if (failure.empty()) return;
   pc.screen.Clear();
-  pc.screen.SetColors(12, 0);
+  pc.screen.SetColors(Colour::kLightRed, Colour::kBlack);
   pc.screen.WriteAt(12, 10, "The picture of the chart could not be saved:");
   pc.screen.WriteAt(13, 10, failure.substr(0, 70));
   PauseSeconds(pc, 5);

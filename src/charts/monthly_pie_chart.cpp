@@ -81,12 +81,12 @@ void DrawPie(GraphicsScreen& graphics, const std::array<float, 13>& share, int h
     const float w = WedgeAngle(share[m]);
     a = ClampedStart(a, w);
     if (share[m] > 0) {
-      graphics.Arc(Rounded(kCentreX + shift.dx), Rounded(kCentreY + shift.dy), kRadius, kVerticalRadius, a, a + w, m,
-                   true);
+      graphics.Arc(Rounded(kCentreX + shift.dx), Rounded(kCentreY + shift.dy), kRadius, kVerticalRadius, a, a + w,
+                   ColourNumbered(m), true);
       const float mid = a + w / 2;
       const float fillX = kCentreX + std::cos(mid) * kRadius * 0.5f + shift.dx;
       const float fillY = kCentreY - std::sin(mid) * kRadius * kVerticalScale * 0.5f + shift.dy;
-      graphics.FloodFill(Rounded(fillX), Rounded(fillY), m, m);
+      graphics.FloodFill(Rounded(fillX), Rounded(fillY), ColourNumbered(m), ColourNumbered(m));
     }
     a += w;
   }
@@ -96,7 +96,7 @@ void DrawPie(GraphicsScreen& graphics, const std::array<float, 13>& share, int h
 
 void ShowMonthlyPieChart(Pc& pc) {
   pc.screen.Clear();
-  pc.screen.SetColors(15, 0);
+  pc.screen.SetColors(Colour::kWhite, Colour::kBlack);
   SetGraphicsMode(pc);
   const ConfigRecord config = ReadConfig(pc.disk);
   const double adDays = NumericValue(config.Text(ConfigRecord::AdDays));
@@ -113,23 +113,23 @@ void ShowMonthlyPieChart(Pc& pc) {
 
   GraphicsScreen& graphics = pc.graphics;
   DrawPie(graphics, share, totals.highlighted);
-  graphics.Rectangle(10, 1, 320, 200, 7);
-  graphics.Rectangle(9, 330, 320, 205, 7);
-  graphics.Rectangle(400, 100, 585, 290, 7);
-  graphics.DrawText(150, 270, "Number of Ads Per", 15);
-  graphics.DrawText(150, 289, "Month in Database", 15);
-  graphics.DrawText(415, 110, "Current Money Earned", 15);
-  graphics.DrawText(415, 130, "Monthly in  Database", 15);
+  graphics.Rectangle(10, 1, 320, 200, Colour::kLightGrey);
+  graphics.Rectangle(9, 330, 320, 205, Colour::kLightGrey);
+  graphics.Rectangle(400, 100, 585, 290, Colour::kLightGrey);
+  graphics.DrawText(150, 270, "Number of Ads Per", Colour::kWhite);
+  graphics.DrawText(150, 289, "Month in Database", Colour::kWhite);
+  graphics.DrawText(415, 110, "Current Money Earned", Colour::kWhite);
+  graphics.DrawText(415, 130, "Monthly in  Database", Colour::kWhite);
   for (int m = 1; m <= 12; ++m) {
-    graphics.DrawText(10, 200 + 10 * m, kMonthLabels[m - 1], m);
-    graphics.DrawText(105, 200 + 10 * m, SingleNumberText(totals.count[m]), 7);
+    graphics.DrawText(10, 200 + 10 * m, kMonthLabels[m - 1], ColourNumbered(m));
+    graphics.DrawText(105, 200 + 10 * m, SingleNumberText(totals.count[m]), Colour::kLightGrey);
   }
   for (int m = 1; m <= 12; ++m) {
-    graphics.DrawText(400, 140 + 10 * m, kMonthLabels[m - 1], 7);
-    graphics.DrawText(520, 140 + 10 * m, "$" + SingleNumberText(totals.money[m]), 10);
+    graphics.DrawText(400, 140 + 10 * m, kMonthLabels[m - 1], Colour::kLightGrey);
+    graphics.DrawText(520, 140 + 10 * m, "$" + SingleNumberText(totals.money[m]), Colour::kLightGreen);
   }
-  graphics.FloodFill(1, 1, 8, 7);
-  graphics.DrawText(350, 40, "MONTHLY DATABASE STATISTICS", 13);
-  graphics.DrawText(215, 340, "Press any key to continue...", 12);
+  graphics.FloodFill(1, 1, Colour::kDarkGrey, Colour::kLightGrey);
+  graphics.DrawText(350, 40, "MONTHLY DATABASE STATISTICS", Colour::kLightMagenta);
+  graphics.DrawText(215, 340, "Press any key to continue...", Colour::kLightRed);
   ShowChartUntilKey(pc, "piechart.png");
 }

@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr int kPerColumn = 15, kNameWidth = 30, kFirstRow = 6, kLabelColour = 12;
+constexpr int kPerColumn = 15, kNameWidth = 30, kFirstRow = 6;
+constexpr Colour kLabelColour = Colour::kLightRed;
 
 // Each column of fifteen: where its fields, slots and number labels go.
 struct CategoryColumn {
@@ -18,14 +19,18 @@ struct CategoryColumn {
 constexpr CategoryColumn kColumns[] = {{7, 3}, {46, 42}};
 
 constexpr FormFrame kFormBox = BoxFrame({2, 1, 40, 80}, BoxStyle::kRaisedBlocks);
-constexpr FormWindow kTitleWindow{
-    .window =
-        {.top = 1, .left = 25, .bottom = 3, .right = 56, .foreground = 9, .background = 1, .shadow = ShadowKind::kGrey},
-    .text = "Add/Edit Classified Categories",
-    .textColour = 15,
-    .textRow = 2,
-    .textLeft = 26};
-constexpr FormWindow kKeyHelpWindow = KeyHelpWindow(36, ShadowKind::kGrey, 8);
+constexpr FormWindow kTitleWindow{.window = {.top = 1,
+                                             .left = 25,
+                                             .bottom = 3,
+                                             .right = 56,
+                                             .foreground = Colour::kLightBlue,
+                                             .background = Colour::kBlue,
+                                             .shadow = ShadowKind::kGrey},
+                                  .text = "Add/Edit Classified Categories",
+                                  .textColour = Colour::kWhite,
+                                  .textRow = 2,
+                                  .textLeft = 26};
+constexpr FormWindow kKeyHelpWindow = KeyHelpWindow(36, ShadowKind::kGrey, Colour::kDarkGrey);
 
 int RowOf(int indexInColumn) { return kFirstRow + 2 * indexInColumn; }
 
@@ -65,7 +70,7 @@ void EditCategories(Pc& pc) {
       texts[slot - 1] = table.Text(CategoryTable::CategoryName(slot));
   }
 
-  const EditOutcome outcome = EditFields(pc, CategoryFields(), texts, 11, 0);
+  const EditOutcome outcome = EditFields(pc, CategoryFields(), texts, Colour::kLightCyan, Colour::kBlack);
   CategoryTable edited;
   for (int slot = 1; slot <= CategoryTable::kCategories; ++slot)
     edited.SetText(CategoryTable::CategoryName(slot), texts[slot - 1]);

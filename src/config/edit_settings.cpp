@@ -18,34 +18,34 @@ struct SettingsField {
 };
 
 constexpr std::array<SettingsField, 28> kFields{{
-    {6, 28, {" Pegasus Mail Path > ", 6, 4, 10}},
-    {10, 37, {"Use a Mouse [Y/N]--------------", 10, 5, 11}},
-    {11, 37, {"Online Help [Y/N]--------------", 11, 5, 11}},
-    {12, 37, {"Create Amorphous Database [Y/N]", 12, 5, 11}},
-    {13, 37, {"Create a Find Database [Y/N]---", 13, 5, 11}},
-    {14, 37, {"Enable AutoResponder [Y/N]-----", 14, 5, 11}},
-    {15, 37, {"Require Mailing Address [Y/N]--", 15, 5, 11}},
-    {16, 37, {"Require Voice Phone # [Y/N]----", 16, 5, 11}},
-    {10, 76, {"Accept Checks [Y/N]-------------", 10, 43, 11}},
-    {11, 76, {"Accept Money Orders [Y/N]-------", 11, 43, 11}},
-    {12, 76, {"Accept Cash [Y/N]---------------", 12, 43, 11}},
-    {13, 76, {"Accept American Express [Y/N]---", 13, 43, 11}},
-    {14, 76, {"Visa [Y/N]----------------------", 14, 43, 11}},
-    {15, 76, {"Accept Online Checks [Y/N]------", 15, 43, 11}},
-    {16, 76, {"Free or Commercial [F/C]--------", 16, 43, 11}},
-    {19, 28, {" Your Email Address >", 19, 4, 10}},
-    {22, 28, {" Your Hompage URL >", 22, 4, 10}},
-    {26, 17, {"Ad Days >", 26, 5, 12}},
-    {26, 35, {"Price >", 26, 25, 12}},
-    {26, 54, {"# Ad Rows >", 26, 41, 12}},
-    {26, 75, {"# Ad Columns >", 26, 59, 12}},
-    {29, 31, {"Imbedded Graphics [Y/N]>", 29, 4, 12}},
-    {29, 50, {"# Auto Rows>", 29, 35, 12}},
-    {29, 75, {"# Auto Columns>", 29, 56, 12}},
-    {33, 27, {"Display File > ", 33, 6, 9}},
-    {33, 66, {"Disclaimer File > ", 33, 44, 9}},
-    {37, 20, {".Gif File > ", 37, 5, 9}},
-    {37, 42, {" Title : ", 37, 34, 9}},
+    {6, 28, {" Pegasus Mail Path > ", 6, 4, Colour::kLightGreen}},
+    {10, 37, {"Use a Mouse [Y/N]--------------", 10, 5, Colour::kLightCyan}},
+    {11, 37, {"Online Help [Y/N]--------------", 11, 5, Colour::kLightCyan}},
+    {12, 37, {"Create Amorphous Database [Y/N]", 12, 5, Colour::kLightCyan}},
+    {13, 37, {"Create a Find Database [Y/N]---", 13, 5, Colour::kLightCyan}},
+    {14, 37, {"Enable AutoResponder [Y/N]-----", 14, 5, Colour::kLightCyan}},
+    {15, 37, {"Require Mailing Address [Y/N]--", 15, 5, Colour::kLightCyan}},
+    {16, 37, {"Require Voice Phone # [Y/N]----", 16, 5, Colour::kLightCyan}},
+    {10, 76, {"Accept Checks [Y/N]-------------", 10, 43, Colour::kLightCyan}},
+    {11, 76, {"Accept Money Orders [Y/N]-------", 11, 43, Colour::kLightCyan}},
+    {12, 76, {"Accept Cash [Y/N]---------------", 12, 43, Colour::kLightCyan}},
+    {13, 76, {"Accept American Express [Y/N]---", 13, 43, Colour::kLightCyan}},
+    {14, 76, {"Visa [Y/N]----------------------", 14, 43, Colour::kLightCyan}},
+    {15, 76, {"Accept Online Checks [Y/N]------", 15, 43, Colour::kLightCyan}},
+    {16, 76, {"Free or Commercial [F/C]--------", 16, 43, Colour::kLightCyan}},
+    {19, 28, {" Your Email Address >", 19, 4, Colour::kLightGreen}},
+    {22, 28, {" Your Hompage URL >", 22, 4, Colour::kLightGreen}},
+    {26, 17, {"Ad Days >", 26, 5, Colour::kLightRed}},
+    {26, 35, {"Price >", 26, 25, Colour::kLightRed}},
+    {26, 54, {"# Ad Rows >", 26, 41, Colour::kLightRed}},
+    {26, 75, {"# Ad Columns >", 26, 59, Colour::kLightRed}},
+    {29, 31, {"Imbedded Graphics [Y/N]>", 29, 4, Colour::kLightRed}},
+    {29, 50, {"# Auto Rows>", 29, 35, Colour::kLightRed}},
+    {29, 75, {"# Auto Columns>", 29, 56, Colour::kLightRed}},
+    {33, 27, {"Display File > ", 33, 6, Colour::kLightBlue}},
+    {33, 66, {"Disclaimer File > ", 33, 44, Colour::kLightBlue}},
+    {37, 20, {".Gif File > ", 37, 5, Colour::kLightBlue}},
+    {37, 42, {" Title : ", 37, 34, Colour::kLightBlue}},
 }};
 
 // In drawing order; the labels of fields first..last follow their frame.
@@ -94,15 +94,19 @@ constexpr SettingsFrame kFrames[] = {
 };
 // clang-format on
 
-constexpr FormWindow kTitleWindow{
-    .window =
-        {.top = 1, .left = 25, .bottom = 3, .right = 57, .foreground = 9, .background = 1, .shadow = ShadowKind::kGrey},
-    .text = "Tolvera Main Configuration Page",
-    .textColour = 15,
-    .textRow = 2,
-    .textLeft = 25,
-    .centreRight = 57};
-constexpr FormWindow kKeyHelpWindow = KeyHelpWindow(39, ShadowKind::kSolid, 0);  // a black shadow
+constexpr FormWindow kTitleWindow{.window = {.top = 1,
+                                             .left = 25,
+                                             .bottom = 3,
+                                             .right = 57,
+                                             .foreground = Colour::kLightBlue,
+                                             .background = Colour::kBlue,
+                                             .shadow = ShadowKind::kGrey},
+                                  .text = "Tolvera Main Configuration Page",
+                                  .textColour = Colour::kWhite,
+                                  .textRow = 2,
+                                  .textLeft = 25,
+                                  .centreRight = 57};
+constexpr FormWindow kKeyHelpWindow = KeyHelpWindow(39, ShadowKind::kSolid, Colour::kBlack);  // a black shadow
 
 void DrawSettingsForm(Pc& pc) {
   for (const SettingsFrame& f : kFrames) {
@@ -129,7 +133,7 @@ void EditSettings(Pc& pc) {
     if (stored) texts[i] = record.Text(field);
   }
 
-  const EditOutcome outcome = EditFields(pc, fields, texts, 15, 0);
+  const EditOutcome outcome = EditFields(pc, fields, texts, Colour::kWhite, Colour::kBlack);
   ConfigRecord edited;
   for (std::size_t i = 0; i < kFields.size(); ++i) edited.SetText(ConfigRecord::kFields[i], Upper(texts[i]));
   FinishTallForm(pc, outcome, kConfigFile, edited.View());

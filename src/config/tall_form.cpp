@@ -6,7 +6,7 @@
 #include "ui/screen_effects.h"
 
 void OpenTallForm(Pc& pc) {
-  pc.screen.SetColors(15, 0);
+  pc.screen.SetColors(Colour::kWhite, Colour::kBlack);
   WipeScreen(pc, 17, " ");
   pc.screen.SetMode(43);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "pc/vga_palette.h"
 #include "ui/boxer.h"
 #include "ui/field_editor.h"
 #include "ui/popup_window.h"
@@ -27,7 +28,8 @@ constexpr FormFrame SlotFrame(BoxArea area, SlotStyle style) {
 // A text written in one colour on the form's grey.
 struct FormLabel {
   std::string_view text;
-  int row, column, colour;
+  int row, column;
+  Colour colour;
 };
 
 // A pop-up window and the text written after it, on the window's
@@ -36,24 +38,25 @@ struct FormLabel {
 struct FormWindow {
   Window window;
   std::string_view text;
-  int textColour, textRow, textLeft, centreRight = 0;
+  Colour textColour;
+  int textRow, textLeft, centreRight = 0;
 };
 
 inline constexpr std::string_view kKeyHelp = "Up - Down Arrow Keys and ENTER to Move. ESC Aborts. CTRL-F10 Saves";
 
 // The key-help line in black on green, three rows from `top` across the form.
-constexpr FormWindow KeyHelpWindow(int top, ShadowKind shadow, int shadowColour) {
+constexpr FormWindow KeyHelpWindow(int top, ShadowKind shadow, Colour shadowColour) {
   return {.window = {.top = top,
                      .left = 3,
                      .bottom = top + 2,
                      .right = 76,
-                     .foreground = 10,
-                     .background = 2,
+                     .foreground = Colour::kLightGreen,
+                     .background = Colour::kGreen,
                      .shadow = shadow,
                      .shadowColour = shadowColour,
                      .explode = ExplodeMode::kStepsOfThree},
           .text = kKeyHelp,
-          .textColour = 0,
+          .textColour = Colour::kBlack,
           .textRow = top + 1,
           .textLeft = 4,
           .centreRight = 75};

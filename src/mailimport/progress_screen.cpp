@@ -17,8 +17,8 @@ constexpr int MarkerRow(ImportStep step) {
   return 3 + 3 * static_cast<int>(step);
 }
 
-void PutMarker(Pc& pc, ImportStep step, int foreground, char symbol) {
-  pc.screen.SetColors(foreground, 7);
+void PutMarker(Pc& pc, ImportStep step, Colour foreground, Blink blink, char symbol) {
+  pc.screen.SetColors(foreground, Colour::kLightGrey, blink);
   pc.screen.WriteAt(MarkerRow(step), kMarkerColumn, std::string_view(&symbol, 1));
   Present(pc);
 }
@@ -29,7 +29,7 @@ void ShowReplyCount(Pc& pc, const ReplyCount& count) {
   std::string text = GroupedNumber(count.replies) + (count.replies == 1 ? " reply" : " replies") + " queued, " +
                      GroupedNumber(count.read) + " of " + GroupedNumber(count.requests) + " requests read";
   text.resize(kWidth, ' ');
-  pc.screen.SetColors(0, 7);
+  pc.screen.SetColors(Colour::kBlack, Colour::kLightGrey);
   pc.screen.WriteAt(kRow, kColumn, text);
 }
 
@@ -42,7 +42,7 @@ void ShowImportProgressScreen(Pc& pc) {
 
 void ShowSubmissionsNotImported(Pc& pc, long held, int senderLimit, long left) {
   if (held > 0) {
-    pc.screen.SetColors(0, 7);
+    pc.screen.SetColors(Colour::kBlack, Colour::kLightGrey);
     // Within the window, whatever the numbers.
     const std::string text = std::to_string(held) + " held: over " + std::to_string(senderLimit) +
                              " from one address (held-submissions.txt)";
@@ -50,16 +50,20 @@ void ShowSubmissionsNotImported(Pc& pc, long held, int senderLimit, long left) {
                       std::string_view(text).substr(0, kWindowLastColumn - 13 + 1));
   }
   if (left > 0) {
-    pc.screen.SetColors(4, 7);
+    pc.screen.SetColors(Colour::kRed, Colour::kLightGrey);
     pc.screen.WriteAt(kBarRow + 2, 7,
                       "Database full: " + std::to_string(left) + " left in the mail folder. Run Maintenance!");
   }
   if (held > 0 || left > 0) Present(pc);
 }
 
-void MarkStepRunning(Pc& pc, ImportStep step) { PutMarker(pc, step, 12 + 16, '\xFE'); }
+void MarkStepRunning(Pc& pc, ImportStep step) {
+  PutMarker(pc, step, Colour::kLightRed, Blink::kBlinking, '\xFE');
+}
 
-void MarkStepFinished(Pc& pc, ImportStep step) { PutMarker(pc, step, 10, '\xFB'); }
+void MarkStepFinished(Pc& pc, ImportStep step) {
+  PutMarker(pc, step, Colour::kLightGreen, Blink::kSteady, '\xFB');
+}
 
 ProgressBar::ProgressBar(std::int64_t folderSize)
     : chunk_(static_cast<std::int64_t>(RoundHalfEven(static_cast<double>(folderSize) / 67.0))) {}
@@ -68,7 +72,7 @@ void ProgressBar::Advance(Pc& pc, std::int64_t bytesRead) {
   if (chunk_ < 2) return;
   const int due = static_cast<int>(std::min<std::int64_t>(kMaxBlocks, bytesRead / (chunk_ - 1)));
   if (due <= drawn_) return;
-  pc.screen.SetColors(9, 0);
+  pc.screen.SetColors(Colour::kLightBlue, Colour::kBlack);
   pc.screen.WriteAt(kBarRow, kBarFirstColumn + drawn_, std::string(static_cast<std::size_t>(due - drawn_), '\xDB'));
   drawn_ = due;
   Present(pc);

@@ -62,7 +62,7 @@ void ScanMailFolder(Pc& pc, long mostRecords) {
 
   if (size < 5) {
     pc.screen.Clear();
-    pc.screen.SetColors(9, 0);
+    pc.screen.SetColors(Colour::kLightBlue, Colour::kBlack);
     pc.screen.WriteAt(12, 24, "No Incoming Advertisements Found");
     PauseSeconds(pc, 3, false);
     // The steps below still run, over the first `size` bytes of the fresh
@@ -85,5 +85,5 @@ void ScanMailFolder(Pc& pc, long mostRecords) {
   CommitScan(pc.disk, directory, folder);
 
   MarkStepFinished(pc, ImportStep::SelectSubmissions);
-  pc.screen.SetColors(7, 0);
+  pc.screen.SetColors(Colour::kLightGrey, Colour::kBlack);
 }

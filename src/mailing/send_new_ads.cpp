@@ -32,7 +32,7 @@ constexpr int kCountRow = 14;
 // "1,234 of 3,610 messages queued", under the line of the run; the screen
 // shows it as it changes.
 void ShowQueuedCount(Pc& pc, long queued, long planned) {
-  pc.screen.SetColors(13, 0);
+  pc.screen.SetColors(Colour::kLightMagenta, Colour::kBlack);
   pc.screen.WriteAt(kCountRow, 1, std::string(TextScreen::kColumns, ' '));
   CenterText(pc, GroupedNumber(queued) + " of " + GroupedNumber(planned) + " messages queued", kCountRow, 0,
              TextScreen::kColumns);
@@ -85,7 +85,7 @@ void LogMailing(Pc& pc, long queued) {
 
 void SendNewAds(Pc& pc, const QueueOptions& options) {
   pc.screen.Clear();
-  pc.screen.SetColors(13, 0);
+  pc.screen.SetColors(Colour::kLightMagenta, Colour::kBlack);
   pc.screen.WriteAt(12, 20, "Sending New Advertisements to Subscribers");
   Disk& disk = pc.disk;
   const bool work = disk.Exists(kNewAdsList) || disk.Exists(kListInMailing) || disk.Exists(kMailingPlan);

@@ -34,7 +34,7 @@ Fate FateOf(const CustomerRecord& record, double adDays, double today) {
 }  // namespace
 
 void RunCustomerMaintenance(Pc& pc) {
-  pc.screen.SetColors(12, 0);
+  pc.screen.SetColors(Colour::kLightRed, Colour::kBlack);
   pc.screen.WriteAt(12, 20, "Running Customer Database Maintenance");
   PauseSeconds(pc, 1);
 

@@ -7,7 +7,7 @@
 
 void RunSubscriberMaintenance(Pc& pc) {
   pc.screen.Clear();
-  pc.screen.SetColors(12, 0);
+  pc.screen.SetColors(Colour::kLightRed, Colour::kBlack);
   pc.screen.WriteAt(12, 23, "Running Subscriber Database Maintenance");
   PauseSeconds(pc, 1);
 

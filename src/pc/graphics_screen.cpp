@@ -26,14 +26,14 @@ int GraphicsScreen::Pixel(int x, int y) const {
   return pixels_[y * kWidth + x];
 }
 
-void GraphicsScreen::SetPixel(int x, int y, int colour) {
+void GraphicsScreen::SetPixel(int x, int y, Colour colour) {
   const ScreenEdit edit(guard_);
   if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
-  pixels_[y * kWidth + x] = static_cast<std::uint8_t>(colour & 15);
+  pixels_[y * kWidth + x] = static_cast<std::uint8_t>(NumberOf(colour));
   ++version_;
 }
 
-void GraphicsScreen::Line(int x1, int y1, int x2, int y2, int colour) {
+void GraphicsScreen::Line(int x1, int y1, int x2, int y2, Colour colour) {
   const ScreenEdit edit(guard_);
   // Bresenham along the longer axis, always from its lower end, so that a
   // line and its reverse set the same pixels.
@@ -64,7 +64,7 @@ void GraphicsScreen::Line(int x1, int y1, int x2, int y2, int colour) {
   }
 }
 
-void GraphicsScreen::Rectangle(int x1, int y1, int x2, int y2, int colour) {
+void GraphicsScreen::Rectangle(int x1, int y1, int x2, int y2, Colour colour) {
   const ScreenEdit edit(guard_);
   Line(x1, y1, x2, y1, colour);
   Line(x1, y2, x2, y2, colour);
@@ -72,13 +72,13 @@ void GraphicsScreen::Rectangle(int x1, int y1, int x2, int y2, int colour) {
   Line(x2, y1, x2, y2, colour);
 }
 
-void GraphicsScreen::FloodFill(int x, int y, int colour, int border) {
+void GraphicsScreen::FloodFill(int x, int y, Colour colour, Colour border) {
   const ScreenEdit edit(guard_);
-  if (x < 0 || x >= kWidth || y < 0 || y >= kHeight || Pixel(x, y) == border) return;
+  if (x < 0 || x >= kWidth || y < 0 || y >= kHeight || Pixel(x, y) == NumberOf(border)) return;
   // Scan lines: each run of fillable pixels is filled at once and the rows
   // above and below are searched for runs not yet seen.
   std::vector<bool> seen(pixels_.size(), false);
-  const auto open = [&](int px, int py) { return !seen[py * kWidth + px] && Pixel(px, py) != border; };
+  const auto open = [&](int px, int py) { return !seen[py * kWidth + px] && Pixel(px, py) != NumberOf(border); };
   std::vector<std::pair<int, int>> pending{{x, y}};
   while (!pending.empty()) {
     auto [px, py] = pending.back();
@@ -90,7 +90,7 @@ void GraphicsScreen::FloodFill(int x, int y, int colour, int border) {
     while (right < kWidth - 1 && open(right + 1, py)) ++right;
     for (int i = left; i <= right; ++i) {
       seen[py * kWidth + i] = true;
-      pixels_[py * kWidth + i] = static_cast<std::uint8_t>(colour & 15);
+      pixels_[py * kWidth + i] = static_cast<std::uint8_t>(NumberOf(colour));
     }
     for (const int ny : {py - 1, py + 1}) {
       if (ny < 0 || ny >= kHeight) continue;
@@ -104,7 +104,7 @@ void GraphicsScreen::FloodFill(int x, int y, int colour, int border) {
 }
 
 void GraphicsScreen::Arc(int centreX, int centreY, double radiusX, double radiusY, double start, double end,
-                         int colour, bool radii) {
+                         Colour colour, bool radii) {
   const ScreenEdit edit(guard_);
   const auto point = [&](double angle) {
     return std::pair<int, int>{static_cast<int>(std::lround(centreX + radiusX * std::cos(angle))),
@@ -128,7 +128,7 @@ void GraphicsScreen::Arc(int centreX, int centreY, double radiusX, double radius
   }
 }
 
-void GraphicsScreen::DrawCharacter(int x, int y, std::uint8_t ch, int colour) {
+void GraphicsScreen::DrawCharacter(int x, int y, std::uint8_t ch, Colour colour) {
   const ScreenEdit edit(guard_);
   const auto& pattern = CharacterPattern(ch);
   for (int row = 0; row < 8; ++row) {
@@ -138,21 +138,21 @@ void GraphicsScreen::DrawCharacter(int x, int y, std::uint8_t ch, int colour) {
   }
 }
 
-void GraphicsScreen::WriteCell(int row, int column, std::string_view text, int colour) {
+void GraphicsScreen::WriteCell(int row, int column, std::string_view text, Colour colour) {
   const ScreenEdit edit(guard_);
   // The 8 by 8 patterns stand in the middle of the taller cells.
   constexpr int kTopMargin = (kCellHeight - 8) / 2;
   const int left = (column - 1) * kCellWidth;
   const int y = (row - 1) * kCellHeight;
   for (int py = y; py < y + kCellHeight; ++py) {
-    for (int px = left; px < left + kCellWidth * static_cast<int>(text.size()); ++px) SetPixel(px, py, 0);
+    for (int px = left; px < left + kCellWidth * static_cast<int>(text.size()); ++px) SetPixel(px, py, Colour::kBlack);
   }
   DrawText(left, y + kTopMargin, text, colour);
 }
 
-void GraphicsScreen::DrawText(int x, int y, std::string_view text, int colour) {
+void GraphicsScreen::DrawText(int x, int y, std::string_view text, Colour colour) {
   const ScreenEdit edit(guard_);
-  texts_.push_back({x, y, std::string(text), colour & 15});
+  texts_.push_back({x, y, std::string(text), NumberOf(colour)});
   for (const char ch : text) {
     DrawCharacter(x, y, static_cast<std::uint8_t>(ch), colour);
     x += kCellWidth;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pc/screen_changes.h"
+#include "pc/vga_palette.h"
 
 // The PC's 640 by 350 16-colour graphics screen: a framebuffer of colour
 // numbers with the drawing operations of the graphics adapter's BIOS and
@@ -24,28 +25,28 @@ class GraphicsScreen {
   void Clear();
   // Colour 0 outside the screen.
   int Pixel(int x, int y) const;
-  void SetPixel(int x, int y, int colour);
+  void SetPixel(int x, int y, Colour colour);
   // Both end points included; the same pixels whichever end comes first.
-  void Line(int x1, int y1, int x2, int y2, int colour);
+  void Line(int x1, int y1, int x2, int y2, Colour colour);
   // The outline of the rectangle with these opposite corners.
-  void Rectangle(int x1, int y1, int x2, int y2, int colour);
+  void Rectangle(int x1, int y1, int x2, int y2, Colour colour);
   // Fills the pixels 4-connected to (x, y) that are not `border`; nothing
   // when (x, y) is off the screen or already the border colour.
-  void FloodFill(int x, int y, int colour, int border);
+  void FloodFill(int x, int y, Colour colour, Colour border);
   // The arc of an ellipse from angle `start` to `end` (radians, 0 pointing
   // right, counter-clockwise on the screen), with the radii to both ends
   // when `radii`. An arc of 2 pi or more is the whole ellipse.
-  void Arc(int centreX, int centreY, double radiusX, double radiusY, double start, double end, int colour,
+  void Arc(int centreX, int centreY, double radiusX, double radiusY, double start, double end, Colour colour,
            bool radii);
   // One 8 by 8 character pattern with its top-left corner at (x, y); only
   // the pattern's set bits are drawn.
-  void DrawCharacter(int x, int y, std::uint8_t ch, int colour);
+  void DrawCharacter(int x, int y, std::uint8_t ch, Colour colour);
   // Text at a 1-based cell of the 80 by 25 text grid, on colour 0 as the
   // BIOS writes it in graphics modes.
-  void WriteCell(int row, int column, std::string_view text, int colour);
+  void WriteCell(int row, int column, std::string_view text, Colour colour);
   // Text in character patterns with the first one's top-left corner at
   // (x, y), each next one 8 pixels further right.
-  void DrawText(int x, int y, std::string_view text, int colour);
+  void DrawText(int x, int y, std::string_view text, Colour colour);
 
   // A text as it was drawn, kept beside the pixels for a display that
   // shows text better as characters than as pixels.

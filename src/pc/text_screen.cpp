@@ -10,15 +10,16 @@ void TextScreen::SetMode(int rows) {
 
 // The colours are not shown, but copied with the rest: under the lock,
 // without a note.
-void TextScreen::SetColors(int foreground, int background) {
+void TextScreen::SetColors(Colour foreground, Colour background, Blink blink) {
   std::lock_guard lock(guard_.Mutex());
-  SetForeground(foreground);
-  background_ = background & 7;
+  SetForeground(foreground, blink);
+  background_ = NumberOf(background) & 7;
 }
 
-void TextScreen::SetForeground(int foreground) {
+// Foreground numbers 16 to 31 are the colours blinking, as BASIC numbers them.
+void TextScreen::SetForeground(Colour foreground, Blink blink) {
   std::lock_guard lock(guard_.Mutex());
-  foreground_ = foreground & 31;
+  foreground_ = NumberOf(foreground) + (blink == Blink::kBlinking ? 16 : 0);
 }
 
 std::uint8_t TextScreen::Attribute() const {

@@ -5,6 +5,10 @@
 #include <string_view>
 
 #include "pc/screen_changes.h"
+#include "pc/vga_palette.h"
+
+// Whether the characters written next blink.
+enum class Blink { kSteady, kBlinking };
 
 // The PC's colour text screen: video memory of 80 columns by up to 50 rows of
 // (character, attribute) cells, plus the BIOS-level text state. Drawing code
@@ -27,9 +31,9 @@ class TextScreen {
   // 25, 43 or 50 rows; clears the screen like the BIOS mode set.
   void SetMode(int rows);
 
-  // Foreground 16-31 means 0-15 blinking; backgrounds are 0-7.
-  void SetColors(int foreground, int background);
-  void SetForeground(int foreground);
+  // Backgrounds are the first eight colours; a bright one is taken dark.
+  void SetColors(Colour foreground, Colour background, Blink blink = Blink::kSteady);
+  void SetForeground(Colour foreground, Blink blink = Blink::kSteady);
   int Foreground() const { return foreground_; }
   int Background() const { return background_; }
   std::uint8_t Attribute() const;

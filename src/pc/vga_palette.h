@@ -2,6 +2,22 @@
 #include <array>
 #include <cstdint>
 
+// The sixteen colours of the PC's text and graphics screens, by number.
+// clang-format off
+enum class Colour : std::uint8_t {
+  kBlack,    kBlue,      kGreen,      kCyan,      kRed,      kMagenta,      kBrown,  kLightGrey,
+  kDarkGrey, kLightBlue, kLightGreen, kLightCyan, kLightRed, kLightMagenta, kYellow, kWhite,
+};
+// clang-format on
+
+// The colour of a number 0 to 15 (a pie wedge's month, a stored choice).
+inline constexpr Colour ColourNumbered(int number) {
+  return static_cast<Colour>(number & 15);
+}
+inline constexpr int NumberOf(Colour colour) {
+  return static_cast<int>(colour);
+}
+
 // The VGA palette, 0xRRGGBB by colour number.
 inline constexpr std::uint32_t kVgaPalette[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,

@@ -15,7 +15,7 @@ void BrowseCustomerRecords(Pc& pc, BrowserState& state, const std::function<bool
     CustomerRecordActions(pc, shown);
   });
   DrawQuitPressed(pc, CustomerBar());
-  pc.screen.SetColors(15, 0);
+  pc.screen.SetColors(Colour::kWhite, Colour::kBlack);
   pc.screen.SetMode(25);
 }
 

@@ -17,7 +17,7 @@ void Box(Pc& pc, const BoxArea& area, BoxStyle style) {
   DrawBox(pc, area, style, kFormColours);
 }
 
-void WriteAt(Pc& pc, int row, int column, int foreground, int background, std::string_view text) {
+void WriteAt(Pc& pc, int row, int column, Colour foreground, Colour background, std::string_view text) {
   pc.screen.SetColors(foreground, background);
   pc.screen.WriteAt(row, column, text);
 }
@@ -30,33 +30,39 @@ void DrawLabelledBoxes(Pc& pc, const CustomerRecord& record) {
     if (label.empty()) continue;
     Box(pc, box.labelBox, BoxStyle::kRaisedLines);
     Box(pc, box.valueBox, BoxStyle::kSunkenLines);
-    WriteAt(pc, box.labelRow, box.labelColumn, 10, kFormColours.background, label);
+    WriteAt(pc, box.labelRow, box.labelColumn, Colour::kLightGreen, kFormColours.background, label);
   }
 }
 
 void DrawScreen(Pc& pc, int recordNumber, const CustomerRecord& record, const ConfigRecord& config) {
-  pc.screen.SetColors(15, 0);
+  pc.screen.SetColors(Colour::kWhite, Colour::kBlack);
   pc.screen.SetMode(50);
   Box(pc, {2, 1, 42, 80}, BoxStyle::kRaisedBlocks);
   DrawLabelledBoxes(pc, record);
-  PopUpWindow(pc, {.top = 44, .left = 1, .bottom = 50, .right = 80, .foreground = 9, .background = 1});
   PopUpWindow(
       pc,
-      {.top = 1, .left = 25, .bottom = 3, .right = 57, .foreground = 13, .background = 5, .shadow = ShadowKind::kGrey});
-  pc.screen.SetColors(15, 5);
+      {.top = 44, .left = 1, .bottom = 50, .right = 80, .foreground = Colour::kLightBlue, .background = Colour::kBlue});
+  PopUpWindow(pc, {.top = 1,
+                   .left = 25,
+                   .bottom = 3,
+                   .right = 57,
+                   .foreground = Colour::kLightMagenta,
+                   .background = Colour::kMagenta,
+                   .shadow = ShadowKind::kGrey});
+  pc.screen.SetColors(Colour::kWhite, Colour::kMagenta);
   CenterText(pc, "Tolvera Customer Database", 2, 25, 57);
-  WriteAt(pc, 3, 3, 9, kFormColours.background, "Record #: " + NumberText(recordNumber));
+  WriteAt(pc, 3, 3, Colour::kLightBlue, kFormColours.background, "Record #: " + NumberText(recordNumber));
   if (const auto day = ShownDay(record, config)) {
-    WriteAt(pc, kDateRow, kDateColumn, 12, kFormColours.background, FormatJulianDay(*day));
+    WriteAt(pc, kDateRow, kDateColumn, Colour::kLightRed, kFormColours.background, FormatJulianDay(*day));
   }
 }
 
 void EditRecord(Pc& pc, int recordNumber, CustomerRecord record, std::vector<std::string> texts) {
-  pc.screen.SetColors(14, 1);
+  pc.screen.SetColors(Colour::kYellow, Colour::kBlue);
   CenterText(pc, "To Navigate Use Up & Down Arrow Keys.  [ESC] Aborts. [CTRL + F10] Saves.", 46, 1, 80);
   std::vector<FormField> fields;
   for (const EditedField& edited : kCustomerEditFields) fields.push_back({edited.row, edited.column, edited.length});
-  const EditOutcome outcome = EditFields(pc, fields, texts, 15, 0);
+  const EditOutcome outcome = EditFields(pc, fields, texts, Colour::kWhite, Colour::kBlack);
   StoreCustomerEditTexts(record, texts);
   FinishForm(pc, outcome, [&] {
     WriteCustomer(pc, recordNumber, record);
@@ -77,6 +83,6 @@ void CustomerRecordScreen(Pc& pc, int recordNumber, ScreenMode mode) {
     return;
   }
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    WriteAt(pc, kCustomerEditFields[i].row, kCustomerEditFields[i].column, 15, 0, texts[i]);
+    WriteAt(pc, kCustomerEditFields[i].row, kCustomerEditFields[i].column, Colour::kWhite, Colour::kBlack, texts[i]);
   }
 }

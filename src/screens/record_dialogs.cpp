@@ -19,8 +19,8 @@ void MessageWindow(Pc& pc, int top, int left, int bottom, int right) {
                    .left = left,
                    .bottom = bottom,
                    .right = right,
-                   .foreground = 12,
-                   .background = 4,
+                   .foreground = Colour::kLightRed,
+                   .background = Colour::kRed,
                    .shadow = ShadowKind::kGrey,
                    .explode = ExplodeMode::kStepsOfThree});
 }
@@ -30,7 +30,7 @@ void OpenDialog(Pc& pc) {
 }
 
 std::string ReadDialogLine(Pc& pc, std::string_view prompt) {
-  pc.screen.SetColors(15, 4);
+  pc.screen.SetColors(Colour::kWhite, Colour::kRed);
   return ReadPromptLine(pc, kPromptRow, kPromptColumn, prompt, kDialogRight - 1);
 }
 }  // namespace
@@ -57,7 +57,7 @@ std::string AskKeyword(Pc& pc, std::string_view heading) {
 void ShowNoSuchRecord(Pc& pc) {
   WipeScreen(pc, 11, " ");
   MessageWindow(pc, 11, 15, 15, 65);
-  pc.screen.SetColors(14, 4);
+  pc.screen.SetColors(Colour::kYellow, Colour::kRed);
   CenterText(pc, "That Record Number Does Not Exist!", 13, 5, 75);
   PauseSeconds(pc, 4);
 }
@@ -67,5 +67,5 @@ void ShowNotice(Pc& pc, std::string_view text) {
   MessageWindow(pc, 13, 5, 15, 75);
   CenterText(pc, text, 14, 5, 75);
   PauseSeconds(pc, 4);
-  pc.screen.SetColors(15, 0);
+  pc.screen.SetColors(Colour::kWhite, Colour::kBlack);
 }

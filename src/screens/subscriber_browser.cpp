@@ -22,16 +22,16 @@ void BrowseSubscriberRecords(Pc& pc, BrowserState& state, RecordFile& file, cons
     return filter(record);
   };
   BrowseQualifying(state, qualifies, [&](BrowserState& shown) {
-    pc.screen.SetColors(0, 0);
+    pc.screen.SetColors(Colour::kBlack, Colour::kBlack);
     SubscriberRecordStep(pc, shown, file, record);
   });
   file.Close();
   DrawQuitPressed(pc, SubscriberBar());
-  pc.screen.SetColors(0, 0);
+  pc.screen.SetColors(Colour::kBlack, Colour::kBlack);
 }
 
-void ShowTitle(Pc& pc, int foreground, int effect, std::string_view title) {
-  pc.screen.SetColors(foreground, 0);
+void ShowTitle(Pc& pc, Colour foreground, int effect, std::string_view title) {
+  pc.screen.SetColors(foreground, Colour::kBlack);
   WipeScreen(pc, effect, " ");
   CenterText(pc, title, 2, 1, 80);
 }
@@ -42,12 +42,12 @@ void BrowseSubscribers(Pc& pc) {
   state.count = CountRecords(pc, kSubscriberFile, SubscriberRecord::kLength);
   const int start = AskRecordNumber(pc, state.count, "Enter Record Number to Begin: ");
   if (start < 1 || start > state.count) {
-    pc.screen.SetColors(15, 0);
+    pc.screen.SetColors(Colour::kWhite, Colour::kBlack);
     ShowNoSuchRecord(pc);
     return;
   }
   state.current = start;
-  ShowTitle(pc, 11, 1, "Browsing Advertising Email Subscribers");
+  ShowTitle(pc, Colour::kLightCyan, 1, "Browsing Advertising Email Subscribers");
   RecordFile file(pc.disk, kSubscriberFile, SubscriberRecord::kLength);
   BrowseSubscriberRecords(pc, state, file, [](const SubscriberRecord&) { return true; });
 }
@@ -68,6 +68,6 @@ void SearchSubscribers(Pc& pc) {
     ShowNotice(pc, kNotFound);
     return;
   }
-  ShowTitle(pc, 14, 6, "Searching Advertising Email Subscribers");
+  ShowTitle(pc, Colour::kYellow, 6, "Searching Advertising Email Subscribers");
   BrowseSubscriberRecords(pc, state, file, matches);
 }

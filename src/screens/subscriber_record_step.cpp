@@ -11,9 +11,9 @@
 
 namespace {
 void ShowLine(Pc& pc, int row, std::string_view label, std::string_view value) {
-  pc.screen.SetColors(7, 0);
+  pc.screen.SetColors(Colour::kLightGrey, Colour::kBlack);
   pc.screen.WriteAt(row, 2, label);
-  pc.screen.SetColors(15, 0);
+  pc.screen.SetColors(Colour::kWhite, Colour::kBlack);
   pc.screen.Write(value);
 }
 }  // namespace

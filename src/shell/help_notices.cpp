@@ -50,14 +50,14 @@ void ShowHelpNotice(Pc& pc, const ConfigRecord& config, Notice notice) {
                    .left = def.left,
                    .bottom = def.bottom,
                    .right = def.right,
-                   .foreground = 14,
-                   .background = 4,
+                   .foreground = Colour::kYellow,
+                   .background = Colour::kRed,
                    .shadow = ShadowKind::kSolid,
                    .title = "ALERT: ONLINE HELP"});
-  pc.screen.SetColors(12, 4);
+  pc.screen.SetColors(Colour::kLightRed, Colour::kRed);
   int row = def.firstTextRow;
   for (std::string_view line : def.lines) CenterText(pc, line, row++, def.textLeft, def.textRight);
-  pc.screen.SetColors(15, 4);
+  pc.screen.SetColors(Colour::kWhite, Colour::kRed);
   CenterText(pc, "Press ENTER to Continue", def.promptRow, def.promptLeft, def.promptRight);
   WaitKey(pc);
 }

@@ -13,7 +13,7 @@ void DrawMainScreen(Pc& pc, const ConfigRecord& config) {
   ShowHelpNotice(pc, config, Notice::kStart);
   ShowMainPicture(pc);
   ShowStatusBar(pc);
-  pc.screen.SetColors(15, 0);
+  pc.screen.SetColors(Colour::kWhite, Colour::kBlack);
 }
 
 void ShowMainPicture(Pc& pc) { ShowScreenImage(pc, "main.bin"); }
@@ -23,12 +23,12 @@ void ShowStatusBar(Pc& pc) {
                    .left = 1,
                    .bottom = 24,
                    .right = 80,
-                   .foreground = 9,
-                   .background = 1,
+                   .foreground = Colour::kLightBlue,
+                   .background = Colour::kBlue,
                    .layout = WindowLayout::kHeading,
                    .border = BorderStyle::kDouble,
                    .explode = ExplodeMode::kStepsOfThree});
-  pc.screen.SetColors(15, 1);
+  pc.screen.SetColors(Colour::kWhite, Colour::kBlue);
   pc.screen.Move(23, 2);
   pc.screen.WriteLine("Use Mouse & Click Left Button - UP/Down Arrow Keys & Enter - Highlited Letters");
 }

@@ -15,7 +15,7 @@ const Key kDown = ExtendedKey(scan::kDown);
 const Key kUp = ExtendedKey(scan::kUp);
 
 void WriteEntry(Pc& pc, const MenuDef& menu, int n, bool highlighted) {
-  pc.screen.SetColors(15, highlighted ? 0 : 7);
+  pc.screen.SetColors(Colour::kWhite, highlighted ? Colour::kBlack : Colour::kLightGrey);
   pc.screen.WriteAt(menu.EntryRow(n), menu.entryColumn, menu.entries[n - 1].text);
 }
 
@@ -50,7 +50,9 @@ void RunEntry(Pc& pc, const ConfigRecord& config, const OperationTable& operatio
     switch (step.kind) {
       case EntryStep::kNotice: ShowHelpNotice(pc, config, step.notice); break;
       case EntryStep::kClearScreen: pc.screen.Clear(); break;
-      case EntryStep::kBlackOnBlack: pc.screen.SetColors(0, 0); break;
+      case EntryStep::kBlackOnBlack:
+        pc.screen.SetColors(Colour::kBlack, Colour::kBlack);
+        break;
       case EntryStep::kRun: Slot(operations, step.operation)(pc); break;
     }
   }
@@ -76,8 +78,8 @@ std::optional<int> OpenMenu(Pc& pc, const ConfigRecord& config, const OperationT
                    .left = menu.left,
                    .bottom = menu.bottom,
                    .right = menu.right,
-                   .foreground = 0,
-                   .background = 7,
+                   .foreground = Colour::kBlack,
+                   .background = Colour::kLightGrey,
                    .shadow = menu.shadow,
                    .title = menu.title});
   for (int n = 1; n <= menu.EntryCount(); ++n) WriteEntry(pc, menu, n, n == 1);
@@ -103,7 +105,7 @@ std::optional<int> OpenMenu(Pc& pc, const ConfigRecord& config, const OperationT
   }
   if (key == kEscape) {
     pc.screen.Clear();
-    pc.screen.SetColors(15, 0);
+    pc.screen.SetColors(Colour::kWhite, Colour::kBlack);
     return std::nullopt;
   }
   if (key != kEnter) return index;

@@ -30,11 +30,11 @@ void ShowSettingsProblems(Pc& pc) {
                    .left = kLeft,
                    .bottom = kBottom,
                    .right = kRight,
-                   .foreground = 14,
-                   .background = 4,
+                   .foreground = Colour::kYellow,
+                   .background = Colour::kRed,
                    .shadow = ShadowKind::kGrey,
                    .title = kSiteSettingsFile});
-  pc.screen.SetColors(14, 4);
+  pc.screen.SetColors(Colour::kYellow, Colour::kRed);
   CenterText(pc, "These lines of tolvera.conf are not understood and are ignored:", kTop + 2, kLeft, kRight);
   // Two rows a problem between the heading and the prompt.
   constexpr int kFirstRow = kTop + 4, kLastRow = kBottom - 3;
@@ -43,16 +43,16 @@ void ShowSettingsProblems(Pc& pc) {
   int row = kFirstRow;
   for (std::size_t i = 0; i < shown; ++i) {
     const SettingsProblem& problem = file.problems[i];
-    pc.screen.SetColors(14, 4);
+    pc.screen.SetColors(Colour::kYellow, Colour::kRed);
     pc.screen.WriteAt(row++, kLeft + 2, Shown("Line " + std::to_string(problem.lineNumber) + ": " + problem.what));
-    pc.screen.SetColors(15, 4);
+    pc.screen.SetColors(Colour::kWhite, Colour::kRed);
     pc.screen.WriteAt(row++, kLeft + 4, Shown(problem.line).substr(0, kWidth - 2));
   }
-  pc.screen.SetColors(14, 4);
+  pc.screen.SetColors(Colour::kYellow, Colour::kRed);
   if (shown < file.problems.size()) {
     pc.screen.WriteAt(row, kLeft + 2, "... and " + std::to_string(file.problems.size() - shown) + " more lines");
   }
   CenterText(pc, "Press any key to continue", kBottom - 1, kLeft, kRight);
   WaitKey(pc);
-  pc.screen.SetColors(15, 0);
+  pc.screen.SetColors(Colour::kWhite, Colour::kBlack);
 }

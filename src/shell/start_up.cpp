@@ -14,11 +14,11 @@ void NumLockWarning(Pc& pc) {
                    .left = 20,
                    .bottom = 16,
                    .right = 64,
-                   .foreground = 12,
-                   .background = 4,
+                   .foreground = Colour::kLightRed,
+                   .background = Colour::kRed,
                    .shadow = ShadowKind::kSolid,
                    .title = "ALERT"});
-  pc.screen.SetColors(12, 4);
+  pc.screen.SetColors(Colour::kLightRed, Colour::kRed);
   const char* const lines[] = {
       "It Appears that Your Num Lock Key is",     "Depressed.  Remember that you must use ",
       "the ARROW KEYS to Navigate the Menu.",     "If you use the arrow keys on your KEYPAD",
@@ -32,9 +32,9 @@ void NumLockWarning(Pc& pc) {
 }
 
 void WaitKeySpinner(Pc& pc) {
-  pc.screen.SetColors(14, 0);
+  pc.screen.SetColors(Colour::kYellow, Colour::kBlack);
   pc.screen.WriteAt(24, 28, "Press [ENTER] to Continue");
-  pc.screen.SetForeground(9);
+  pc.screen.SetForeground(Colour::kLightBlue);
   // The spinner turns on: the poll must not wait for a key.
   while (PollKey(pc, std::chrono::milliseconds(0)).empty()) {
     for (const char* frame : {"|", "/", "-", "\\"}) {
@@ -52,9 +52,9 @@ void StartUp(Pc& pc) { StartUp(pc, DefaultOperations()); }
 void StartUp(Pc& pc, const OperationTable& operations) {
   // What the command reports stays on the screen until the next redraw.
   pc.shell->Run("open.exe /fad /key /w5", pc.disk.CurrentDirectory().string());
-  pc.screen.SetColors(15, 0);
+  pc.screen.SetColors(Colour::kWhite, Colour::kBlack);
   WipeScreen(pc, 7, " ");
-  pc.screen.SetColors(9, 0);
+  pc.screen.SetColors(Colour::kLightBlue, Colour::kBlack);
   WipeScreen(pc, 15, " ");
   if (pc.keyboard->NumLock()) {
     NumLockWarning(pc);

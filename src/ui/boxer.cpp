@@ -17,12 +17,12 @@ constexpr BorderSet kBlock{0xDB, 0xDF, 0xDC, 0xDB, 0xDB, 0xDC, 0xDF, 0xDB, ' '};
 constexpr BorderSet kSingle{0xDA, 0xC4, 0xBF, 0xB3, 0xD9, 0xC4, 0xC0, 0xB3, ' '};
 
 // Which of the colours a style uses.
-enum Colour { kLight, kShade, kDark, kBackground, kBlack };
+enum Tone { kLight, kShade, kDark, kBackground, kBlack };
 
 struct BoxLook {
   const BorderSet* set;
-  Colour topLeft;
-  Colour bottomRight;
+  Tone topLeft;
+  Tone bottomRight;
 };
 
 // In the order of BoxStyle; an unknown style is drawn plain.
@@ -32,9 +32,9 @@ constexpr BoxLook kBoxLooks[] = {
 };
 
 struct SlotLook {
-  Colour leftEdge;
-  Colour fill;
-  Colour rightEdge;
+  Tone leftEdge;
+  Tone fill;
+  Tone rightEdge;
 };
 
 // In the order of SlotStyle; an unknown style is drawn black.
@@ -49,7 +49,7 @@ int StyleIndex(Style style) {
   return index >= 1 && index <= 4 ? index : 0;
 }
 
-int Pick(const BevelColours& colours, Colour which) {
+Colour Pick(const BevelColours& colours, Tone which) {
   switch (which) {
     case kLight:
       return colours.light;
@@ -60,9 +60,9 @@ int Pick(const BevelColours& colours, Colour which) {
     case kBackground:
       return colours.background;
     case kBlack:
-      return 0;
+      return Colour::kBlack;
   }
-  return 0;
+  return Colour::kBlack;
 }
 
 void PutChar(Pc& pc, int row, int column, unsigned char ch) {
@@ -75,7 +75,7 @@ void DrawBox(Pc& pc, BoxArea area, BoxStyle style, BevelColours colours) {
   const auto [top, left, bottom, right] = area;
   const BoxLook& chosen = kBoxLooks[StyleIndex(style)];
   const BorderSet& set = *chosen.set;
-  const int background = colours.background;
+  const Colour background = colours.background;
   TextScreen& screen = pc.screen;
 
   screen.SetColors(Pick(colours, chosen.topLeft), background);
@@ -102,8 +102,8 @@ void DrawBox(Pc& pc, BoxArea area, BoxStyle style, BevelColours colours) {
 void DrawSlot(Pc& pc, BoxArea area, SlotStyle style, BevelColours colours) {
   const auto [top, left, bottom, right] = area;
   const SlotLook& chosen = kSlotLooks[StyleIndex(style)];
-  const int background = colours.background;
-  const int fill = Pick(colours, chosen.fill);
+  const Colour background = colours.background;
+  const Colour fill = Pick(colours, chosen.fill);
   const int n = right - left - 1 < 1 ? 1 : right - left - 1;
   const std::string blocks(static_cast<std::size_t>(n), static_cast<char>(0xDB));
   TextScreen& screen = pc.screen;

@@ -1,4 +1,5 @@
 #pragma once
+#include "pc/vga_palette.h"
 
 struct Pc;
 
@@ -11,12 +12,13 @@ struct BoxArea {
 
 // The background, and the light, shade and dark colours of the edges.
 struct BevelColours {
-  int background, light, shade, dark;
+  Colour background, light, shade, dark;
 };
 
 // The form screens' palette: light grey, lit in white, shaded in dark grey
 // and black.
-inline constexpr BevelColours kFormColours{.background = 7, .light = 15, .shade = 8, .dark = 0};
+inline constexpr BevelColours kFormColours{
+    .background = Colour::kLightGrey, .light = Colour::kWhite, .shade = Colour::kDarkGrey, .dark = Colour::kBlack};
 
 // Raised boxes light their top and left edges and darken the bottom and
 // right ones (in dark for lines, in shade for blocks); sunken boxes the

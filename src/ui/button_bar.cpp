@@ -9,7 +9,7 @@ namespace {
 constexpr char kLowerHalfBlock = '\xDC';  // 220
 constexpr char kUpperHalfBlock = '\xDF';  // 223
 
-void WriteAt(Pc& pc, int row, int column, int foreground, int background, std::string_view text) {
+void WriteAt(Pc& pc, int row, int column, Colour foreground, Colour background, std::string_view text) {
   pc.screen.SetColors(foreground, background);
   pc.screen.WriteAt(row, column, text);
 }
@@ -25,8 +25,8 @@ void DrawRaised(Pc& pc, const Button& button, int row, const ButtonColours& colo
   const int n = static_cast<int>(label.size());
   WriteAt(pc, row, column, colours.text, colours.plate, label);
   WriteAt(pc, row, column + button.hotPosition - 1, colours.hot, colours.plate, HotChar(label, button.hotPosition));
-  WriteAt(pc, row, column + n, colours.shadow, 0, std::string(1, kLowerHalfBlock));
-  WriteAt(pc, row + 1, column + 1, colours.shadow, 0, std::string(label.size(), kUpperHalfBlock));
+  WriteAt(pc, row, column + n, colours.shadow, Colour::kBlack, std::string(1, kLowerHalfBlock));
+  WriteAt(pc, row + 1, column + 1, colours.shadow, Colour::kBlack, std::string(label.size(), kUpperHalfBlock));
 }
 
 // Clock time, not key presses, ends the pause of a pressed button.
@@ -56,7 +56,7 @@ void DrawButton(Pc& pc, const Button& button, int row, const ButtonColours& colo
   if (state == ButtonState::kRaised) {
     DrawRaised(pc, button, row, colours);
   } else if (state == ButtonState::kPressed) {
-    const int surround = colours.surround;
+    const Colour surround = colours.surround;
     DrawRaised(pc, button, row, {surround, surround, surround, surround, surround});
     WriteAt(pc, row, button.column + 1, colours.text, colours.plate, button.label);
     WriteAt(pc, row, button.column + button.hotPosition, colours.hot, colours.plate,
@@ -94,13 +94,21 @@ void DrawQuitPressed(Pc& pc, const ButtonBar& bar) {
 ButtonBar CustomerBar() {
   return {
       .row = 46,
-      .colours = {.text = 0, .plate = 7, .shadow = 0, .surround = 0, .hot = 15},
+      .colours = {.text = Colour::kBlack,
+                  .plate = Colour::kLightGrey,
+                  .shadow = Colour::kBlack,
+                  .surround = Colour::kBlack,
+                  .hot = Colour::kWhite},
       .buttons = {
           {" Next ", 9}, {" Delete ", 18}, {" Validate ", 29}, {" Previous ", 42}, {" Quit ", 55}, {" prinT ", 64, 6}}};
 }
 
 ButtonBar SubscriberBar() {
   return {.row = 20,
-          .colours = {.text = 0, .plate = 7, .shadow = 8, .surround = 8, .hot = 15},
+          .colours = {.text = Colour::kBlack,
+                      .plate = Colour::kLightGrey,
+                      .shadow = Colour::kDarkGrey,
+                      .surround = Colour::kDarkGrey,
+                      .hot = Colour::kWhite},
           .buttons = {{" Next ", 15}, {" Delete ", 24}, {" Previous ", 35}, {" Quit ", 48}, {" prinT ", 57, 6}}};
 }

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/vga_palette.h"
+
 struct Pc;
 
 struct Button {
@@ -14,7 +16,7 @@ struct Button {
 // The shadow's background is always black; a pressed button is painted out
 // in the surround colour first.
 struct ButtonColours {
-  int text, plate, shadow, surround, hot;
+  Colour text, plate, shadow, surround, hot;
 };
 
 struct ButtonBar {

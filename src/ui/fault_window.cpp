@@ -11,20 +11,20 @@ void ShowFaultWindow(Pc& pc, const FaultWindow& fault) {
                    .left = kLeft,
                    .bottom = 16,
                    .right = kRight,
-                   .foreground = 14,
-                   .background = 4,
+                   .foreground = Colour::kYellow,
+                   .background = Colour::kRed,
                    .shadow = ShadowKind::kGrey,
                    .explode = ExplodeMode::kStepsOfThree,
                    .title = fault.title});
-  pc.screen.SetColors(14, 4);
+  pc.screen.SetColors(Colour::kYellow, Colour::kRed);
   CenterText(pc, fault.problem, 10, kLeft, kRight);
-  pc.screen.SetColors(15, 4);
+  pc.screen.SetColors(Colour::kWhite, Colour::kRed);
   const std::string_view detail = fault.detail;
   CenterText(pc, detail.size() > kWidth ? detail.substr(detail.size() - kWidth) : detail, 11, kLeft, kRight);
-  pc.screen.SetColors(14, 4);
+  pc.screen.SetColors(Colour::kYellow, Colour::kRed);
   CenterText(pc, fault.outcome, 13, kLeft, kRight);
   CenterText(pc, fault.remedy, 14, kLeft, kRight);
   CenterText(pc, "Press any key to return to the menu", 15, kLeft, kRight);
   WaitKey(pc);
-  pc.screen.SetColors(15, 0);
+  pc.screen.SetColors(Colour::kWhite, Colour::kBlack);
 }

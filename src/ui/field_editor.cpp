@@ -21,8 +21,8 @@ bool KindAllows(int kind, char ch) {
 
 class Editor {
  public:
-  Editor(Pc& pc, const std::vector<FormField>& fields, std::vector<std::string>& texts, int foreground,
-         int background)
+  Editor(Pc& pc, const std::vector<FormField>& fields, std::vector<std::string>& texts, Colour foreground,
+         Colour background)
       : pc_(pc), fields_(fields), texts_(texts), foreground_(foreground), background_(background) {}
 
   EditOutcome Run() {
@@ -160,8 +160,8 @@ class Editor {
   Pc& pc_;
   const std::vector<FormField>& fields_;
   std::vector<std::string>& texts_;
-  int foreground_;
-  int background_;
+  Colour foreground_;
+  Colour background_;
   std::size_t current_ = 0;
   int column_ = 1;
   bool insert_ = false;
@@ -170,6 +170,6 @@ class Editor {
 }  // namespace
 
 EditOutcome EditFields(Pc& pc, const std::vector<FormField>& fields, std::vector<std::string>& texts,
-                       int editForeground, int editBackground) {
+                       Colour editForeground, Colour editBackground) {
   return Editor(pc, fields, texts, editForeground, editBackground).Run();
 }

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "pc/vga_palette.h"
+
 struct Pc;
 
 struct FormField {
@@ -17,4 +19,4 @@ enum class EditOutcome { Saved, Aborted };
 // The one form editor. `texts` come back edited; after Saved each has had
 // code 0 bytes turned into blanks and its trailing blanks removed.
 EditOutcome EditFields(Pc& pc, const std::vector<FormField>& fields, std::vector<std::string>& texts,
-                       int editForeground, int editBackground);
+                       Colour editForeground, Colour editBackground);

@@ -8,7 +8,7 @@
 namespace {
 
 // A one-word window: the word in its own colour on the window's background.
-void ShowWord(Pc& pc, const Window& window, int wordColour, std::string_view word) {
+void ShowWord(Pc& pc, const Window& window, Colour wordColour, std::string_view word) {
   PopUpWindow(pc, window);
   pc.screen.SetColors(wordColour, window.background);
   pc.screen.WriteAt(window.top + 1, window.left + 1, word);
@@ -23,11 +23,11 @@ void FinishForm(Pc& pc, EditOutcome outcome, const std::function<void()>& save) 
               .left = 37,
               .bottom = 21,
               .right = 44,
-              .foreground = 10,
-              .background = 2,
+              .foreground = Colour::kLightGreen,
+              .background = Colour::kGreen,
               .shadow = ShadowKind::kGrey,
               .explode = ExplodeMode::kStepsOfThree},
-             15, "SAVING");
+             Colour::kWhite, "SAVING");
     PauseSeconds(pc, 1);
     save();
   } else {
@@ -36,14 +36,14 @@ void FinishForm(Pc& pc, EditOutcome outcome, const std::function<void()>& save) 
               .left = 35,
               .bottom = 21,
               .right = 44,
-              .foreground = 12,
-              .background = 4,
+              .foreground = Colour::kLightRed,
+              .background = Colour::kRed,
               .shadow = ShadowKind::kGrey,
               .explode = ExplodeMode::kStepsOfThree},
-             12, "ABORTING");
+             Colour::kLightRed, "ABORTING");
     PauseSeconds(pc, 2);
   }
-  pc.screen.SetColors(15, 0);
+  pc.screen.SetColors(Colour::kWhite, Colour::kBlack);
   pc.screen.Clear();
   pc.screen.SetMode(25);
 }

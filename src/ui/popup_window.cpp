@@ -235,9 +235,9 @@ int ExplodeStep(ExplodeMode mode, int r1, int c1, int r2, int c2) {
 
 int AttributeOffset(int row, int column) { return (row - 1) * 160 + (column - 1) * 2 + 1; }
 
-void SolidShadow(Pc& pc, int colour, int r1, int c1, int r2, int c2) {
+void SolidShadow(Pc& pc, Colour colour, int r1, int c1, int r2, int c2) {
   const char block = static_cast<char>(219);
-  pc.screen.SetColors(colour, 0);
+  pc.screen.SetColors(colour, Colour::kBlack);
   for (int row = r1 + 1; row <= r2 + 1; ++row) pc.screen.WriteAt(row, c2 + 1, std::string(2, block));
   pc.screen.WriteAt(r2 + 1, c1 + 2, std::string(c2 - c1, block));
 }
@@ -277,13 +277,13 @@ Window Corrected(Window w) {
   w.left = std::max(1, w.left);
   w.bottom = std::max(2, w.bottom);
   w.right = std::max(2, w.right);
-  if (w.foreground < 0 || w.foreground > 15) w.foreground = 7;
-  if (w.background < 0 || w.background > 7) w.background = 0;
+  if (!Within(w.foreground, Colour::kBlack, Colour::kWhite)) w.foreground = Colour::kLightGrey;
+  if (!Within(w.background, Colour::kBlack, Colour::kLightGrey)) w.background = Colour::kBlack;
   if (!Within(w.layout, WindowLayout::kPlainBox, WindowLayout::kHeadingColumnsFooting))
     w.layout = WindowLayout::kPlainBox;
   if (!Within(w.border, BorderStyle::kSingle, BorderStyle::kDoubleInside)) w.border = BorderStyle::kSingle;
   if (!Within(w.shadow, ShadowKind::kNone, ShadowKind::kDimmed) ||
-      (w.shadow == ShadowKind::kSolid && (w.shadowColour < 0 || w.shadowColour > 15))) {
+      (w.shadow == ShadowKind::kSolid && !Within(w.shadowColour, Colour::kBlack, Colour::kWhite))) {
     w.shadow = ShadowKind::kNone;
   }
   if (!Within(w.explode, ExplodeMode::kNone, ExplodeMode::kStepsOfOne)) w.explode = ExplodeMode::kNone;

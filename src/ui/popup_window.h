@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "pc/vga_palette.h"
+
 struct Pc;
 
 // How separator lines divide the inside of a window.
@@ -37,11 +39,11 @@ enum class ExplodeMode { kNone, kProportional, kStepsOfThree, kStepsOfOne };
 
 struct Window {
   int top, left, bottom, right;
-  int foreground, background;  // of the frame, the inside and the title
+  Colour foreground, background;  // of the frame, the inside and the title
   WindowLayout layout = WindowLayout::kPlainBox;
   BorderStyle border = BorderStyle::kSingle;
   ShadowKind shadow = ShadowKind::kNone;
-  int shadowColour = 8;  // of a solid shadow
+  Colour shadowColour = Colour::kDarkGrey;  // of a solid shadow
   ExplodeMode explode = ExplodeMode::kNone;
   std::string_view title = {};
 };

@@ -103,7 +103,7 @@ void Blinds(Pc& pc, std::string_view fill) {
 unsigned VideoSegment(const Pc& pc) { return pc.biosCrtPortLow == 0xB4 ? 0xB000 : 0xB800; }
 
 void ShowScreenImage(Pc& pc, std::string_view fileName) {
-  pc.screen.SetColors(0, 0);
+  pc.screen.SetColors(Colour::kBlack, Colour::kBlack);
   const ScreenImage image = LoadScreenImage(pc.disk, fileName);
   // Straight into video memory, ten columns at a time like opening blinds;
   // each pass is one frame so the effect can be seen.

@@ -89,7 +89,7 @@ long WriteClassifiedPages(SitePages& site, Disk& disk, const ConfigRecord& confi
 }  // namespace
 
 void MakeClassifiedPages(Pc& pc) {
-  pc.screen.SetColors(14, 0);
+  pc.screen.SetColors(Colour::kYellow, Colour::kBlack);
   pc.screen.Clear();
   pc.screen.WriteAt(12, 23, "Making HTML Code and Database Code");
 

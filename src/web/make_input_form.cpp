@@ -163,7 +163,7 @@ void AddBottomValues(PageValues& values, const ConfigRecord& config, const Categ
 
 void MakeInputForm(Pc& pc) {
   pc.screen.Clear();
-  pc.screen.SetColors(15, 0);
+  pc.screen.SetColors(Colour::kWhite, Colour::kBlack);
   pc.screen.WriteAt(12, 18, "Creating Advertising Input Form (INFORM.HTM)");
   PauseSeconds(pc, 2, false);
 

@@ -13,7 +13,7 @@ namespace {
 TEST(ChartCopy, IsSavedUnderItsNameAndReportsNothing) {
   TempDir dir;
   HeadlessPc machine(dir.Path());
-  machine.pc.graphics.Rectangle(10, 10, 100, 100, 12);
+  machine.pc.graphics.Rectangle(10, 10, 100, 100, Colour::kLightRed);
   EXPECT_EQ(SaveChartCopy(machine.pc, "barchart.png"), "");
   EXPECT_EQ(ReadFileBytes(dir / "barchart.png"), GraphicsPng(machine.pc.graphics));
 }

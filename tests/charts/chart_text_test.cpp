@@ -13,9 +13,9 @@ TEST(ChartTextTest, TextHasNoBackgroundAndAdvancesEightPixels) {
   TempDir dir;
   HeadlessPc machine(dir.Path());
   GraphicsScreen& graphics = machine.pc.graphics;
-  for (int y = 40; y < 60; ++y) graphics.Line(90, y, 140, y, 5);
-  graphics.DrawText(100, 45, "AB", 14);
-  graphics.DrawText(100, 45, "  ", 3);  // blanks draw nothing
+  for (int y = 40; y < 60; ++y) graphics.Line(90, y, 140, y, Colour::kMagenta);
+  graphics.DrawText(100, 45, "AB", Colour::kYellow);
+  graphics.DrawText(100, 45, "  ", Colour::kCyan);  // blanks draw nothing
 
   for (int i = 0; i < 2; ++i) {
     const auto& pattern = CharacterPattern("AB"[i]);

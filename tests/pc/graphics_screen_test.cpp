@@ -45,18 +45,18 @@ TEST(GraphicsScreenTest, LinesSetTheNearestPixelsAndTheSameOnesBackwards) {
   for (const LineCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2);
     GraphicsScreen forward;
-    forward.Line(c.x1, c.y1, c.x2, c.y2, 12);
+    forward.Line(c.x1, c.y1, c.x2, c.y2, Colour::kLightRed);
     EXPECT_EQ(PixelsOf(forward, 12), NearestPixels(c.x1, c.y1, c.x2, c.y2));
     GraphicsScreen backward;
-    backward.Line(c.x2, c.y2, c.x1, c.y1, 12);
+    backward.Line(c.x2, c.y2, c.x1, c.y1, Colour::kLightRed);
     EXPECT_EQ(PixelsOf(backward, 12), PixelsOf(forward, 12));
   }
 }
 
 TEST(GraphicsScreenTest, LinesAreClippedAtTheScreenEdge) {
   GraphicsScreen screen;
-  screen.Line(600, 100, 700, 100, 9);
-  screen.Line(-20, -20, 5, 5, 9);
+  screen.Line(600, 100, 700, 100, Colour::kLightBlue);
+  screen.Line(-20, -20, 5, 5, Colour::kLightBlue);
   EXPECT_EQ(screen.Pixel(639, 100), 9);
   EXPECT_EQ(screen.Pixel(600, 100), 9);
   EXPECT_EQ(screen.Pixel(0, 0), 9);
@@ -65,8 +65,8 @@ TEST(GraphicsScreenTest, LinesAreClippedAtTheScreenEdge) {
 
 TEST(GraphicsScreenTest, RectangleIsAnOutlineWhicheverCornersAreGiven) {
   GraphicsScreen a, b;
-  a.Rectangle(10, 20, 30, 25, 15);
-  b.Rectangle(30, 25, 10, 20, 15);
+  a.Rectangle(10, 20, 30, 25, Colour::kWhite);
+  b.Rectangle(30, 25, 10, 20, Colour::kWhite);
   EXPECT_EQ(PixelsOf(a, 15), PixelsOf(b, 15));
   EXPECT_EQ(PixelsOf(a, 15).size(), 2u * 21 + 2u * 4);
   EXPECT_EQ(a.Pixel(20, 22), 0);
@@ -77,15 +77,15 @@ TEST(GraphicsScreenTest, RectangleIsAnOutlineWhicheverCornersAreGiven) {
 TEST(GraphicsScreenTest, FloodFillStopsAtTheBorderColourOnly) {
   GraphicsScreen screen;
   // A diamond of 8-connected lines: no 4-connected way out.
-  screen.Line(100, 50, 150, 100, 4);
-  screen.Line(150, 100, 100, 150, 4);
-  screen.Line(100, 150, 50, 100, 4);
-  screen.Line(50, 100, 100, 50, 4);
+  screen.Line(100, 50, 150, 100, Colour::kRed);
+  screen.Line(150, 100, 100, 150, Colour::kRed);
+  screen.Line(100, 150, 50, 100, Colour::kRed);
+  screen.Line(50, 100, 100, 50, Colour::kRed);
   // Other colours inside are filled over; the fill colour itself is no border.
-  screen.Line(90, 100, 110, 100, 2);
-  screen.SetPixel(100, 90, 6);
+  screen.Line(90, 100, 110, 100, Colour::kGreen);
+  screen.SetPixel(100, 90, Colour::kBrown);
   const Points border = PixelsOf(screen, 4);
-  screen.FloodFill(100, 100, 6, 4);
+  screen.FloodFill(100, 100, Colour::kBrown, Colour::kRed);
   EXPECT_EQ(PixelsOf(screen, 4), border);
   EXPECT_EQ(screen.Pixel(100, 100), 6);
   EXPECT_EQ(screen.Pixel(90, 100), 6);
@@ -102,14 +102,14 @@ TEST(GraphicsScreenTest, FloodFillStopsAtTheBorderColourOnly) {
 
 TEST(GraphicsScreenTest, FloodFillOnTheBorderOrOffTheScreenDoesNothing) {
   GraphicsScreen screen;
-  screen.Rectangle(10, 10, 20, 20, 3);
+  screen.Rectangle(10, 10, 20, 20, Colour::kCyan);
   const auto before = screen.Pixels();
-  screen.FloodFill(10, 15, 5, 3);
-  screen.FloodFill(-1, 5, 5, 3);
-  screen.FloodFill(5, 350, 5, 3);
+  screen.FloodFill(10, 15, Colour::kMagenta, Colour::kCyan);
+  screen.FloodFill(-1, 5, Colour::kMagenta, Colour::kCyan);
+  screen.FloodFill(5, 350, Colour::kMagenta, Colour::kCyan);
   EXPECT_EQ(screen.Pixels(), before);
   // Unbounded, the fill covers everything but the border.
-  screen.FloodFill(0, 0, 8, 3);
+  screen.FloodFill(0, 0, Colour::kDarkGrey, Colour::kCyan);
   EXPECT_EQ(PixelsOf(screen, 8).size(), 640u * 350 - 40 - 81);
   EXPECT_EQ(screen.Pixel(15, 15), 0);
 }
@@ -117,12 +117,12 @@ TEST(GraphicsScreenTest, FloodFillOnTheBorderOrOffTheScreenDoesNothing) {
 TEST(GraphicsScreenTest, WedgeWithItsRadiiHoldsItsFill) {
   GraphicsScreen screen;
   // The upper right quarter of the pie's ellipse.
-  screen.Arc(160, 100, 108, 78.75, 0, 3.141592 / 2, 1, true);
+  screen.Arc(160, 100, 108, 78.75, 0, 3.141592 / 2, Colour::kBlue, true);
   EXPECT_EQ(screen.Pixel(268, 100), 1);  // angle 0
   EXPECT_EQ(screen.Pixel(160, 21), 1);   // angle pi/2, upwards
   EXPECT_EQ(screen.Pixel(200, 100), 1);  // on the first radius
   EXPECT_EQ(screen.Pixel(160, 60), 1);   // on the second
-  screen.FloodFill(200, 70, 1, 1);
+  screen.FloodFill(200, 70, Colour::kBlue, Colour::kBlue);
   EXPECT_EQ(screen.Pixel(170, 90), 1);
   EXPECT_EQ(screen.Pixel(250, 95), 1);
   EXPECT_EQ(screen.Pixel(150, 90), 0);
@@ -136,8 +136,8 @@ TEST(GraphicsScreenTest, WedgeWithItsRadiiHoldsItsFill) {
 
 TEST(GraphicsScreenTest, FullArcIsAClosedEllipse) {
   GraphicsScreen screen;
-  screen.Arc(300, 170, 100, 60, 0, 2 * 3.141592654, 5, false);
-  screen.FloodFill(300, 170, 5, 5);
+  screen.Arc(300, 170, 100, 60, 0, 2 * 3.141592654, Colour::kMagenta, false);
+  screen.FloodFill(300, 170, Colour::kMagenta, Colour::kMagenta);
   for (int y = 0; y < GraphicsScreen::kHeight; ++y) {
     for (int x = 0; x < GraphicsScreen::kWidth; ++x) {
       const double r = std::pow((x - 300) / 100.0, 2) + std::pow((y - 170) / 60.0, 2);
@@ -166,8 +166,8 @@ TEST(GraphicsScreenTest, FontHasADistinctPatternForEveryVisibleCharacter) {
 
 TEST(GraphicsScreenTest, CharacterDrawsOnlyItsSetBitsMostSignificantLeftmost) {
   GraphicsScreen screen;
-  for (int y = 0; y < 20; ++y) screen.Line(0, y, 30, y, 5);
-  screen.DrawCharacter(3, 4, 'T', 14);
+  for (int y = 0; y < 20; ++y) screen.Line(0, y, 30, y, Colour::kMagenta);
+  screen.DrawCharacter(3, 4, 'T', Colour::kYellow);
   const auto& pattern = CharacterPattern('T');
   for (int row = 0; row < 8; ++row) {
     for (int bit = 0; bit < 8; ++bit) {
@@ -178,8 +178,8 @@ TEST(GraphicsScreenTest, CharacterDrawsOnlyItsSetBitsMostSignificantLeftmost) {
 
 TEST(GraphicsScreenTest, CellTextStandsOnBlackInItsFourteenPixelCell) {
   GraphicsScreen screen;
-  screen.FloodFill(0, 0, 9, 15);
-  screen.WriteCell(10, 2, "0", 7);
+  screen.FloodFill(0, 0, Colour::kLightBlue, Colour::kWhite);
+  screen.WriteCell(10, 2, "0", Colour::kLightGrey);
   const auto& pattern = CharacterPattern('0');
   int lit = 0;
   for (int y = 126; y < 140; ++y) {
@@ -200,7 +200,7 @@ TEST(GraphicsScreenTest, CellTextStandsOnBlackInItsFourteenPixelCell) {
 TEST(GraphicsScreenTest, VersionMovesOnEveryChange) {
   GraphicsScreen screen;
   const auto start = screen.Version();
-  screen.SetPixel(1, 1, 3);
+  screen.SetPixel(1, 1, Colour::kCyan);
   const auto drawn = screen.Version();
   EXPECT_GT(drawn, start);
   EXPECT_EQ(screen.Version(), drawn);
@@ -214,8 +214,8 @@ TEST(GraphicsScreenTest, VersionMovesOnEveryChange) {
 // characters; a mode set forgets them with the pixels.
 TEST(GraphicsScreenTest, KeepsTheTextsDrawnUntilCleared) {
   GraphicsScreen screen;
-  screen.DrawText(215, 330, "Press", 12);
-  screen.WriteCell(10, 1, "0", 7);
+  screen.DrawText(215, 330, "Press", Colour::kLightRed);
+  screen.WriteCell(10, 1, "0", Colour::kLightGrey);
   EXPECT_EQ(screen.Texts(), (std::vector<GraphicsScreen::Text>{{215, 330, "Press", 12}, {0, 129, "0", 7}}));
   EXPECT_EQ(screen.Pixel(215 + 1, 330), 12);  // the top row of the P
   screen.Clear();

@@ -21,7 +21,10 @@ TEST(ScreenChanges, EveryChangeOfEitherScreenIsNoted) {
   } cases[] = {
       {"Write", [](Pc& p) { p.screen.Write("x"); }},
       {"WriteLine", [](Pc& p) { p.screen.WriteLine("x"); }},
-      {"Put", [](Pc& p) { p.screen.Put(3, 4, Cell{'y', 0x1E}); }},
+      {"Put",
+       [](Pc& p) {
+         p.screen.Put(3, 4, Cell{'y', 0x1E});
+       }},
       {"Poke", [](Pc& p) { p.screen.Poke(10, 'z'); }},
       {"Clear", [](Pc& p) { p.screen.Clear(); }},
       {"Move", [](Pc& p) { p.screen.Move(5, 6); }},
@@ -29,10 +32,10 @@ TEST(ScreenChanges, EveryChangeOfEitherScreenIsNoted) {
       {"SetCursorShape", [](Pc& p) { p.screen.SetCursorShape(4, 7); }},
       {"SetMode", [](Pc& p) { p.screen.SetMode(50); }},
       {"SetGraphicsMode", [](Pc& p) { SetGraphicsMode(p); }},
-      {"SetPixel", [](Pc& p) { p.graphics.SetPixel(1, 1, 4); }},
-      {"Line", [](Pc& p) { p.graphics.Line(0, 0, 9, 9, 2); }},
-      {"FloodFill", [](Pc& p) { p.graphics.FloodFill(100, 100, 3, 2); }},
-      {"WriteCell", [](Pc& p) { p.graphics.WriteCell(2, 2, "A", 15); }},
+      {"SetPixel", [](Pc& p) { p.graphics.SetPixel(1, 1, Colour::kRed); }},
+      {"Line", [](Pc& p) { p.graphics.Line(0, 0, 9, 9, Colour::kGreen); }},
+      {"FloodFill", [](Pc& p) { p.graphics.FloodFill(100, 100, Colour::kCyan, Colour::kGreen); }},
+      {"WriteCell", [](Pc& p) { p.graphics.WriteCell(2, 2, "A", Colour::kWhite); }},
       {"SetTextMode", [](Pc& p) { SetTextMode(p, 25); }},
   };
   for (const auto& c : cases) {
@@ -57,7 +60,7 @@ TEST(ScreenChanges, CopiesAreNotWatched) {
   EXPECT_EQ(copy.RowText(1).substr(0, 3), "abc");
   const auto before = pc.changes.Count();
   copy.Write("d");
-  picture.SetPixel(0, 0, 1);
+  picture.SetPixel(0, 0, Colour::kBlue);
   EXPECT_EQ(pc.changes.Count(), before);
 }
 

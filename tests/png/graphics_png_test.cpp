@@ -12,8 +12,9 @@ namespace {
 
 TEST(GraphicsPngTest, PngHoldsThePixelsInTheEgaPalette) {
   GraphicsScreen screen;
-  for (int colour = 0; colour < 16; ++colour) screen.Line(colour * 40, 0, colour * 40 + 39, 349, colour);
-  screen.Rectangle(0, 0, 639, 349, 14);
+  for (int colour = 0; colour < 16; ++colour)
+    screen.Line(colour * 40, 0, colour * 40 + 39, 349, ColourNumbered(colour));
+  screen.Rectangle(0, 0, 639, 349, Colour::kYellow);
   const std::string png = GraphicsPng(screen);
 
   png_image image;

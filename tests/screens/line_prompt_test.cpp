@@ -27,7 +27,7 @@ TEST(ReadPromptLine, EchoesEditsAndEndsAtEnter) {
     SCOPED_TRACE(c.name);
     ScreenMachine m;
     for (const Key& key : c.keys) m.headless.keyboard.Queue(key);
-    m.pc().screen.SetColors(15, 4);
+    m.pc().screen.SetColors(Colour::kWhite, Colour::kRed);
     EXPECT_EQ(ReadPromptLine(m.pc(), 15, 7, "Enter: ", 74), c.line);
     EXPECT_EQ(Cells(m.pc().screen, 15, 7, 12), "Enter: " + c.echoed);
     EXPECT_EQ(m.pc().screen.Get(15, 7).attr, 0x4F);

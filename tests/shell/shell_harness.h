@@ -76,7 +76,7 @@ class ShellRun {
         for (int r = 1; r <= 25; ++r) blank = blank && running.screen.RowText(r) == std::string(80, ' ');
         calls.push_back({kOperationNames[i], running.screen.Foreground(), running.screen.Background(), blank});
         // Operations leave any screen behind.
-        running.screen.SetColors(14, 2);
+        running.screen.SetColors(Colour::kYellow, Colour::kGreen);
         running.screen.Move(12, 30);
         running.screen.Write("left behind");
       };

@@ -215,7 +215,7 @@ TEST(FrameWriter, RepaintsAllOfAFrameOfAnotherSize) {
 
 TEST(FrameWriter, BlinkingCellsChangePhaseAlone) {
   TextScreen screen;
-  screen.SetColors(14 + 16, 1);
+  screen.SetColors(Colour::kYellow, Colour::kBlue, Blink::kBlinking);
   screen.Move(10, 20);
   screen.Write("!");
   ViewState view;

@@ -66,7 +66,8 @@ std::pair<int, int> Find(const Frame& frame, const std::string& text) {
 // Labels drawn 10 pixels apart, as the charts draw their lists.
 GraphicsScreen Labels(int count) {
   GraphicsScreen screen;
-  for (int k = 0; k < count; ++k) screen.DrawText(10, 180 + 10 * k, "Label " + std::string(1, 'A' + k), 7);
+  for (int k = 0; k < count; ++k)
+    screen.DrawText(10, 180 + 10 * k, "Label " + std::string(1, 'A' + k), Colour::kLightGrey);
   return screen;
 }
 
@@ -74,8 +75,8 @@ GraphicsScreen Labels(int count) {
 // row of its own, in the column it was drawn in, in its colour.
 TEST(TerminalGraphicsTest, SymbolTextsStandInTheirCellsAsCharacters) {
   GraphicsScreen screen = Labels(15);
-  screen.DrawText(215, 330, "Press any key to continue...", 12);
-  screen.WriteCell(1, 1, " 27 ", 4);
+  screen.DrawText(215, 330, "Press any key to continue...", Colour::kLightRed);
+  screen.WriteCell(1, 1, " 27 ", Colour::kRed);
   const Frame frame = SymbolFrame(screen, kSymbolRows);
   ASSERT_EQ(frame.rows, 35);
   ASSERT_EQ(frame.columns, 80);
@@ -96,7 +97,7 @@ TEST(TerminalGraphicsTest, SymbolTextsStandInTheirCellsAsCharacters) {
 TEST(TerminalGraphicsTest, SymbolTextsThatWouldMeetMoveApart) {
   for (const int rows : {25, 24, 20}) {
     GraphicsScreen screen = Labels(12);
-    for (int k = 0; k < 12; ++k) screen.DrawText(105, 180 + 10 * k, " " + std::to_string(k + 1), 10);
+    for (int k = 0; k < 12; ++k) screen.DrawText(105, 180 + 10 * k, " " + std::to_string(k + 1), Colour::kLightGreen);
     const Frame frame = SymbolFrame(screen, rows);
     int last = 0;
     for (int k = 0; k < 12; ++k) {
@@ -113,9 +114,9 @@ TEST(TerminalGraphicsTest, SymbolTextsThatWouldMeetMoveApart) {
 // colour; letters on it stay on it where they read, on black where not.
 TEST(TerminalGraphicsTest, SymbolPictureKeepsBarsAndLettersReadOnThem) {
   GraphicsScreen screen;
-  for (int y = 40; y < 300; ++y) screen.Line(80, y, 159, y, 10);  // a bar of ten columns
-  screen.DrawText(88, 150, "AB", 1);                              // dark blue reads on light green
-  screen.DrawText(120, 200, "CD", 15);                            // white does not
+  for (int y = 40; y < 300; ++y) screen.Line(80, y, 159, y, Colour::kLightGreen);  // a bar of ten columns
+  screen.DrawText(88, 150, "AB", Colour::kBlue);                                   // dark blue reads on light green
+  screen.DrawText(120, 200, "CD", Colour::kWhite);                                 // white does not
   const Frame frame = SymbolFrame(screen, kSymbolRows);
   for (int row = 5; row <= 29; ++row) {
     for (int column = 11; column <= 20; ++column) {
@@ -135,10 +136,10 @@ TEST(TerminalGraphicsTest, SymbolPictureKeepsBarsAndLettersReadOnThem) {
 // A text painted over later is gone from the picture, and from the cells.
 TEST(TerminalGraphicsTest, SymbolTextsCoveredByLaterDrawingAreNotShown) {
   GraphicsScreen screen;
-  screen.Rectangle(0, 0, 639, 349, 7);
-  screen.DrawText(100, 100, "gone", 14);
-  screen.FloodFill(300, 300, 8, 7);  // over the letters too
-  screen.DrawText(100, 200, "kept", 14);
+  screen.Rectangle(0, 0, 639, 349, Colour::kLightGrey);
+  screen.DrawText(100, 100, "gone", Colour::kYellow);
+  screen.FloodFill(300, 300, Colour::kDarkGrey, Colour::kLightGrey);  // over the letters too
+  screen.DrawText(100, 200, "kept", Colour::kYellow);
   const Frame frame = SymbolFrame(screen, kSymbolRows);
   EXPECT_EQ(Find(frame, "gone").first, 0);
   EXPECT_EQ(Find(frame, "kept"), std::make_pair(21, 14));
@@ -157,8 +158,8 @@ std::string Base64Decoded(const std::string& text) {
 // placed over the target's cells without moving the cursor or answering.
 TEST(TerminalGraphicsTest, KittyGetsThePictureAsPng) {
   GraphicsScreen screen;
-  screen.Rectangle(10, 10, 600, 300, 14);
-  screen.FloodFill(300, 150, 5, 14);
+  screen.Rectangle(10, 10, 600, 300, Colour::kYellow);
+  screen.FloodFill(300, 150, Colour::kMagenta, Colour::kYellow);
   PictureTarget target;
   target.mode = PictureMode::kKitty;
   target.rows = 24;
@@ -189,7 +190,7 @@ TEST(TerminalGraphicsTest, KittyGetsThePictureAsPng) {
 
 TEST(TerminalGraphicsTest, SixelsAreOneImageFromTheTopLeft) {
   GraphicsScreen screen;
-  screen.Rectangle(10, 10, 600, 300, 14);
+  screen.Rectangle(10, 10, 600, 300, Colour::kYellow);
   PictureTarget target;
   target.mode = PictureMode::kSixels;
   EXPECT_NE(PictureBytes(screen, target).find("\x1b[H\x1bP"), std::string::npos);

@@ -12,7 +12,10 @@ namespace {
 // A marker in every cell, so a cell the drawing did not touch shows.
 constexpr Cell kUntouched{'.', 0x1E};
 constexpr int kBg = 7, kE1 = 15, kE2 = 8, kE3 = 0;
-constexpr BevelColours kColours{.background = kBg, .light = kE1, .shade = kE2, .dark = kE3};
+constexpr BevelColours kColours{.background = ColourNumbered(kBg),
+                                .light = ColourNumbered(kE1),
+                                .shade = ColourNumbered(kE2),
+                                .dark = ColourNumbered(kE3)};
 
 void FillMarker(TextScreen& screen) {
   for (int r = 1; r <= TextScreen::kMaxRows; ++r)
@@ -119,7 +122,11 @@ TEST_F(BoxerTest, SlotStylesColourEdgesAndFill) {
   };
   for (const auto& slot : cases) {
     FillMarker(screen);
-    DrawSlot(machine.pc, {4, 10, 6, 14}, slot.style, {.background = bg, .light = e1, .shade = e2, .dark = e3});
+    DrawSlot(machine.pc, {4, 10, 6, 14}, slot.style,
+             {.background = ColourNumbered(bg),
+              .light = ColourNumbered(e1),
+              .shade = ColourNumbered(e2),
+              .dark = ColourNumbered(e3)});
     for (int r = 3; r <= 7; ++r) {
       for (int c = 9; c <= 15; ++c) {
         Cell expected = kUntouched;

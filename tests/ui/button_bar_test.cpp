@@ -33,7 +33,12 @@ class ButtonBarTest : public ::testing::Test {
 };
 
 TEST_F(ButtonBarTest, RaisedButtonHasPlateHotLetterAndShadow) {
-  DrawButton(machine.pc, kNext, 46, {.text = 0, .plate = 7, .shadow = 0, .surround = 0, .hot = 15},
+  DrawButton(machine.pc, kNext, 46,
+             {.text = Colour::kBlack,
+              .plate = Colour::kLightGrey,
+              .shadow = Colour::kBlack,
+              .surround = Colour::kBlack,
+              .hot = Colour::kWhite},
              ButtonState::kRaised);
   EXPECT_EQ(RowText(screen, 46, 9, 14), " Next ");
   for (int c = 9; c <= 14; ++c) EXPECT_EQ(screen.Get(46, c).attr, c == 10 ? 0x7F : 0x70) << c;
@@ -45,11 +50,21 @@ TEST_F(ButtonBarTest, RaisedButtonHasPlateHotLetterAndShadow) {
 
 TEST_F(ButtonBarTest, PressedButtonMovesRightWithoutShadowAndPausesHalfASecond) {
   // A shadow colour that shows, and a surround colour that differs from black.
-  DrawButton(machine.pc, kNext, 46, {.text = 0, .plate = 7, .shadow = 8, .surround = 0, .hot = 15},
+  DrawButton(machine.pc, kNext, 46,
+             {.text = Colour::kBlack,
+              .plate = Colour::kLightGrey,
+              .shadow = Colour::kDarkGrey,
+              .surround = Colour::kBlack,
+              .hot = Colour::kWhite},
              ButtonState::kRaised);
   machine.Type("x");  // a key does not end the pause, and stays unread
   const double before = Now(machine);
-  DrawButton(machine.pc, kNext, 46, {.text = 0, .plate = 7, .shadow = 8, .surround = 2, .hot = 15},
+  DrawButton(machine.pc, kNext, 46,
+             {.text = Colour::kBlack,
+              .plate = Colour::kLightGrey,
+              .shadow = Colour::kDarkGrey,
+              .surround = Colour::kGreen,
+              .hot = Colour::kWhite},
              ButtonState::kPressed);
   EXPECT_GT(Now(machine) - before, 0.5);
   EXPECT_LT(Now(machine) - before, 0.6);
@@ -65,7 +80,12 @@ TEST_F(ButtonBarTest, StatesOtherThanRaisedOrPressedDrawNothing) {
   HeadlessPc untouched(dir.Path());
   untouched.pc.screen.SetMode(50);
   for (int state : {2, -1}) {
-    DrawButton(machine.pc, kNext, 46, {.text = 0, .plate = 7, .shadow = 0, .surround = 0, .hot = 15},
+    DrawButton(machine.pc, kNext, 46,
+               {.text = Colour::kBlack,
+                .plate = Colour::kLightGrey,
+                .shadow = Colour::kBlack,
+                .surround = Colour::kBlack,
+                .hot = Colour::kWhite},
                static_cast<ButtonState>(state));
   }
   EXPECT_TRUE(SameScreen(screen, untouched.pc.screen));
@@ -140,7 +160,8 @@ TEST_F(ButtonBarTest, QuitDrawnPressedAtItsOwnColumn) {
     DrawQuitPressed(m.pc, b.bar);
     EXPECT_GT(Now(m) - before, 0.5);
     EXPECT_EQ(RowText(m.pc.screen, b.row, b.column + 1, b.column + 6), " Quit ");
-    EXPECT_EQ(m.pc.screen.Get(b.row, b.column), C(' ', b.bar.colours.surround, b.bar.colours.surround));
+    EXPECT_EQ(m.pc.screen.Get(b.row, b.column),
+              C(' ', NumberOf(b.bar.colours.surround), NumberOf(b.bar.colours.surround)));
     EXPECT_EQ(m.pc.screen.Get(b.row, b.column + 2).attr, 0x7F);
   }
 }

@@ -146,8 +146,9 @@ TEST(FieldEditor, KeyScripts) {
 
     Ending ending = Ending::Waiting;
     try {
-      ending = EditFields(machine.pc, c.fields, texts, kFg, kBg) == EditOutcome::Saved ? Ending::Saved
-                                                                                         : Ending::Aborted;
+      ending = EditFields(machine.pc, c.fields, texts, ColourNumbered(kFg), ColourNumbered(kBg)) == EditOutcome::Saved
+                   ? Ending::Saved
+                   : Ending::Aborted;
     } catch (const ScriptExhausted&) {
     }
     ASSERT_EQ(ending, c.ending);
@@ -185,7 +186,7 @@ TEST(FieldEditor, DrawsOnlyTheFieldsAndStartsAfreshEachCall) {
   machine.Press(scan::kPageDown);
   machine.Press(scan::kInsert);
   machine.Press(scan::kCtrlF10);
-  ASSERT_EQ(EditFields(machine.pc, kForm, texts, kFg, kBg), EditOutcome::Saved);
+  ASSERT_EQ(EditFields(machine.pc, kForm, texts, ColourNumbered(kFg), ColourNumbered(kBg)), EditOutcome::Saved);
   int touched = 0;
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c) touched += machine.pc.screen.Get(r, c) != marker;
@@ -193,7 +194,7 @@ TEST(FieldEditor, DrawsOnlyTheFieldsAndStartsAfreshEachCall) {
 
   // A second call opens on field 1 in overwrite mode.
   try {
-    EditFields(machine.pc, kForm, texts, kFg, kBg);
+    EditFields(machine.pc, kForm, texts, ColourNumbered(kFg), ColourNumbered(kBg));
     FAIL() << "the empty script should have run out";
   } catch (const ScriptExhausted&) {
   }

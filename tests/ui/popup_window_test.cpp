@@ -31,10 +31,10 @@ TEST_F(PopUpWindowTest, ImportExportMenuWindow) {
                    .left = 37,
                    .bottom = 10,
                    .right = 68,
-                   .foreground = 0,
-                   .background = 7,
+                   .foreground = Colour::kBlack,
+                   .background = Colour::kLightGrey,
                    .shadow = ShadowKind::kSolid,
-                   .shadowColour = 8,
+                   .shadowColour = Colour::kDarkGrey,
                    .title = "Import / Export"});
   const Cell shadow = C(219, 8, 0);
   for (int r = 1; r <= 25; ++r) {
@@ -70,8 +70,8 @@ TEST_F(PopUpWindowTest, StatusBarExplodesFromTheMiddleInStepsOfThree) {
                    .left = 1,
                    .bottom = 24,
                    .right = 80,
-                   .foreground = 9,
-                   .background = 1,
+                   .foreground = Colour::kLightBlue,
+                   .background = Colour::kBlue,
                    .layout = WindowLayout::kHeading,
                    .border = BorderStyle::kDouble,
                    .explode = ExplodeMode::kStepsOfThree});
@@ -116,9 +116,13 @@ TEST_F(PopUpWindowTest, ProportionalAndSingleStepExplosions) {
     HeadlessPc other(tempDir.Path());
     FillScreen(other.pc.screen);
     FrameRecorder& frames = RecordFrames(other.pc);
-    PopUpWindow(
-        other.pc,
-        {.top = 5, .left = 10, .bottom = 15, .right = 70, .foreground = 15, .background = 1, .explode = k.mode});
+    PopUpWindow(other.pc, {.top = 5,
+                           .left = 10,
+                           .bottom = 15,
+                           .right = 70,
+                           .foreground = Colour::kWhite,
+                           .background = Colour::kBlue,
+                           .explode = k.mode});
     ASSERT_FALSE(frames.frames.empty());
     const TextScreen& first = frames.frames.front();
     EXPECT_EQ(C(218, 15, 1), first.Get(9, k.firstLeft)) << "mode " << static_cast<int>(k.mode);
@@ -131,7 +135,8 @@ TEST_F(PopUpWindowTest, ProportionalAndSingleStepExplosions) {
 
 TEST_F(PopUpWindowTest, TitleFitsOnlyWithRoomForItsBrackets) {
   const std::string title28(28, 'T');
-  const Window window{.top = 5, .left = 5, .bottom = 8, .right = 37, .foreground = 0, .background = 7};
+  const Window window{
+      .top = 5, .left = 5, .bottom = 8, .right = 37, .foreground = Colour::kBlack, .background = Colour::kLightGrey};
   const std::string tooLong = title28 + "X";
   Window titled = window;
   titled.title = tooLong;
@@ -150,12 +155,12 @@ Window Numbered(const std::array<int, 11>& n) {
           .left = n[1],
           .bottom = n[2],
           .right = n[3],
-          .foreground = n[4],
-          .background = n[5],
+          .foreground = static_cast<Colour>(n[4]),
+          .background = static_cast<Colour>(n[5]),
           .layout = static_cast<WindowLayout>(n[6]),
           .border = static_cast<BorderStyle>(n[7]),
           .shadow = static_cast<ShadowKind>(n[8]),
-          .shadowColour = n[9],
+          .shadowColour = static_cast<Colour>(n[9]),
           .explode = static_cast<ExplodeMode>(n[10])};
 }
 
@@ -178,7 +183,7 @@ TEST_F(PopUpWindowTest, ArgumentsOutOfRangeAreCorrected) {
     given.title = corrected.title = "Title";
     PopUpWindow(a.pc, given);
     PopUpWindow(b.pc, corrected);
-    EXPECT_EQ(GoldenText(b.pc.screen), GoldenText(a.pc.screen)) << "foreground " << given.foreground;
+    EXPECT_EQ(GoldenText(b.pc.screen), GoldenText(a.pc.screen)) << "foreground " << NumberOf(given.foreground);
     EXPECT_EQ(0, a.display.frames);
   }
 }
@@ -194,8 +199,8 @@ TEST_F(PopUpWindowTest, SixBorderStyles) {
                      .left = left,
                      .bottom = 9,
                      .right = left + 10,
-                     .foreground = 15,
-                     .background = 1,
+                     .foreground = Colour::kWhite,
+                     .background = Colour::kBlue,
                      .layout = WindowLayout::kFourQuarters,
                      .border = static_cast<BorderStyle>(style),
                      .title = title});
@@ -203,8 +208,8 @@ TEST_F(PopUpWindowTest, SixBorderStyles) {
                      .left = left,
                      .bottom = 19,
                      .right = left + 10,
-                     .foreground = 15,
-                     .background = 1,
+                     .foreground = Colour::kWhite,
+                     .background = Colour::kBlue,
                      .layout = WindowLayout::kHeadingColumnsFooting,
                      .border = static_cast<BorderStyle>(style)});
   }
@@ -220,8 +225,8 @@ TEST_F(PopUpWindowTest, TenLayouts) {
                      .left = left,
                      .bottom = top + 10,
                      .right = left + 13,
-                     .foreground = 15,
-                     .background = 1,
+                     .foreground = Colour::kWhite,
+                     .background = Colour::kBlue,
                      .layout = static_cast<WindowLayout>(layout),
                      .title = title});
   }
@@ -247,8 +252,8 @@ TEST_F(PopUpWindowTest, ShortWindowsKeepTheLaterRowAssignment) {
                      .left = 10,
                      .bottom = 1 + k.rows,
                      .right = 20,
-                     .foreground = 15,
-                     .background = 1,
+                     .foreground = Colour::kWhite,
+                     .background = Colour::kBlue,
                      .layout = k.layout});
     std::string kinds;
     for (int r = 2; r <= 1 + k.rows; ++r) kinds += static_cast<char>(screen.Get(r, 10).ch);
@@ -264,8 +269,8 @@ TEST_F(PopUpWindowTest, SplitDividerSitsLeftOfCentreOnEvenWidths) {
                      .left = 10,
                      .bottom = 6,
                      .right = right,
-                     .foreground = 15,
-                     .background = 1,
+                     .foreground = Colour::kWhite,
+                     .background = Colour::kBlue,
                      .layout = WindowLayout::kTwoColumns});
     for (int c = 11; c < right; ++c) {
       EXPECT_EQ(c == divider ? 194 : 196, screen.Get(2, c).ch) << right << " " << c;
@@ -277,9 +282,13 @@ TEST_F(PopUpWindowTest, SplitDividerSitsLeftOfCentreOnEvenWidths) {
 TEST_F(PopUpWindowTest, GreyShadowGreysTheCellsItCovers) {
   for (int c = 1; c <= 80; ++c)
     for (int r = 1; r <= 25; ++r) pc.screen.Put(r, c, Cell{static_cast<Byte>('a' + c % 26), 0x4E});
-  PopUpWindow(
-      pc,
-      {.top = 3, .left = 10, .bottom = 6, .right = 20, .foreground = 15, .background = 1, .shadow = ShadowKind::kGrey});
+  PopUpWindow(pc, {.top = 3,
+                   .left = 10,
+                   .bottom = 6,
+                   .right = 20,
+                   .foreground = Colour::kWhite,
+                   .background = Colour::kBlue,
+                   .shadow = ShadowKind::kGrey});
   for (int r = 1; r <= 25; ++r)
     for (int c = 1; c <= 80; ++c) {
       const bool window = r >= 3 && r <= 6 && c >= 10 && c <= 20;
@@ -301,8 +310,8 @@ TEST_F(PopUpWindowTest, DimmedShadowDarkensBrightColoursAndKeepsBlink) {
                      .left = 10,
                      .bottom = 6,
                      .right = 20,
-                     .foreground = 15,
-                     .background = 1,
+                     .foreground = Colour::kWhite,
+                     .background = Colour::kBlue,
                      .shadow = ShadowKind::kDimmed});
     for (int r = 1; r <= 25; ++r)
       for (int c = 1; c <= 80; ++c) {
@@ -328,7 +337,7 @@ TEST(CenterText, WritesCentredOrNotAtAll) {
     TempDir dir;
     HeadlessPc machine(dir.Path());
     FillScreen(machine.pc.screen);
-    machine.pc.screen.SetColors(12, 4);
+    machine.pc.screen.SetColors(Colour::kLightRed, Colour::kRed);
     std::string text;
     for (int i = 0; i < k.length; ++i) text += static_cast<char>('A' + i % 26);
     CenterText(machine.pc, text, 12, k.left, k.right);

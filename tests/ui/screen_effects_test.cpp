@@ -50,7 +50,7 @@ TEST_P(WipeTest, FillsTheWholeScreenInTheCurrentColoursAndHidesTheCursorAtHome) 
   FillScreen(pc.screen);
   FrameRecorder& frames = RecordFrames(pc);
   pc.screen.Move(9, 30, true);
-  pc.screen.SetColors(14, 1);
+  pc.screen.SetColors(Colour::kYellow, Colour::kBlue);
 
   WipeScreen(pc, wipe.effect, "#");
 
@@ -106,7 +106,7 @@ TEST(WipeScreen, RandomBlocksFollowTheClockNotTheGeneratorsPastState) {
       HeadlessPc machine(dir.Path());
       machine.clock.Set({2026, 3, 4, 11, 30, second, 250});
       machine.pc.random.seed(earlierSeed);
-      machine.pc.screen.SetColors(14, 1);
+      machine.pc.screen.SetColors(Colour::kYellow, Colour::kBlue);
       FrameRecorder& frames = RecordFrames(machine.pc);
       WipeScreen(machine.pc, 15, "#");
       orders.push_back(BlockOrder(frames.frames));
@@ -169,7 +169,7 @@ TEST_F(ShowScreenImageTest, ShowsEveryCellWhateverSegmentAndOffsetItWasSavedFrom
 
 TEST_F(ShowScreenImageTest, LeavesTheCursorAloneAndTheColoursBlackOnBlack) {
   WriteFileBytes(dir / "main.bin", EncodeScreenImage(picture));
-  pc.screen.SetColors(14, 1);
+  pc.screen.SetColors(Colour::kYellow, Colour::kBlue);
   pc.screen.Move(17, 42, true);
   ShowScreenImage(pc, "main.bin");
   EXPECT_EQ(17, pc.screen.CursorRow());

@@ -25,7 +25,7 @@ TEST(ClassifiedPages, AllSettingsOnGivesTheGoldenPagesAndASecondRunTheSameFiles)
   WriteConfig(machine.pc.disk, AllPageSettings());
   WriteAdDatabase(dir.Path(), machine.pc.disk);
   WriteOperatorFiles(dir.Path());
-  machine.pc.screen.SetColors(1, 4);
+  machine.pc.screen.SetColors(Colour::kBlue, Colour::kRed);
   machine.pc.screen.Move(11, 1);
   machine.pc.screen.Write("left over");
 

@@ -89,7 +89,7 @@ TEST(InputForm, EverythingOnGivesTheGoldenPageWrittenAfresh) {
   WriteFormInputs(dir, machine.pc.disk, kEverythingOn);
   WriteFileBytes(dir / "inform.htm", std::string(20000, 'z') + "\r\n");
   // The screen is cleared in the colours in use; only the message is white on black.
-  machine.pc.screen.SetColors(1, 4);
+  machine.pc.screen.SetColors(Colour::kBlue, Colour::kRed);
   machine.pc.screen.Move(11, 1);
   machine.pc.screen.Write("left over");
   machine.Type("x");  // a key does not cut the wait short
