@@ -1,7 +1,7 @@
 #include "web/category_page.h"
 
 #include "data/julian_day.h"
-#include "web/html_text.h"
+#include "web/html_escape.h"
 #include "web/site_values.h"
 
 namespace {

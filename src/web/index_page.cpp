@@ -1,6 +1,6 @@
 #include "web/index_page.h"
 
-#include "web/html_text.h"
+#include "web/html_escape.h"
 
 namespace {
 

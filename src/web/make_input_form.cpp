@@ -2,7 +2,7 @@
 
 #include "data/activity_log.h"
 #include "pc/pc.h"
-#include "web/html_text.h"
+#include "web/html_escape.h"
 #include "web/page_file.h"
 #include "web/site_pages.h"
 #include "web/site_values.h"

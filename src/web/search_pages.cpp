@@ -1,7 +1,7 @@
 #include "web/search_pages.h"
 
 #include "data/julian_day.h"
-#include "web/html_text.h"
+#include "web/html_escape.h"
 
 namespace {
 

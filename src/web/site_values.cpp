@@ -1,7 +1,7 @@
 #include "web/site_values.h"
 
 #include "data/line_file.h"
-#include "web/html_text.h"
+#include "web/html_escape.h"
 
 namespace {
 

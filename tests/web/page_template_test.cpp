@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "web/html_text.h"
+#include "web/html_escape.h"
 
 namespace {
 

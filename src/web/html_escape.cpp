@@ -1,4 +1,4 @@
-#include "web/html_text.h"
+#include "web/html_escape.h"
 
 #include <algorithm>
 #include <cstdio>
