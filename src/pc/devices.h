@@ -14,6 +14,7 @@ namespace scan {
 constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79;
 constexpr int kPageUp = 73, kPageDown = 81, kInsert = 82, kDelete = 83, kCtrlF10 = 103;
 constexpr int kF1 = 59, kF10 = 68, kAltR = 19, kAltO = 24;
+constexpr int kAltUp = 152, kAltDown = 160, kAltPageUp = 153, kAltPageDown = 161;
 }  // namespace scan
 
 inline Key ExtendedKey(int scanCode) { return Key(1, '\0') + static_cast<char>(scanCode); }

@@ -18,7 +18,9 @@
 
 #include "pc/text_screen.h"
 #include "terminal/glyph_set.h"
+#include "terminal/job_control.h"
 #include "terminal/terminal_entry.h"
+#include "terminal/terminal_view.h"
 
 namespace {
 
@@ -34,6 +36,8 @@ constexpr auto kScreenNudge = 100ms;
 constexpr const char* kFallbackEntry = "xterm-256color";
 constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1000l";
+// Ctrl-L, as in other full-screen programs; the PC program has no use for it.
+const Key kRedrawKey(1, '\x0c');
 
 std::string Capability(const char* name) {
   const char* value = tigetstr(name);
@@ -80,11 +84,24 @@ TerminalSize WindowSize() {
   return {window->ws_row, window->ws_col};
 }
 
-sigset_t ResizeSignal() {
-  sigset_t set;
-  sigemptyset(&set);
+// What the program's thread lets in only while it waits, and what the job
+// control's thread takes.
+sigset_t HeldSignals() {
+  sigset_t set = JobControl::Signals();
   sigaddset(&set, SIGWINCH);
   return set;
+}
+
+// Raw mode as ncurses sets it, but with the terminal's suspend character
+// (Ctrl-Z unless the operator's stty says otherwise) stopping the program
+// as in any other: Ctrl-C and Ctrl-\ stay keys of the program.
+void LetSuspendCharacterStop() {
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  modes.c_lflag |= ISIG;
+  modes.c_cc[VINTR] = _POSIX_VDISABLE;
+  modes.c_cc[VQUIT] = _POSIX_VDISABLE;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
 }
 
 }  // namespace
@@ -135,13 +152,16 @@ TerminalDevice::TerminalDevice() {
 
   // A resize is let in only while the program waits for input (ppoll), so
   // that none slips in between a look at the size and the wait.
-  const sigset_t resize = ResizeSignal();
-  pthread_sigmask(SIG_BLOCK, &resize, nullptr);
+  const sigset_t held = HeldSignals();
+  pthread_sigmask(SIG_BLOCK, &held, nullptr);
 
   raw();
   noecho();
   nonl();
   intrflush(stdscr, FALSE);
+  LetSuspendCharacterStop();
+  def_prog_mode();
+  tcgetattr(STDIN_FILENO, &programModes_);
   // The keypad's transmit mode, so that keys send what the database says;
   // the bytes are read and decoded here, never by ncurses.
   keypad(stdscr, TRUE);
@@ -159,6 +179,8 @@ TerminalDevice::TerminalDevice() {
                         "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l" + LeaveScreenBytes();
   guard_ = std::make_unique<TerminalGuard>(
       STDIN_FILENO, original_, restore, [](void* self) { static_cast<TerminalDevice*>(self)->Close(); }, this);
+  jobControl_ = std::make_unique<JobControl>(
+      JobControl::Steps{.beforeStop = [this] { LeaveForStop(); }, .afterContinue = [this] { ComeBack(); }});
 }
 
 KeyDecoderSettings TerminalDevice::DecoderSettings() const {
@@ -185,10 +207,55 @@ KeyDecoderSettings TerminalDevice::DecoderSettings() const {
 
 TerminalDevice::~TerminalDevice() { Close(); }
 
-void TerminalDevice::EnterProgramModes() {
+std::string TerminalDevice::ProgramModeBytes() const {
   // Auto-wrap off: writing the last cell of the last row never scrolls.
-  Write(std::string("\x1b[?7l") + (mouseOn_ ? kMouseOn : "") + enterCharacterSets_);
+  return Capability("smkx") + "\x1b[?7l" + (mouseOn_ ? kMouseOn : "") + enterCharacterSets_;
+}
+
+void TerminalDevice::EnterProgramModes() {
+  Write(ProgramModeBytes());
   repaint_ = true;
+}
+
+void TerminalDevice::Redraw() {
+  // Whatever another program wrote over the screen may have changed the
+  // modes too.
+  EnterProgramModes();
+  TellRepaint();
+}
+
+void TerminalDevice::OnRepaint(std::function<void()> listener) {
+  std::lock_guard lock(listenerMutex_);
+  repaintListener_ = std::move(listener);
+}
+
+void TerminalDevice::TellRepaint() {
+  std::lock_guard lock(listenerMutex_);
+  if (repaintListener_) repaintListener_();
+}
+
+void TerminalDevice::LeaveForStop() {
+  std::lock_guard lock(outputMutex_);
+  // While a command has the terminal it is the command's business.
+  if (!writing_) return;
+  Send(std::string(kind_.synchronizedUpdate ? "\x1b[?2026l" : "") + LeaveModesBytes() + LeaveScreenBytes());
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &original_);
+  writing_ = false;
+  stopped_ = true;
+}
+
+void TerminalDevice::ComeBack() {
+  {
+    std::lock_guard lock(outputMutex_);
+    // Stopped from outside (SIGSTOP) the terminal was not handed back, but
+    // the shell may have set its own modes and drawn over the screen.
+    if (!std::exchange(stopped_, false) && !writing_) return;
+    writing_ = true;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &programModes_);
+    Send(Capability("smcup") + ProgramModeBytes());
+    repaint_ = true;
+  }
+  TellRepaint();
 }
 
 void TerminalDevice::EnableMouse() {
@@ -211,6 +278,7 @@ std::string TerminalDevice::LeaveModesBytes() const {
 
 void TerminalDevice::Close() {
   if (screen_ == nullptr) return;
+  jobControl_.reset();
   guard_.reset();
   // Not endwin, which would first move the cursor to the bottom row.
   WithOutput([&] {
@@ -222,8 +290,8 @@ void TerminalDevice::Close() {
   screen_ = nullptr;
   std::fclose(output_);
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &original_);
-  const sigset_t resize = ResizeSignal();
-  pthread_sigmask(SIG_UNBLOCK, &resize, nullptr);
+  const sigset_t held = HeldSignals();
+  pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
 }
 
 TerminalSize TerminalDevice::Size() const {
@@ -376,27 +444,31 @@ MouseState TerminalDevice::TakeMouse() {
 int TerminalDevice::TakeViewScroll(int pageRows) {
   ReadInput();
   const int rows = 3 * std::exchange(wheel_, 0) + std::exchange(scrollLines_, 0);
-  return rows + pageRows * std::exchange(scrollPages_, 0);
+  // To an end: further than any screen is tall, the view stops there.
+  return rows + pageRows * std::exchange(scrollPages_, 0) + TextScreen::kMaxRows * std::exchange(scrollEnds_, 0);
 }
 
 Key TerminalDevice::TakeKey() {
   for (;;) {
     ReadInput();
     const DecodedKey decoded = decoder_.Take(Monotonic());
-    const Key& key = decoded.key;
-    if (decoded.modifiers == DecodedKey::kShift && screenRows_ > Size().rows && key.size() == 2 && key[0] == '\0') {
-      const int code = static_cast<unsigned char>(key[1]);
-      if (code == scan::kUp || code == scan::kDown) {
-        scrollLines_ += code == scan::kUp ? -1 : 1;
-        continue;
-      }
-      if (code == scan::kPageUp || code == scan::kPageDown) {
-        scrollPages_ += code == scan::kPageUp ? -1 : 1;
-        continue;
+    if (decoded.key == kRedrawKey && decoded.modifiers == 0) {
+      Redraw();
+      continue;
+    }
+    if (screenRows_ > Size().rows) {
+      switch (ViewMoveForKey(decoded)) {
+        case ViewMove::kNone: break;
+        case ViewMove::kRowUp: --scrollLines_; continue;
+        case ViewMove::kRowDown: ++scrollLines_; continue;
+        case ViewMove::kPageUp: --scrollPages_; continue;
+        case ViewMove::kPageDown: ++scrollPages_; continue;
+        case ViewMove::kTop: scrollEnds_ = -1; continue;
+        case ViewMove::kBottom: scrollEnds_ = 1; continue;
       }
     }
-    if (!key.empty()) ++keysTaken_;
-    return key;
+    if (!decoded.key.empty()) ++keysTaken_;
+    return decoded.key;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "pc/devices.h"
 #include "terminal/frame_writer.h"
+#include "terminal/job_control.h"
 #include "terminal/key_decoder.h"
 #include "terminal/terminal_restore.h"
 
@@ -61,11 +63,12 @@ class TerminalDevice {
   // Something read is still to be taken: a key, a mouse change, a wheel
   // notch, a resize.
   bool InputWaiting() const {
-    return decoder_.HasKey() || mouseChanged_ || wheel_ != 0 || scrollLines_ != 0 || scrollPages_ != 0 || repaint_;
+    return decoder_.HasKey() || mouseChanged_ || wheel_ != 0 || scrollLines_ != 0 || scrollPages_ != 0 ||
+           scrollEnds_ != 0 || repaint_;
   }
   // The next key for the program. While the screen is taller than the
-  // terminal, Shift with Up, Down, PgUp or PgDn moves the view instead (the
-  // PC knows those keys only without Shift, and no operation needs them).
+  // terminal, the view keys (ViewMoveForKey) move the view instead; Ctrl-L
+  // draws the whole screen again, wherever the program waits.
   Key TakeKey();
   // Keys handed to the program so far.
   unsigned KeysTaken() const { return keysTaken_; }
@@ -75,12 +78,15 @@ class TerminalDevice {
   // coordinates.
   MouseState TakeMouse();
   // Rows the operator asked the view to move since the last call, negative
-  // towards the top: a wheel notch three, Shift+Up or Shift+Down one,
-  // Shift+PgUp or Shift+PgDn `pageRows`.
+  // towards the top: a wheel notch three, a row key one, a page key
+  // `pageRows`, Shift+Home or Shift+End more than any screen has.
   int TakeViewScroll(int pageRows);
   // True once after the terminal changed its size or lost its contents.
   bool TakeRepaint() { return repaint_.exchange(false); }
   bool RepaintPending() const { return repaint_; }
+  // Called, from any thread, when the terminal lost its contents while the
+  // program may not be presenting (it came back from a stop); empty: none.
+  void OnRepaint(std::function<void()> listener);
 
   // Which screen row the terminal's top row shows, for mouse positions.
   void SetView(int top, int screenRows) {
@@ -97,6 +103,13 @@ class TerminalDevice {
 
  private:
   void EnterProgramModes();
+  std::string ProgramModeBytes() const;
+  // Ctrl-L: the modes set again and the whole screen sent.
+  void Redraw();
+  void TellRepaint();
+  // Job control's steps, on its own thread.
+  void LeaveForStop();
+  void ComeBack();
   std::string LeaveModesBytes() const;
   std::string LeaveScreenBytes() const;
   // Write with outputMutex_ held.
@@ -116,6 +129,7 @@ class TerminalDevice {
   screen* screen_ = nullptr;
   FILE* output_ = nullptr;
   termios original_{};
+  termios programModes_{};
   TerminalKind kind_;
   std::string termName_;
   bool xtermLike_ = true;
@@ -136,14 +150,19 @@ class TerminalDevice {
   int wheel_ = 0;
   int scrollLines_ = 0;
   int scrollPages_ = 0;
+  int scrollEnds_ = 0;  // -1 to the top, 1 to the bottom
   unsigned keysTaken_ = 0;
   std::string enterCharacterSets_;
   std::atomic<bool> repaint_ = true;
   std::atomic<int> viewTop_ = 1;
   std::atomic<int> screenRows_ = 25;
   std::mutex outputMutex_;
-  bool writing_ = true;  // false while another program has the terminal
+  bool writing_ = true;   // false while another program has the terminal
+  bool stopped_ = false;  // the terminal was handed back for a stop
+  std::mutex listenerMutex_;
+  std::function<void()> repaintListener_;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::chrono::steady_clock::time_point lastRead_{};
   std::unique_ptr<TerminalGuard> guard_;
+  std::unique_ptr<JobControl> jobControl_;
 };

@@ -33,9 +33,13 @@ TerminalDisplay::TerminalDisplay(TerminalDevice& device, Pc& pc) : device_(devic
   pthread_sigmask(SIG_SETMASK, &all, &previous);
   presenter_ = std::thread([this] { PresentLoop(); });
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  // Back from a stop, the screen is sent whole even while the program
+  // waits for a key and presents nothing.
+  device_.OnRepaint([this] { changes_.Note(); });
 }
 
 TerminalDisplay::~TerminalDisplay() {
+  device_.OnRepaint(nullptr);
   stopping_ = true;
   changes_.Note();
   presenter_.join();

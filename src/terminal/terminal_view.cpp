@@ -28,6 +28,23 @@ ViewFollow NextView(const ViewFollow& view, const ViewEvents& events) {
   return next;
 }
 
+ViewMove ViewMoveForKey(const DecodedKey& key) {
+  if (key.key.size() != 2 || key.key[0] != '\0') return ViewMove::kNone;
+  const int code = static_cast<unsigned char>(key.key[1]);
+  // clang-format off
+  static constexpr struct { int modifiers, code; ViewMove move; } kKeys[] = {
+      {DecodedKey::kShift, scan::kUp, ViewMove::kRowUp},     {DecodedKey::kShift, scan::kDown, ViewMove::kRowDown},
+      {DecodedKey::kShift, scan::kPageUp, ViewMove::kPageUp}, {DecodedKey::kShift, scan::kPageDown, ViewMove::kPageDown},
+      {DecodedKey::kShift, scan::kHome, ViewMove::kTop},      {DecodedKey::kShift, scan::kEnd, ViewMove::kBottom},
+      {DecodedKey::kAlt, scan::kAltUp, ViewMove::kRowUp},     {DecodedKey::kAlt, scan::kAltDown, ViewMove::kRowDown},
+      {DecodedKey::kAlt, scan::kAltPageUp, ViewMove::kPageUp}, {DecodedKey::kAlt, scan::kAltPageDown, ViewMove::kPageDown},
+  };
+  // clang-format on
+  for (const auto& entry : kKeys)
+    if (key.modifiers == entry.modifiers && code == entry.code) return entry.move;
+  return ViewMove::kNone;
+}
+
 std::optional<int> RowsToAskFor(WindowRows& window, int wanted, int terminalRows) {
   if (wanted == window.wanted) return std::nullopt;
   window.wanted = wanted;

@@ -1,8 +1,9 @@
 #pragma once
 #include <optional>
 
-#include "terminal/frame_writer.h"
 #include "pc/text_screen.h"
+#include "terminal/frame_writer.h"
+#include "terminal/key_decoder.h"
 
 // How the video memory is laid onto a terminal: the screen at the top left,
 // scrolled when the terminal has fewer rows than the text mode.
@@ -41,6 +42,14 @@ struct ViewEvents {
 };
 
 ViewFollow NextView(const ViewFollow& view, const ViewEvents& events);
+
+// The keys that move the view of a tall screen: Shift with Up, Down, PgUp
+// and PgDn, and the same with Alt for terminals that keep the shifted ones
+// for their scrollback (xterm.js and other browser terminals); Shift+Home
+// and Shift+End to the top and the bottom. The PC codes the shifted keys as
+// the plain ones and no operation reads the Alt ones.
+enum class ViewMove { kNone, kRowUp, kRowDown, kPageUp, kPageDown, kTop, kBottom };
+ViewMove ViewMoveForKey(const DecodedKey& key);
 
 // What the window-size requests (xterm's) have been: the window grows for a
 // screen taller than itself and is asked back once a smaller one returns,

@@ -186,6 +186,8 @@ void PtyTerminal::Resize(int rows, int columns) {
   vterm_set_size(vterm_, rows, columns);
 }
 
+void PtyTerminal::Scribble(std::string_view bytes) { vterm_input_write(vterm_, bytes.data(), bytes.size()); }
+
 bool PtyTerminal::FeedOneFrame() {
   static constexpr std::string_view kFrameEnd = "\x1b[?2026l";
   const std::size_t end = unread_.find(kFrameEnd);
@@ -298,6 +300,18 @@ std::string PtyTerminal::ScreenUtf8() const {
     text += "\n";
   }
   return text;
+}
+
+std::string PtyTerminal::ScreenCells() const {
+  std::string cells;
+  for (int row = 1; row <= rows_; ++row) {
+    for (int column = 1; column <= columns_; ++column) {
+      const ScreenCell cell = Cell(row, column);
+      cells += static_cast<char>(cell.ch);
+      cells += static_cast<char>(cell.fg) + std::string(1, static_cast<char>(cell.bg)) + (cell.reverse ? "r" : "-");
+    }
+  }
+  return cells;
 }
 
 std::optional<int> PtyTerminal::WaitForExit(std::chrono::milliseconds patience) {

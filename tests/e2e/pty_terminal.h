@@ -111,6 +111,8 @@ class PtyTerminal {
   // A left click, pressed and released, at a 1-based cell (SGR mouse).
   void Click(int row, int column);
   void Resize(int rows, int columns);
+  // Writes `bytes` onto the emulator's screen as another program would.
+  void Scribble(std::string_view bytes);
 
   // True once `text` (PC characters) is somewhere on the screen.
   bool WaitForText(std::string_view text, std::chrono::milliseconds patience = kPatience);
@@ -140,6 +142,8 @@ class PtyTerminal {
   std::string ScreenText() const;
   // The same in UTF-8, for failure messages.
   std::string ScreenUtf8() const;
+  // Every cell's character and colours, for comparing whole screens.
+  std::string ScreenCells() const;
 
   // The exit status (128 + signal when one ended it), or nothing if the
   // program still runs when the patience is spent.

@@ -18,6 +18,13 @@ constexpr const char* kShiftUp = "\x1b[1;2A";
 constexpr const char* kShiftDown = "\x1b[1;2B";
 constexpr const char* kShiftPageUp = "\x1b[5;2~";
 constexpr const char* kShiftPageDown = "\x1b[6;2~";
+// As xterm.js sends them; it keeps the shifted page keys for its scrollback.
+constexpr const char* kAltUp = "\x1b[1;3A";
+constexpr const char* kAltDown = "\x1b[1;3B";
+constexpr const char* kAltPageUp = "\x1b[5;3~";
+constexpr const char* kAltPageDown = "\x1b[6;3~";
+constexpr const char* kShiftHome = "\x1b[1;2H";
+constexpr const char* kShiftEnd = "\x1b[1;2F";
 
 // A wheel notch over the middle of the window (SGR mouse).
 std::string WheelUp() { return "\x1b[<64;40;10M"; }
@@ -108,6 +115,22 @@ TEST(WindowSizeEndToEnd, TheHiddenPartsOfTallScreensCanBeReached) {
   ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.RowShowing("Record #:  1") == 3; })) << terminal.ScreenUtf8();
   terminal.Type(WheelDown());
   ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.RowShowing("Record #:  1") == 0; })) << terminal.ScreenUtf8();
+
+  // The second pair, and the two ends of the screen.
+  terminal.Type(kAltPageUp);
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.RowShowing("Record #:  1") == 3; })) << terminal.ScreenUtf8();
+  terminal.Type(kAltDown);
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.RowShowing("Record #:  1") == 2; })) << terminal.ScreenUtf8();
+  terminal.Type(kAltUp);
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.RowShowing("Record #:  1") == 3; })) << terminal.ScreenUtf8();
+  terminal.Type(kAltPageDown);  // a page from the top: the last rows
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.RowShowing(" Validate ") != 0; })) << terminal.ScreenUtf8();
+  const int barAtTheBottom = terminal.RowShowing(" Validate ");
+  terminal.Type(kShiftHome);
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.RowShowing("Record #:  1") == 3; })) << terminal.ScreenUtf8();
+  terminal.Type(kShiftEnd);
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.RowShowing(" Validate ") == barAtTheBottom; }))
+      << terminal.ScreenUtf8();
 
   // The bar still takes its keys; the main screen comes back whole.
   terminal.Type("Q");

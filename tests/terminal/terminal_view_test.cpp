@@ -104,3 +104,29 @@ TEST(TerminalView, TooSmallTerminalGetsTheRequest) {
   EXPECT_NE(text.find("80 columns and 20 rows"), std::string::npos);
   EXPECT_NE(text.find("60 x 20"), std::string::npos);
 }
+
+// The view keys as terminals send them (xterm's modifier parameters, which
+// xterm.js, VTE and libvterm send alike): Shift or Alt with the arrows and
+// the page keys, Shift with Home and End. The same keys without a modifier,
+// with Ctrl, or with another one are the program's.
+TEST(TerminalView, ViewKeysAsTerminalsSendThem) {
+  const struct {
+    const char* bytes;
+    ViewMove move;
+  } cases[] = {
+      {"\x1b[1;2A", ViewMove::kRowUp},    {"\x1b[1;2B", ViewMove::kRowDown},  {"\x1b[5;2~", ViewMove::kPageUp},
+      {"\x1b[6;2~", ViewMove::kPageDown}, {"\x1b[1;3A", ViewMove::kRowUp},    {"\x1b[1;3B", ViewMove::kRowDown},
+      {"\x1b[5;3~", ViewMove::kPageUp},   {"\x1b[6;3~", ViewMove::kPageDown}, {"\x1b[1;2H", ViewMove::kTop},
+      {"\x1b[1;2F", ViewMove::kBottom},   {"\x1b[A", ViewMove::kNone},        {"\x1b[5~", ViewMove::kNone},
+      {"\x1b[H", ViewMove::kNone},        {"\x1b[1;5A", ViewMove::kNone},     {"\x1b[5;5~", ViewMove::kNone},
+      {"\x1b[1;4A", ViewMove::kNone},     {"\x1b[1;3H", ViewMove::kNone},     {"\x1b[1;2C", ViewMove::kNone},
+      {"A", ViewMove::kNone},
+  };
+  for (const auto& c : cases) {
+    KeyDecoder decoder;
+    decoder.Feed(c.bytes, std::chrono::milliseconds(0));
+    const DecodedKey key = decoder.Take(std::chrono::milliseconds(0));
+    ASSERT_FALSE(key.key.empty()) << c.bytes + 1;
+    EXPECT_EQ(ViewMoveForKey(key), c.move) << c.bytes + 1;
+  }
+}
