@@ -378,7 +378,12 @@ void KeyDecoder::Character(char32_t value) {
     Push(Extended(3));  // Ctrl-@
   } else if (value < 128) {
     Push(Key(1, static_cast<char>(value)));
-  } else if (const int byte = Cp437FromUnicode(value); byte > 0) {
+  } else if (const int byte = Cp437FromUnicode(value); byte >= 128) {
+    // The PC's letters and signs by their codes, as its keyboard gives them.
     Push(Key(1, static_cast<char>(byte)));
+  } else {
+    // Also the PC's signs in 1 to 31 (its keys of those codes are Ctrl
+    // keys) and the house of 127 (Ctrl-Backspace).
+    Push(Extended(scan::kForeignCharacter));
   }
 }

@@ -7,8 +7,12 @@
 
 namespace {
 
-constexpr int kEsc = 27, kEnter = 13, kBackspace = 8;
+constexpr int kEsc = 27, kEnter = 13, kBackspace = 8, kCtrlBackspace = 127;
 constexpr int kCtrlD = 4, kCtrlE = 5, kCtrlS = 19, kCtrlX = 24;
+
+// The printable characters: ASCII and, above it, the PC's letters and signs
+// (127 is Ctrl-Backspace as a key).
+bool Printable(int code) { return code >= 32 && code != kCtrlBackspace; }
 
 bool KindAllows(int kind, char ch) {
   const bool digitOrBlank = ch == ' ' || (ch >= '0' && ch <= '9');
@@ -52,8 +56,12 @@ class Editor {
         }
         return EditOutcome::Aborted;
       }
-      if (!extended && code >= 32 && code <= 126) {
+      if (!extended && Printable(code)) {
         Type(static_cast<char>(code));
+        continue;
+      }
+      if (extended && code == scan::kForeignCharacter) {
+        Beep(pc_);
         continue;
       }
       switch (code) {
@@ -86,7 +94,7 @@ class Editor {
         case scan::kPageUp: GoTo(0); break;
         case scan::kInsert: insert_ = !insert_; break;
         case scan::kCtrlF10: return Save();
-        default: break;  // Tab, other function keys, characters above 126
+        default: break;  // Tab, other function keys, other control characters
       }
     }
   }

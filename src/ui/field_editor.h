@@ -11,7 +11,9 @@ struct FormField {
   int column;
   int length;
   int escLock = 0;  // 1: ESC is refused in this field
-  int kind = 0;     // 0 any printable, 1 digits and blank, 2 digits, blank, "-" and "."
+  // 0 any printable (ASCII and the PC's characters from 128 up), 1 digits
+  // and blank, 2 digits, blank, "-" and "."
+  int kind = 0;
 };
 
 enum class EditOutcome { Saved, Aborted };

@@ -92,7 +92,8 @@ TEST(KeyDecoder, GivesThePcKeyCodes) {
       {"a sequence broken by ENTER", {{"\x1b[1;\r"}}, {"\r"}},
       {"a UTF-8 e acute", {{"\xc3\xa9"}}, {"\x82"}},
       {"a UTF-8 pound sign split over two reads", {{"\xc2"}, {"\xa3", 5}}, {"\x9c"}},
-      {"a character the PC lacks, then a key in the same read", {{"\xe4\xb8\xad" "a"}}, {"a"}},
+      {"a character the PC lacks, then a key in the same read", {{"\xe4\xb8\xad" "a"}}, {Ext(255), "a"}},
+      {"a sign the PC has only as a control code", {{"\xe2\x99\xa6"}}, {Ext(255)}},  // the diamond, 4
       {"a broken UTF-8 character loses only itself", {{"\xc3" "b"}}, {"b"}},
       {"box drawing", {{"\xe2\x94\x80"}}, {"\xc4"}},
   };
@@ -204,7 +205,7 @@ TEST(KeyDecoder, ReadsUtf8WhereTheLocaleIsNot) {
       {"e acute then keys", {{"\xc3\xa9xy\r"}}, {"\x82", "x", "y", "\r"}},
       {"cut between two reads", {{"a\xc3", 0}, {"\xa9" "b", 5}}, {"a", "\x82", "b"}},
       {"a Latin-1 A umlaut before a letter", {{"\xc4z"}}, {"\x8e", "z"}},
-      {"a character the PC lacks", {{"\xe2\x82\xacq"}}, {"q"}},
+      {"a character the PC lacks", {{"\xe2\x82\xacq"}}, {Ext(255), "q"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Decode(c.input, settings).keys, c.expected) << c.name;
 }
