@@ -113,10 +113,10 @@ TEST(TerminalKindsEndToEnd, InTheCLocaleOnlyAsciiIsWritten) {
   EXPECT_EQ(terminal.Cell(22, 2).ch, 0xC4);
   EXPECT_EQ(terminal.Cell(24, 80).ch, 0xD9);
   OpenGeneralSettings(terminal);
-  // e acute (which a field refuses, as any character above 126) and x in
-  // one read: the x is typed.
+  // e acute and x in one read: both are typed, the e acute shown as "?",
+  // which is all ASCII has for it.
   terminal.Type("\xc3\xa9x");
-  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.RowText(6, 28, 29) == "x "; })) << terminal.ScreenUtf8();
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.RowText(6, 28, 30) == "?x "; })) << terminal.ScreenUtf8();
   for (const char byte : terminal.Output()) ASSERT_LT(static_cast<unsigned char>(byte), 0x80);
   terminal.Type(term_keys::kEsc);
   QuitFromHelpMenu(terminal);
