@@ -22,8 +22,10 @@ sigset_t OneSignal(int signalNumber) {
 // once it continues. In an orphaned process group (no shell that could
 // continue it) the kernel drops the stop, and it returns at once.
 void StopProcess() {
-  struct sigaction standard {}, previous {};
+  struct sigaction standard;
+  struct sigaction previous;
   standard.sa_handler = SIG_DFL;
+  standard.sa_flags = 0;
   sigemptyset(&standard.sa_mask);
   sigaction(SIGTSTP, &standard, &previous);
   const sigset_t stop = OneSignal(SIGTSTP);

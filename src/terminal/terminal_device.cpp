@@ -458,13 +458,26 @@ Key TerminalDevice::TakeKey() {
     }
     if (screenRows_ > Size().rows) {
       switch (ViewMoveForKey(decoded)) {
-        case ViewMove::kNone: break;
-        case ViewMove::kRowUp: --scrollLines_; continue;
-        case ViewMove::kRowDown: ++scrollLines_; continue;
-        case ViewMove::kPageUp: --scrollPages_; continue;
-        case ViewMove::kPageDown: ++scrollPages_; continue;
-        case ViewMove::kTop: scrollEnds_ = -1; continue;
-        case ViewMove::kBottom: scrollEnds_ = 1; continue;
+        case ViewMove::kNone:
+          break;
+        case ViewMove::kRowUp:
+          --scrollLines_;
+          continue;
+        case ViewMove::kRowDown:
+          ++scrollLines_;
+          continue;
+        case ViewMove::kPageUp:
+          --scrollPages_;
+          continue;
+        case ViewMove::kPageDown:
+          ++scrollPages_;
+          continue;
+        case ViewMove::kTop:
+          scrollEnds_ = -1;
+          continue;
+        case ViewMove::kBottom:
+          scrollEnds_ = 1;
+          continue;
       }
     }
     if (!decoded.key.empty()) ++keysTaken_;

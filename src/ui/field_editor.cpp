@@ -12,7 +12,9 @@ constexpr int kCtrlD = 4, kCtrlE = 5, kCtrlS = 19, kCtrlX = 24;
 
 // The printable characters: ASCII and, above it, the PC's letters and signs
 // (127 is Ctrl-Backspace as a key).
-bool Printable(int code) { return code >= 32 && code != kCtrlBackspace; }
+bool Printable(int code) {
+  return code >= 32 && code != kCtrlBackspace;
+}
 
 bool KindAllows(int kind, char ch) {
   const bool digitOrBlank = ch == ' ' || (ch >= '0' && ch <= '9');
@@ -94,7 +96,9 @@ class Editor {
         case scan::kPageUp: GoTo(0); break;
         case scan::kInsert: insert_ = !insert_; break;
         case scan::kCtrlF10: return Save();
-        default: break;  // Tab, other function keys, other control characters
+        // Tab, other function keys, other control characters.
+        default:
+          break;
       }
     }
   }

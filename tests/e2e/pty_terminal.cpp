@@ -186,7 +186,9 @@ void PtyTerminal::Resize(int rows, int columns) {
   vterm_set_size(vterm_, rows, columns);
 }
 
-void PtyTerminal::Scribble(std::string_view bytes) { vterm_input_write(vterm_, bytes.data(), bytes.size()); }
+void PtyTerminal::Scribble(std::string_view bytes) {
+  vterm_input_write(vterm_, bytes.data(), bytes.size());
+}
 
 bool PtyTerminal::FeedOneFrame() {
   static constexpr std::string_view kFrameEnd = "\x1b[?2026l";

@@ -1,6 +1,5 @@
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <fstream>
 #include <string>
@@ -13,7 +12,8 @@ namespace {
 
 // What another program leaves on the screen: text, colours, a wrap mode the
 // program keeps off, the cursor somewhere else.
-constexpr const char* kGarbage = "\x1b[?7h\x1b[5;10H\x1b[41;33mGARBAGE GARBAGE\x1b[0m\x1b[12;1H\x1b[2Kplain junk\x1b[20;70H";
+constexpr const char* kGarbage =
+    "\x1b[?7h\x1b[5;10H\x1b[41;33mGARBAGE GARBAGE\x1b[0m\x1b[12;1H\x1b[2Kplain junk\x1b[20;70H";
 
 // The program started by an interactive shell with job control, which reads
 // a line after the program stops and then continues it with `fg`.
@@ -112,8 +112,8 @@ TEST(ScreenComesBackEndToEnd, CtrlLRedrawsWhateverWasWrittenOver) {
     terminal.Scribble(kGarbage);
     ASSERT_NE(terminal.ScreenCells(), before);
     terminal.Type("\x0c");
-    ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.ScreenCells() == before; }))
-        << where << "\n" << terminal.ScreenUtf8();
+    ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.ScreenCells() == before; })) << where << "\n"
+                                                                                      << terminal.ScreenUtf8();
   };
   redrawn("main screen");
   terminal.Type("c");
@@ -124,8 +124,9 @@ TEST(ScreenComesBackEndToEnd, CtrlLRedrawsWhateverWasWrittenOver) {
   terminal.Type(term_keys::kEnter);
   ASSERT_TRUE(terminal.WaitForText(kPegasusField)) << terminal.ScreenUtf8();
   terminal.Type("ab");
-  ASSERT_TRUE(terminal.WaitForText("\xba" "ab ")) << terminal.ScreenUtf8();
+  const std::string frameEdge = "\xba";
+  ASSERT_TRUE(terminal.WaitForText(frameEdge + "ab ")) << terminal.ScreenUtf8();
   redrawn("form");
   terminal.Type("c");
-  EXPECT_TRUE(terminal.WaitForText("\xba" "abc ")) << terminal.ScreenUtf8();
+  EXPECT_TRUE(terminal.WaitForText(frameEdge + "abc ")) << terminal.ScreenUtf8();
 }

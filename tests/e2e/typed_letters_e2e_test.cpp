@@ -30,11 +30,13 @@ struct Typing {
 // PC codes, from a UTF-8 terminal and from one in a Latin-1 locale; a
 // character the PC's set lacks is refused with a beep, and typing goes on.
 TEST(TypedLettersEndToEnd, ThePcsLettersAreStoredByTheirCodes) {
+  // clang-format off
   const Typing cases[] = {
       {"UTF-8", true, "Fahrr\xc3\xa4" "der", "M\xc3\xbcller", "\xe2\x82\xac"},
       // Latin-1 has no euro sign; its currency sign is no PC character either.
       {"Latin-1", false, "Fahrr\xe4" "der", "M\xfcller", "\xa4"},
   };
+  // clang-format on
   for (const Typing& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -42,9 +44,9 @@ TEST(TypedLettersEndToEnd, ThePcsLettersAreStoredByTheirCodes) {
     if (!c.utf8) {
       const fs::path locales = dir / "locales";
       fs::create_directory(locales);
-      ASSERT_EQ(std::system(("localedef -i en_US -f ISO-8859-1 " + (locales / "en_US.ISO-8859-1").string() +
-                             " >/dev/null 2>&1").c_str()),
-                0);
+      const std::string localedef =
+          "localedef -i en_US -f ISO-8859-1 " + (locales / "en_US.ISO-8859-1").string() + " >/dev/null 2>&1";
+      ASSERT_EQ(std::system(localedef.c_str()), 0);
       environment = {{"LOCPATH", locales.string()}, {"LANG", "en_US.ISO-8859-1"}};
     }
     PrepareDemoDirectory(dir.Path(), {.categories = std::string(Categories({"Boats", "Cars"}).View())});
@@ -67,7 +69,8 @@ TEST(TypedLettersEndToEnd, ThePcsLettersAreStoredByTheirCodes) {
     terminal.Type(term_keys::kCtrlF10);
     ASSERT_TRUE(terminal.WaitUntil([&] {
       const std::string saved = ReadFileBytes(dir / kCategoryFile);
-      return saved.find("Fahrr\x84" "der") != std::string::npos && saved.find("M\x81ller") != std::string::npos;
+      const std::string bahnrad = std::string("Fahrr\x84") + "der";
+      return saved.find(bahnrad) != std::string::npos && saved.find("M\x81ller") != std::string::npos;
     })) << ReadFileBytes(dir / kCategoryFile).substr(0, 80);
     ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
     QuitFromHelpMenu(terminal);

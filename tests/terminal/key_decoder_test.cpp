@@ -202,10 +202,12 @@ TEST(KeyDecoder, ReadsUtf8WhereTheLocaleIsNot) {
     std::vector<Timed> input;
     std::vector<Key> expected;
   } cases[] = {
+      // clang-format off
       {"e acute then keys", {{"\xc3\xa9xy\r"}}, {"\x82", "x", "y", "\r"}},
       {"cut between two reads", {{"a\xc3", 0}, {"\xa9" "b", 5}}, {"a", "\x82", "b"}},
       {"a Latin-1 A umlaut before a letter", {{"\xc4z"}}, {"\x8e", "z"}},
       {"a character the PC lacks", {{"\xe2\x82\xacq"}}, {Ext(255), "q"}},
+      // clang-format on
   };
   for (const auto& c : cases) EXPECT_EQ(Decode(c.input, settings).keys, c.expected) << c.name;
 }

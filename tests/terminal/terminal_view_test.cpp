@@ -114,12 +114,15 @@ TEST(TerminalView, ViewKeysAsTerminalsSendThem) {
     const char* bytes;
     ViewMove move;
   } cases[] = {
-      {"\x1b[1;2A", ViewMove::kRowUp},    {"\x1b[1;2B", ViewMove::kRowDown},  {"\x1b[5;2~", ViewMove::kPageUp},
-      {"\x1b[6;2~", ViewMove::kPageDown}, {"\x1b[1;3A", ViewMove::kRowUp},    {"\x1b[1;3B", ViewMove::kRowDown},
-      {"\x1b[5;3~", ViewMove::kPageUp},   {"\x1b[6;3~", ViewMove::kPageDown}, {"\x1b[1;2H", ViewMove::kTop},
-      {"\x1b[1;2F", ViewMove::kBottom},   {"\x1b[A", ViewMove::kNone},        {"\x1b[5~", ViewMove::kNone},
-      {"\x1b[H", ViewMove::kNone},        {"\x1b[1;5A", ViewMove::kNone},     {"\x1b[5;5~", ViewMove::kNone},
-      {"\x1b[1;4A", ViewMove::kNone},     {"\x1b[1;3H", ViewMove::kNone},     {"\x1b[1;2C", ViewMove::kNone},
+      {"\x1b[1;2A", ViewMove::kRowUp},  {"\x1b[1;2B", ViewMove::kRowDown},
+      {"\x1b[5;2~", ViewMove::kPageUp}, {"\x1b[6;2~", ViewMove::kPageDown},
+      {"\x1b[1;3A", ViewMove::kRowUp},  {"\x1b[1;3B", ViewMove::kRowDown},
+      {"\x1b[5;3~", ViewMove::kPageUp}, {"\x1b[6;3~", ViewMove::kPageDown},
+      {"\x1b[1;2H", ViewMove::kTop},    {"\x1b[1;2F", ViewMove::kBottom},
+      {"\x1b[A", ViewMove::kNone},      {"\x1b[5~", ViewMove::kNone},
+      {"\x1b[H", ViewMove::kNone},      {"\x1b[1;5A", ViewMove::kNone},
+      {"\x1b[5;5~", ViewMove::kNone},   {"\x1b[1;4A", ViewMove::kNone},
+      {"\x1b[1;3H", ViewMove::kNone},   {"\x1b[1;2C", ViewMove::kNone},
       {"A", ViewMove::kNone},
   };
   for (const auto& c : cases) {

@@ -59,6 +59,7 @@ struct Case {
 
 const std::vector<std::string> kABC{"ABCDE", "xyz", "1234"};
 
+// clang-format off
 const Case kCases[] = {
     {"overwrite at the last position", kForm, kABC, Script({kEnd, "XY"}), Ending::Waiting,
      {"ABCDY", "xyz", "1234"}, 0, 14},
@@ -135,6 +136,7 @@ const Case kCases[] = {
     {"letters that share a scan code are typed", kForm, kABC, Script({"MHPK"}), Ending::Waiting,
      {"MHPKE", "xyz", "1234"}, 0, 14},
 };
+// clang-format on
 
 std::string Cells(const TextScreen& screen, const FormField& field) {
   std::string text;
