@@ -5,7 +5,7 @@
 #include <string>
 
 #include "e2e/menu_steps.h"
-#include "e2e/terminal_session.h"
+#include "e2e/pty_terminal.h"
 #include "support/test_support.h"
 
 namespace {
