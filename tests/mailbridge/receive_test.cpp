@@ -452,8 +452,13 @@ TEST(ReceiveProgram, AnswersAsACgiProgram) {
   const Ran large = RunShell("{ (cat " + ShellQuoted(desk.dir / "large") + " && echo all-read >&2) | env -i REQUEST_METHOD=POST "
                              "CONTENT_TYPE=application/x-www-form-urlencoded CONTENT_LENGTH=200000 " +
                              ShellQuoted(TOLVERA_MAIL) + " receive " + dir + "; } 2>&1");
-  EXPECT_TRUE(large.output.starts_with("Status: 413 Content Too Large\r\n")) << large.output.substr(0, 200);
-  EXPECT_NE(large.output.find("all-read"), std::string::npos);
+  // The marker comes from another process on the same pipe, so it may stand
+  // before the answer or after it.
+  std::string answer = large.output;
+  const auto marker = answer.find("all-read\n");
+  EXPECT_NE(marker, std::string::npos);
+  if (marker != std::string::npos) answer.erase(marker, 9);
+  EXPECT_TRUE(answer.starts_with("Status: 413 Content Too Large\r\n")) << answer.substr(0, 200);
   const Ran head = RunReceiver(dir, "REQUEST_METHOD=HEAD QUERY_STRING=thanks=ad", desk.dir / "body");
   EXPECT_EQ(head.output,
             "Status: 200 OK\r\nContent-Type: text/html; charset=us-ascii\r\nCache-Control: no-store\r\n\r\n");
