@@ -10,6 +10,17 @@
 //   find  PAGE                    follows every "Goto Ad" link and prints
 //                                 where it led and which ad stands there
 //   text  PAGE                    prints the text the page shows, line by line
+//   submit URL INDEX FIELDS.json  fills form INDEX of the page served at URL,
+//                                 submits it to its own action (accepting the
+//                                 confirm box) and prints each page response
+//                                 on the way, where the browser landed and
+//                                 the heading it shows there
+//   request METHOD URL TYPE BODY COUNT  sends the file BODY as TYPE COUNT
+//                                 times, redirects not followed, and prints
+//                                 each answer's status and its Location,
+//                                 Allow and Retry-After
+//   status URL...                 GETs each URL, redirects not followed, and
+//                                 prints its status as request does
 //   look  PAGE WxH PNG [KEYWORD]  opens the page in a W x H viewport (a phone
 //                                 one with touch), answers a prompt with
 //                                 KEYWORD, saves a full-page screenshot and
@@ -47,8 +58,7 @@ function report(...fields) {
   process.stdout.write(fields.map(field).join('\t') + '\n');
 }
 
-async function fillForm(page, index, fields) {
-  const form = page.locator('form').nth(index);
+async function fillFields(form, fields) {
   for (const [name, value] of fields) {
     const control = form.locator(`[name="${name}"]`);
     const tag = await control.first().evaluate((element) => element.tagName + ':' + (element.type || ''));
@@ -60,6 +70,11 @@ async function fillForm(page, index, fields) {
       await control.fill(value);
     }
   }
+}
+
+async function fillForm(page, index, fields) {
+  const form = page.locator('form').nth(index);
+  await fillFields(form, fields);
   // The form mails itself; to see the very body the browser would post, the
   // submission is sent to a stand-in address instead and caught on its way.
   report('action', await form.getAttribute('action'));
@@ -77,6 +92,49 @@ async function fillForm(page, index, fields) {
   await form.evaluate((element, url) => { element.action = url; }, standIn);
   await Promise.all([page.waitForURL(standIn + '**'), form.evaluate((element) => element.requestSubmit())]);
   report('body', body);
+}
+
+async function submitForm(context, pageUrl, index, fields) {
+  const page = await context.newPage();
+  await page.goto(pageUrl);
+  await reportCharset(page);
+  const form = page.locator('form').nth(index);
+  await fillFields(form, fields);
+  report('action', await form.getAttribute('action'));
+  page.on('dialog', async (dialog) => {
+    report('confirm', dialog.type() + ':' + dialog.message());
+    await dialog.accept();
+  });
+  const [landing] = await Promise.all(
+      [page.waitForNavigation({waitUntil: 'load'}), form.evaluate((element) => element.requestSubmit())]);
+  // The way there, redirects included, oldest first.
+  const chain = [];
+  for (let request = landing && landing.request(); request; request = request.redirectedFrom()) chain.unshift(request);
+  for (const request of chain) {
+    const response = await request.response();
+    report('response', request.method(), response ? String(response.status()) : '', request.url());
+  }
+  report('landed', page.url());
+  report('heading', await page.evaluate(() => (document.querySelector('h1') || {textContent: ''}).textContent));
+}
+
+function reportAnswer(response) {
+  const headers = response.headers();
+  report(
+      'answer', String(response.status()), headers['location'] || '', headers['allow'] || '',
+      headers['retry-after'] || '');
+}
+
+async function sendRequests(context, method, url, type, bodyFile, count) {
+  const data = fs.readFileSync(bodyFile);
+  for (let i = 0; i < count; ++i) {
+    reportAnswer(await context.request.fetch(url, {
+      method,
+      headers: type ? {'Content-Type': type} : {},
+      data: method === 'POST' ? data : undefined,
+      maxRedirects: 0,
+    }));
+  }
 }
 
 async function searchWithPrompt(context, pageUrl, keyword) {
@@ -253,7 +311,7 @@ async function main() {
   let charset = null;
   if (args[0] === '--charset') charset = args.splice(0, 2)[1];
   const [command, pageFile, ...rest] = args;
-  let pageUrl = pathToFileURL(path.resolve(pageFile)).href;
+  let pageUrl = /^https?:/.test(pageFile) ? pageFile : pathToFileURL(path.resolve(pageFile)).href;
   const server = charset ? await serveDirectory(path.dirname(path.resolve(pageFile)), charset) : null;
   if (server) pageUrl = `http://127.0.0.1:${server.address().port}/${path.basename(pageFile)}`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvera-chromium-'));
@@ -285,6 +343,12 @@ async function main() {
       await followFindLinks(context, pageUrl);
     } else if (command === 'text') {
       await showText(context, pageUrl);
+    } else if (command === 'submit') {
+      await submitForm(context, pageUrl, Number(rest[0]), JSON.parse(fs.readFileSync(rest[1], 'utf8')));
+    } else if (command === 'status') {
+      for (const url of [pageFile, ...rest]) reportAnswer(await context.request.get(url, {maxRedirects: 0}));
+    } else if (command === 'request') {
+      await sendRequests(context, pageFile, rest[0], rest[1], rest[2], Number(rest[3]));
     } else if (command === 'look') {
       await lookAtPage(context, pageUrl, rest[0], rest[1]);
     } else {
