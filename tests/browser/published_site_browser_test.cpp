@@ -223,6 +223,12 @@ TEST_P(PublishedSite, TakesTheThreeFormsFromChromiumAndShowsNothingOfTheData) {
   OperatorPc pc;
   ASSERT_TRUE(fs::exists(pc.site / "inform.htm") && fs::exists(pc.site / "2.htm") &&
               fs::exists(pc.site / "tolvera.htm"));
+  // The web server sees the pages and their stylesheet, nothing else.
+  for (const auto& entry : fs::directory_iterator(pc.site)) {
+    const std::string extension = entry.path().extension().string();
+    EXPECT_TRUE(extension == ".htm" || extension == ".css") << "published: " << entry.path().filename();
+  }
+  EXPECT_FALSE(fs::exists(pc.data / "inform.htm"));
   pc.InstallReceiver(WithPaths(
       ReadmeBlock("#!/bin/sh\n# /usr/local/lib/tolvera/tolvera-receive on the operator's PC", "tolvera-receive"),
       pc.Paths()));
