@@ -34,7 +34,7 @@ void ShowReplyCount(Pc& pc, const ReplyCount& count) {
 }
 
 void ShowImportProgressScreen(Pc& pc) {
-  const ScreenImage image = LoadScreenImage(pc.disk, "data.bin");
+  const ScreenImage image = LoadScreenImage(pc, "data.bin");
   for (int cell = 0; cell < 2000; ++cell) {
     pc.screen.Put(cell / 80 + 1, cell % 80 + 1, Cell{image[2 * cell], image[2 * cell + 1]});
   }

@@ -2,15 +2,15 @@
 
 #include <unistd.h>
 
-#include "pc/disk.h"
+#include <cstdlib>
+#include <string>
+
+#include "pc/devices.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
-}  // namespace
-
 std::optional<fs::path> FindOnPath(std::string_view name, std::string_view searchPath) {
+  if (name.empty() || name.find('/') != std::string_view::npos) return std::nullopt;
   while (true) {
     const auto colon = searchPath.find(':');
     const std::string_view entry = searchPath.substr(0, colon);
@@ -22,27 +22,15 @@ std::optional<fs::path> FindOnPath(std::string_view name, std::string_view searc
   }
 }
 
-std::string ShellQuote(std::string_view text) {
-  std::string quoted = "'";
-  for (char ch : text) {
-    if (ch == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += ch;
-    }
-  }
-  return quoted + "'";
+std::optional<fs::path> FindCommand(std::string_view name) {
+  const char* path = std::getenv("PATH");
+  auto found = FindOnPath(name, path ? path : "/usr/bin:/bin");
+  if (found) found = fs::absolute(*found);
+  return found;
 }
 
-std::string ResolveCommandLine(std::string_view commandLine, const fs::path& directory) {
-  std::size_t start = 0;
-  while (start < commandLine.size() && IsBlank(commandLine[start])) ++start;
-  std::size_t end = start;
-  while (end < commandLine.size() && !IsBlank(commandLine[end])) ++end;
-  const std::string_view program = commandLine.substr(start, end - start);
-  // A name with a directory in it is a path already.
-  if (program.empty() || program.find_first_of("/\\") != std::string_view::npos) return std::string(commandLine);
-  const auto found = FindIgnoringCase(directory, program, EntryKind::kRegularFile);
-  if (!found) return std::string(commandLine);
-  return ShellQuote(found->string()) + std::string(commandLine.substr(end));
+std::string CommandLineOf(const OutsideCommand& command) {
+  std::string line = command.program;
+  for (const std::string& argument : command.arguments) line += " " + argument;
+  return line;
 }

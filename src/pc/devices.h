@@ -1,7 +1,9 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 // The parts of the PC that differ between the real terminal and the headless
 // test machine. Each backend provides all of them.
@@ -82,11 +84,33 @@ class Printer {
   virtual void EndJob() {}
 };
 
+// A program outside the PC's own, run directly (no shell between, so no
+// text of its can change what runs): `program` is looked up on PATH alone, so
+// a file of that name in the data directory runs only where PATH names that
+// directory.
+struct OutsideCommand {
+  enum class Terminal {
+    kApart,       // input and output on /dev/null: nothing it writes lands on the screen
+    kHandedOver,  // the terminal is its own for the run (a viewer such as man)
+  };
+  std::string program;
+  std::vector<std::string> arguments{};
+  Terminal terminal = Terminal::kApart;
+};
+
+// The program and its arguments as one line, for records and logs.
+std::string CommandLineOf(const OutsideCommand& command);
+
+struct CommandOutcome {
+  bool found = false;  // false: there was nothing to run
+  int status = 0;      // its exit status, or 128 + the signal that ended it
+};
+
 class Shell {
  public:
   virtual ~Shell() = default;
-  // Runs a command line in the given directory and waits for its end.
-  virtual int Run(const std::string& commandLine, const std::string& directory) = 0;
+  // Runs the command in `directory` and waits for its end.
+  virtual CommandOutcome Run(const OutsideCommand& command, const std::filesystem::path& directory) = 0;
 };
 
 class TextScreen;

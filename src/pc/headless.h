@@ -1,6 +1,7 @@
 #pragma once
 #include <deque>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -78,13 +79,16 @@ class RecordingPrinter : public Printer {
   std::string printed;
 };
 
+// Records each command line it is given; every program is found but those
+// named in `missing`.
 class RecordingShell : public Shell {
  public:
-  int Run(const std::string& commandLine, const std::string&) override {
-    commands.push_back(commandLine);
-    return 0;
+  CommandOutcome Run(const OutsideCommand& command, const std::filesystem::path&) override {
+    commands.push_back(CommandLineOf(command));
+    return {.found = !missing.contains(command.program)};
   }
   std::vector<std::string> commands;
+  std::set<std::string> missing;
 };
 
 class NullDisplay : public Display {

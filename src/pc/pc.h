@@ -8,6 +8,7 @@
 #include "pc/devices.h"
 #include "pc/disk.h"
 #include "pc/graphics_screen.h"
+#include "pc/installation.h"
 #include "pc/screen_changes.h"
 #include "pc/text_screen.h"
 
@@ -34,6 +35,8 @@ struct Pc {
   std::unique_ptr<Printer> printer;
   std::unique_ptr<Shell> shell;
   std::unique_ptr<Display> display;
+  // Where the program's own default files lie; none on a test machine.
+  Installation installation;
   // Low byte of the display controller's port in the BIOS data area
   // (B4h on a monochrome adapter).
   std::uint8_t biosCrtPortLow = 0xD4;

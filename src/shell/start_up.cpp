@@ -2,6 +2,7 @@
 
 #include "pc/pc.h"
 #include "shell/main_loop.h"
+#include "shell/outside_command.h"
 #include "shell/settings_problems.h"
 #include "ui/popup_window.h"
 #include "ui/screen_effects.h"
@@ -50,8 +51,7 @@ void WaitKeySpinner(Pc& pc) {
 void StartUp(Pc& pc) { StartUp(pc, DefaultOperations()); }
 
 void StartUp(Pc& pc, const OperationTable& operations) {
-  // What the command reports stays on the screen until the next redraw.
-  pc.shell->Run("open.exe /fad /key /w5", pc.disk.CurrentDirectory().string());
+  RunOutsideCommand(pc, {.program = "open.exe", .arguments = {"/fad", "/key", "/w5"}});
   pc.screen.SetColors(Colour::kWhite, Colour::kBlack);
   WipeScreen(pc, 7, " ");
   pc.screen.SetColors(Colour::kLightBlue, Colour::kBlack);

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <utility>
@@ -82,8 +81,7 @@ void SpoolerPrinter::EndJob() {
 
 void SpoolerPrinter::Print(const std::string& job) {
   const std::string text = Cp437TextToUtf8(job);
-  const char* path = std::getenv("PATH");
-  if (const auto lp = FindOnPath("lp", path ? path : "/usr/bin:/bin")) {
+  if (const auto lp = FindCommand("lp")) {
     if (PipeToProgram(*lp, text)) return;
   }
   std::ofstream out(fallbackFile_, std::ios::binary | std::ios::app);

@@ -104,7 +104,7 @@ unsigned VideoSegment(const Pc& pc) { return pc.biosCrtPortLow == 0xB4 ? 0xB000 
 
 void ShowScreenImage(Pc& pc, std::string_view fileName) {
   pc.screen.SetColors(Colour::kBlack, Colour::kBlack);
-  const ScreenImage image = LoadScreenImage(pc.disk, fileName);
+  const ScreenImage image = LoadScreenImage(pc, fileName);
   // Straight into video memory, ten columns at a time like opening blinds;
   // each pass is one frame so the effect can be seen.
   for (int k = 0; k <= 9; ++k) {

@@ -1,21 +1,48 @@
 #include "ui/screen_image.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 
 #include "pc/dos_error.h"
+#include "pc/pc.h"
 
-ScreenImage LoadScreenImage(Disk& disk, std::string_view name) {
-  if (!disk.Exists(name)) throw DosError("File not found", std::string(name));
-  auto file = disk.OpenRead(name);
-  char header[7] = {};
-  if (file->ReadAt(0, header, sizeof header) < 1 || static_cast<unsigned char>(header[0]) != 0xFD) {
+namespace {
+// The header and as much data as the loader's buffer holds (4001 bytes;
+// only the first 4000 are shown).
+constexpr std::size_t kHeader = 7;
+constexpr std::size_t kLongest = kHeader + 4001;
+
+// The first bytes of the picture `name`: the data directory's, else the
+// installation's; nothing when neither has one.
+std::optional<std::string> PictureBytes(Pc& pc, std::string_view name) {
+  std::string bytes(kLongest, '\0');
+  if (pc.disk.Exists(name)) {
+    bytes.resize(pc.disk.OpenRead(name)->ReadAt(0, bytes.data(), bytes.size()));
+    return bytes;
+  }
+  for (const std::filesystem::path& directory : pc.installation.pictureDirectories) {
+    std::ifstream in(directory / std::string(name), std::ios::binary);
+    if (!in) continue;
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+ScreenImage LoadScreenImage(Pc& pc, std::string_view name) {
+  auto bytes = PictureBytes(pc, name);
+  if (!bytes) throw DosError("File not found", std::string(name));
+  if (bytes->empty() || static_cast<unsigned char>((*bytes)[0]) != 0xFD) {
     throw DosError("Bad file mode", std::string(name));
   }
-  const std::size_t length = static_cast<unsigned char>(header[5]) | (static_cast<unsigned char>(header[6]) << 8);
-  // The loader's buffer holds 4001 bytes; only the first 4000 are shown.
-  std::string data(std::min<std::size_t>(length, 4001), '\0');
-  data.resize(file->ReadAt(7, data.data(), data.size()));
+  if (bytes->size() < kHeader) bytes->resize(kHeader, '\0');
+  const std::size_t length = static_cast<unsigned char>((*bytes)[5]) | (static_cast<unsigned char>((*bytes)[6]) << 8);
+  const std::string_view data = std::string_view(*bytes).substr(kHeader, std::min<std::size_t>(length, 4001));
   ScreenImage image{};
   std::copy_n(data.begin(), std::min<std::size_t>(data.size(), image.size()), image.begin());
   return image;

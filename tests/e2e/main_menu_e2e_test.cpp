@@ -95,7 +95,11 @@ class MainMenuEndToEndErrors : public ::testing::TestWithParam<BadPicture> {};
 TEST_P(MainMenuEndToEndErrors, EndsWithOneLine) {
   TempDir dir;
   if (GetParam().contents) WriteFileBytes(dir / "main.bin", GetParam().contents);
-  PtyTerminal terminal({dir.Path()});
+  // A copy of the program with no installation around it, so no default
+  // picture either.
+  TempDir bin;
+  std::filesystem::copy_file(TOLVERA_EXECUTABLE, bin / "tolvera");
+  PtyTerminal terminal({.directory = dir.Path(), .executable = bin / "tolvera"});
   const auto status = terminal.WaitForExit();
   ASSERT_TRUE(status.has_value());
   EXPECT_NE(*status, 0);

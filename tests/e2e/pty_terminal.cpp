@@ -99,6 +99,7 @@ PtyTerminal::PtyTerminal(const TerminalOptions& options)
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<std::string> command = options.wrapper.command;
     command.push_back(options.executable.string());
+    command.insert(command.end(), options.arguments.begin(), options.arguments.end());
     std::vector<char*> arguments;
     for (std::string& argument : command) arguments.push_back(argument.data());
     arguments.push_back(nullptr);

@@ -63,6 +63,8 @@ struct TerminalOptions {
   int columns = 80;
   bool trueColor = false;  // COLORTERM=truecolor
   std::filesystem::path executable = TOLVERA_EXECUTABLE;
+  // Its command-line arguments.
+  std::vector<std::string> arguments{};
   std::string term = "xterm-256color";
   Wrapper wrapper{};
   // Resizes the window on xterm's request (ESC [ 8 ; rows ; columns t), as

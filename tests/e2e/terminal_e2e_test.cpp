@@ -6,8 +6,7 @@
 #include "e2e/pty_terminal.h"
 #include "support/test_support.h"
 
-namespace {
-}
+namespace fs = std::filesystem;
 
 // Ending the program from outside, by either signal, leaves the terminal as
 // it was found.
@@ -41,17 +40,40 @@ TEST(TerminalEndToEnd, WaitsForABigEnoughTerminal) {
   EXPECT_EQ(terminal.RowText(27), std::string(100, ' '));
 }
 
-// The start-up command finds ./OPEN.EXE whatever the case, runs it in the
-// program's directory with the terminal handed over, and the main screen is
-// painted whole afterwards.
-TEST(TerminalEndToEnd, StartUpCommandRunsFromTheCurrentDirectory) {
-  TempDir dir;
-  PrepareDemoDirectory(dir.Path());
-  WriteFileBytes(dir / "OPEN.EXE", "#!/bin/sh\necho \"$@\" > ran.txt\necho some output of its own\n");
-  std::filesystem::permissions(dir / "OPEN.EXE", std::filesystem::perms::owner_all);
-  PtyTerminal terminal({dir.Path()});
-  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
-  EXPECT_EQ(ReadFileBytes(dir / "ran.txt"), "/fad /key /w5\n");
-  EXPECT_EQ(terminal.ScreenText().find("some output"), std::string::npos) << terminal.ScreenUtf8();
-  EXPECT_NE(terminal.RowText(3).find("Configure"), std::string::npos);
+// The start-up command is looked for on PATH alone: an OPEN.EXE dropped in
+// the data directory never runs. The one on PATH runs in the data directory
+// apart from the terminal, so nothing it writes is seen, neither on the
+// program's screen nor on the terminal once the program has ended; nor is
+// anything seen when there is none.
+TEST(TerminalEndToEnd, StartUpCommandRunsFromPathApartFromTheTerminal) {
+  for (const bool onPath : {true, false}) {
+    TempDir dir;
+    fs::create_directories(dir / "bin");
+    fs::create_directories(dir / "data");
+    PrepareDemoDirectory(dir / "data");
+    const auto script = [](const fs::path& path, const std::string& body) {
+      WriteFileBytes(path, "#!/bin/sh\n" + body);
+      fs::permissions(path, fs::perms::owner_all);
+    };
+    script(dir / "data" / "OPEN.EXE", "touch dropped.txt\n");
+    script(dir / "data" / "open.exe", "touch dropped.txt\n");
+    if (onPath) {
+      script(dir / "bin" / "open.exe",
+             "echo \"$@\" > ran.txt\necho some output of its own\necho an error of its own >&2\n"
+             "echo straight to the terminal > /dev/tty\n");
+    }
+    PtyTerminal terminal(
+        {.directory = dir / "data", .environment = {{"PATH", (dir / "bin").string() + ":/usr/bin:/bin"}}});
+    ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
+    EXPECT_EQ(fs::exists(dir / "data" / "ran.txt"), onPath);
+    if (onPath) {
+      EXPECT_EQ(ReadFileBytes(dir / "data" / "ran.txt"), "/fad /key /w5\n");
+    }
+    EXPECT_FALSE(fs::exists(dir / "data" / "dropped.txt"));
+    EXPECT_NE(terminal.RowText(3).find("Configure"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(QuitFromHelpMenu(terminal));
+    for (const char* text : {"of its own", "straight to the terminal", "not found", "open.exe"}) {
+      EXPECT_EQ(terminal.Output().find(text), std::string::npos) << text;
+    }
+  }
 }

@@ -470,10 +470,10 @@ TEST(ReceiveProgram, AnswersAsACgiProgram) {
       {"--mail-to ads@example.org", "needs --state DIR"},
       {"--mail-to 'a@example.org, b@example.org' --state /tmp", "cannot be in a plain address"},
       {"--mail-to -oQ/tmp@x --state /tmp", "starts with \"-\""},
-      {dir + " --mail-to ads@example.org", "usage:"},
-      {dir + " --per-hour 0", "usage:"},
+      {dir + " --mail-to ads@example.org", "the mail directory or --mail-to ADDRESS, one of the two"},
+      {dir + " --per-hour 0", "--per-hour takes a whole number from 1 to 999999, not '0'"},
       {dir + " --thanks 'http://x/\"><script>'", "--thanks URL must be"},
-      {"--state /tmp", "usage:"},
+      {"--state /tmp", "the mail directory or --mail-to ADDRESS, one of the two"},
   };
   for (const Refused& r : refused) {
     const Ran ran = RunReceiver(r.arguments, "REQUEST_METHOD=POST", desk.dir / "body");

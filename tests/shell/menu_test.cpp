@@ -343,26 +343,48 @@ TEST(Menu, EntriesOfMissingOperationsReturnAtOnce) {
   EXPECT_TRUE(run.calls.empty());
 }
 
+// The operator's online manual where PATH has one, else the program's own
+// manual page through man; either gets the terminal, in black on black.
 TEST(Menu, OnlineManualRunsInBlackOnBlack) {
-  ShellRun run;
-  struct Recorder : Shell {
-    int Run(const std::string& line, const std::string& directory) override {
-      seen.push_back(line + " in " + directory + (screen->Foreground() == 0 && screen->Background() == 0 ? " 0/0" : ""));
-      return 1;
-    }
-    const TextScreen* screen = nullptr;
-    std::vector<std::string> seen;
+  const std::filesystem::path page = "/opt/tolvera/share/man/man1/tolvera.1.gz";
+  const struct {
+    bool manualCom;
+    std::optional<std::filesystem::path> page;
+    std::vector<std::string> ran;
+  } cases[] = {
+      {true, page, {"manual.com"}},
+      {false, page, {"manual.com", "man -l " + page.string()}},
+      {false, std::nullopt, {"manual.com", "man tolvera"}},
   };
-  auto recorder = std::make_unique<Recorder>();
-  Recorder& shell = *recorder;
-  shell.screen = &run.pc.screen;
-  run.pc.shell = std::move(recorder);
-  run.Open('H');
-  run.Enter();
-  run.Quit();
-  ASSERT_EQ(Ending::kQuit, run.Run());
-  const std::string dir = run.dir.Path().string();
-  EXPECT_EQ((std::vector<std::string>{"open.exe /fad /key /w5 in " + dir, "manual.com in " + dir + " 0/0"}), shell.seen);
+  for (const auto& c : cases) {
+    ShellRun run;
+    struct Recorder : Shell {
+      CommandOutcome Run(const OutsideCommand& command, const std::filesystem::path& directory) override {
+        const bool black = screen->Foreground() == 0 && screen->Background() == 0;
+        const bool terminal = command.terminal == OutsideCommand::Terminal::kHandedOver;
+        seen.push_back(CommandLineOf(command) + " in " + directory.string() + (black ? " 0/0" : "") +
+                       (terminal ? " on the terminal" : ""));
+        return {.found = command.program != "manual.com" || manualCom};
+      }
+      const TextScreen* screen = nullptr;
+      bool manualCom = false;
+      std::vector<std::string> seen;
+    };
+    auto recorder = std::make_unique<Recorder>();
+    Recorder& shell = *recorder;
+    shell.screen = &run.pc.screen;
+    shell.manualCom = c.manualCom;
+    run.pc.shell = std::move(recorder);
+    run.pc.installation.manualPage = c.page;
+    run.Open('H');
+    run.Enter();
+    run.Quit();
+    ASSERT_EQ(Ending::kQuit, run.Run());
+    const std::string dir = run.dir.Path().string();
+    std::vector<std::string> expected{"open.exe /fad /key /w5 in " + dir};
+    for (const std::string& line : c.ran) expected.push_back(line + " in " + dir + " 0/0 on the terminal");
+    EXPECT_EQ(expected, shell.seen);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,21 @@ namespace {
 const std::string kStartNotice = "Online Help is Active.";
 const std::string kNumLock = "It Appears that Your Num Lock Key is";
 
+// What became of the start-up command goes to the activity log, not onto
+// the screen.
+TEST(StartUp, LogsTheStartCommand) {
+  for (const bool found : {true, false}) {
+    ShellRun run;
+    if (!found) run.machine.shell.missing = {"open.exe"};
+    run.Quit();
+    ASSERT_EQ(Ending::kQuit, run.Run());
+    const std::string log = ReadFileBytes(run.dir / "tolvera.log");
+    const std::string line = found ? " outside program: open.exe /fad /key /w5 ran, exit status 0\n"
+                                   : " outside program: open.exe /fad /key /w5 not run: no open.exe on PATH\n";
+    EXPECT_TRUE(log.ends_with(line)) << log;
+  }
+}
+
 TEST(StartUp, RunsTheStartCommandWipesTwiceAndEndsThroughQuit) {
   ShellRun run;
   FrameRecorder& frames = RecordFrames(run.pc);

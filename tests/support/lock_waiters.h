@@ -3,6 +3,10 @@
 // can hold work at a chosen point instead of guessing how long it takes.
 #include <filesystem>
 
-// Whether someone waits to take the flock(2) lock on `path` (Linux: as
-// /proc/locks shows it).
-bool LockAwaited(const std::filesystem::path& path);
+// How many wait to take the flock(2) lock on `path` (Linux: as /proc/locks
+// shows it).
+int LockWaiters(const std::filesystem::path& path);
+// Whether someone does.
+inline bool LockAwaited(const std::filesystem::path& path) {
+  return LockWaiters(path) > 0;
+}

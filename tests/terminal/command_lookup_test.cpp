@@ -1,15 +1,16 @@
 #include "pc/command_lookup.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <optional>
 
+#include "support/test_support.h"
 #include "terminal/terminal_printer.h"
 #include "terminal/terminal_shell.h"
-#include "support/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -32,39 +33,62 @@ class PathSetting {
 };
 }  // namespace
 
-TEST(CommandLookup, FirstWordFoundInTheCurrentDirectoryWhateverItsCase) {
+// A program is looked for on PATH alone: one lying in the data directory
+// runs only where PATH names that directory.
+TEST(CommandLookup, OnlyPathFindsAProgram) {
   TempDir dir;
-  WriteFileBytes(dir / "OPEN.EXE", "");
-  WriteFileBytes(dir / "manual.com", "");
-  WriteFileBytes(dir / "it's.bat", "");
-  fs::create_directory(dir / "SUB");
-  const std::string d = dir.Path().string();
+  fs::create_directories(dir / "bin");
+  fs::create_directories(dir / "data");
+  MakeScript(dir / "bin" / "man", "true");
+  MakeScript(dir / "data" / "manual.com", "true");
+  MakeScript(dir / "data" / "open.exe", "true");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir / "data");
   const struct {
-    const char* line;
-    std::string expected;
+    std::string path;
+    const char* name;
+    std::optional<fs::path> found;
   } cases[] = {
-      {"open.exe /fad /key /w5", "'" + d + "/OPEN.EXE' /fad /key /w5"},
-      {"MANUAL.COM", "'" + d + "/manual.com'"},
-      {"  open.exe", "'" + d + "/OPEN.EXE'"},
-      {"IT'S.BAT x", "'" + d + "/it'\\''s.bat' x"},
-      {"manual /x", "manual /x"},      // no extension is added
-      {"open /fad", "open /fad"},      // nor taken away
-      {"ls -l", "ls -l"},              // left to PATH
-      {"sub", "sub"},                  // a directory is no program
-      {"sub/open.exe", "sub/open.exe"},  // a path already
-      {"", ""},
+      {(dir / "bin").string(), "man", dir / "bin" / "man"},
+      {(dir / "bin").string(), "manual.com", std::nullopt},  // the data directory is not looked in
+      {(dir / "bin").string(), "MAN", std::nullopt},         // nor is the case of a name changed
+      {(dir / "bin").string() + ":.", "manual.com", dir / "data" / "./manual.com"},  // the operator's PATH
+      {(dir / "data").string(), "open.exe", dir / "data" / "open.exe"},
+      {(dir / "bin").string(), "../data/open.exe", std::nullopt},  // a name, never a path
+      {(dir / "bin").string(), "", std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(ResolveCommandLine(c.line, dir.Path()), c.expected) << c.line;
+  for (const auto& c : cases) {
+    PathSetting path(c.path);
+    EXPECT_EQ(FindCommand(c.name), c.found) << c.path << " " << c.name;
+  }
+  fs::current_path(before);
 }
 
-TEST(CommandLookup, RunsInTheGivenDirectoryAndGivesTheStatus) {
+// The words go to the program as they are, no shell between; a program run
+// apart from the terminal has /dev/null for its input and output and none
+// of the program's own descriptors.
+TEST(CommandLookup, RunsTheProgramItselfInTheDirectoryApartFromTheTerminal) {
   TempDir dir;
-  MakeScript(dir / "HELLO.SH", "pwd > where.txt; exit 3");
+  const fs::path log = dir / "ran.txt";
+  const int open = ::open("/dev/null", O_RDONLY);  // no close-on-exec
+  ASSERT_GE(open, 0);
+  MakeScript(dir / "show",
+             "pwd > ran.txt; for a in \"$@\"; do echo \"[$a]\" >> ran.txt; done\n"
+             "fds=$(readlink /proc/$$/fd/0 /proc/$$/fd/1 /proc/$$/fd/2); echo \"$fds\" >> ran.txt\n"
+             "[ -e /proc/$$/fd/" +
+                 std::to_string(open) +
+                 " ] && echo inherited >> ran.txt\n"
+                 "echo to the screen; echo to the terminal >&2; exit 3");
   const fs::path before = fs::current_path();
-  EXPECT_EQ(RunShellCommand("hello.sh", dir.Path().string()), 3);
-  EXPECT_EQ(ReadFileBytes(dir / "where.txt"), fs::canonical(dir.Path()).string() + "\n");
+  const OutsideCommand command{.program = "show", .arguments = {"/fad", "$(touch x); rm -f ran.txt", "a b", ""}};
+  EXPECT_EQ(RunProgram(dir / "show", command, dir.Path()), 3);
+  close(open);
+  EXPECT_EQ(ReadFileBytes(log),
+            fs::canonical(dir.Path()).string() +
+                "\n[/fad]\n[$(touch x); rm -f ran.txt]\n[a b]\n[]\n/dev/null\n/dev/null\n/dev/null\n");
+  EXPECT_FALSE(fs::exists(dir / "x"));
   EXPECT_EQ(fs::current_path(), before);
-  EXPECT_EQ(RunShellCommand("no-such-program-here", dir.Path().string()), 127);
+  EXPECT_EQ(RunProgram(dir / "no-such-program-here", command, dir.Path()), 127);
 }
 
 TEST(CommandLookup, FindOnPathWantsAnExecutable) {

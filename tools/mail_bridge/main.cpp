@@ -31,15 +31,36 @@ namespace {
 constexpr int kUsage = 64;
 constexpr int kTemporaryFailure = 75;
 
-int Usage() {
-  std::cerr << "usage: tolvera-mail file <mail-dir>           (one message on standard input)\n"
-               "       tolvera-mail file-maildir <maildir> <mail-dir>\n"
-               "       tolvera-mail file-mbox <mbox> <mail-dir>\n"
-               "       tolvera-mail file-held <held-submissions.txt> <mail-dir>\n"
-               "       tolvera-mail send <queue-dir> [--sendmail PATH] [--from ADDRESS] [--timeout SECONDS]\n"
-               "       tolvera-mail receive <mail-dir> [--thanks URL] [--per-hour N] [--state DIR]   (CGI)\n"
-               "       tolvera-mail receive --mail-to ADDRESS --state DIR [--from ADDRESS] [--sendmail PATH]\n"
-               "                            [--timeout SECONDS] [--thanks URL] [--per-hour N]\n";
+constexpr const char* kHelp =
+    "Usage: tolvera-mail file <mail-dir>           (one message on standard input)\n"
+    "       tolvera-mail file-maildir <maildir> <mail-dir>\n"
+    "       tolvera-mail file-mbox <mbox> <mail-dir>\n"
+    "       tolvera-mail file-held <held-submissions.txt> <mail-dir>\n"
+    "       tolvera-mail send <queue-dir> [--sendmail PATH] [--from ADDRESS] [--timeout SECONDS]\n"
+    "       tolvera-mail receive <mail-dir> [--thanks URL] [--per-hour N] [--state DIR]   (CGI)\n"
+    "       tolvera-mail receive --mail-to ADDRESS --state DIR [--from ADDRESS] [--sendmail PATH]\n"
+    "                            [--timeout SECONDS] [--thanks URL] [--per-hour N]\n"
+    "Stands in for the mail client beside Tolvera: files the form mail into the folder\n"
+    "tolvera of the mail directory, and sends the messages Tolvera queued there.\n"
+    "\n"
+    "  file          file the message on standard input (for .forward, procmail, fetchmail)\n"
+    "  file-maildir  file every new message of a Maildir and mark it seen\n"
+    "  file-mbox     file every message of an mbox, which is left as it was\n"
+    "  file-held     file again the submissions a scan held back (held-submissions.txt)\n"
+    "  send          send the queue through sendmail (/usr/sbin/sendmail unless --sendmail),\n"
+    "                from ADDRESS or the e-mail address of config.dat in the current directory;\n"
+    "                a sendmail that takes longer than SECONDS (60) is stopped\n"
+    "  receive       the forms' receiver, run by a web server as a CGI program: files a posted\n"
+    "                form into the mail directory, or mails it to ADDRESS\n"
+    "  -h, --help    show this help and exit\n"
+    "  -V, --version show the version and exit\n"
+    "\n"
+    "A failure of file exits with 75, so that the mail server tries again. The manual:\n"
+    "man tolvera-mail.\n";
+
+// Says what is wrong with the command line and where help is.
+int WrongUsage(const std::string& what) {
+  std::cerr << "tolvera-mail: " << what << "\nTry 'tolvera-mail --help' for more information.\n";
   return kUsage;
 }
 
@@ -75,11 +96,17 @@ int Count(const std::string& text) {
   return std::stoi(text);
 }
 
+std::string NotACount(const std::string& option, const std::string& value) {
+  return option + " takes a whole number from 1 to 999999, not '" + value + "'";
+}
+
 int Send(const std::vector<std::string>& args) {
   SendOptions options;
   bool fromGiven = false;
   for (std::size_t k = 2; k < args.size(); ++k) {
-    if (k + 1 >= args.size()) return Usage();
+    const bool known = args[k] == "--sendmail" || args[k] == "--from" || args[k] == "--timeout";
+    if (!known) return WrongUsage("send: unknown option '" + args[k] + "'");
+    if (k + 1 >= args.size()) return WrongUsage("send: " + args[k] + " needs a value");
     if (args[k] == "--sendmail") {
       options.sendmail = args[++k];
     } else if (args[k] == "--from") {
@@ -87,9 +114,7 @@ int Send(const std::vector<std::string>& args) {
       fromGiven = true;
     } else if (args[k] == "--timeout") {
       options.timeoutSeconds = Count(args[++k]);
-      if (options.timeoutSeconds == 0) return Usage();
-    } else {
-      return Usage();
+      if (options.timeoutSeconds == 0) return WrongUsage("send: " + NotACount("--timeout", args[k]));
     }
   }
   if (!fromGiven) options.from = ConfiguredSender();
@@ -157,7 +182,7 @@ int Receive(const std::vector<std::string>& args) {
   std::size_t k = 1;
   if (args.size() >= 2 && !args[1].starts_with("--")) options.mailDirectory = MailDirectory(args[k++]);
   for (; k < args.size(); ++k) {
-    if (k + 1 >= args.size()) return Usage();
+    if (k + 1 >= args.size()) return WrongUsage("receive: " + args[k] + " needs a value");
     const std::string& option = args[k];
     const std::string& value = args[++k];
     if (option == "--mail-to") {
@@ -168,20 +193,22 @@ int Receive(const std::vector<std::string>& args) {
       options.thanksUrl = value;
     } else if (option == "--per-hour") {
       options.perHour = Count(value);
-      if (options.perHour == 0) return Usage();
+      if (options.perHour == 0) return WrongUsage("receive: " + NotACount(option, value));
     } else if (option == "--state") {
       options.stateDirectory = value;
     } else if (option == "--sendmail") {
       options.sendmail = value;
     } else if (option == "--timeout") {
       options.timeoutSeconds = Count(value);
-      if (options.timeoutSeconds == 0) return Usage();
+      if (options.timeoutSeconds == 0) return WrongUsage("receive: " + NotACount(option, value));
     } else {
-      return Usage();
+      return WrongUsage("receive: unknown option '" + option + "'");
     }
   }
   // One way in: the folder or the operator's mail; the counts need a place.
-  if (options.mailDirectory.empty() == options.mailTo.empty()) return Usage();
+  if (options.mailDirectory.empty() == options.mailTo.empty()) {
+    return WrongUsage("receive takes the mail directory or --mail-to ADDRESS, one of the two");
+  }
   if (!options.mailTo.empty() && options.stateDirectory.empty()) {
     std::cerr << "tolvera-mail: receive --mail-to needs --state DIR for its counts of submissions\n";
     return kUsage;
@@ -214,10 +241,43 @@ int Receive(const std::vector<std::string>& args) {
   return std::cout ? 0 : 1;
 }
 
+// The arguments each command takes after its name.
+struct CommandForm {
+  const char* name;
+  std::size_t arguments;  // at least this many; only send and receive take more
+  const char* what;
+};
+constexpr CommandForm kCommands[] = {
+    {"file", 1, "the mail directory"},
+    {"file-maildir", 2, "the Maildir and the mail directory"},
+    {"file-mbox", 2, "the mbox and the mail directory"},
+    {"file-held", 2, "the held submissions' file and the mail directory"},
+    {"send", 1, "the queue's directory"},
+    {"receive", 1, "the mail directory or --mail-to ADDRESS"},
+};
+
 int Run(const std::vector<std::string>& args) {
-  if (args.empty()) return Usage();
+  if (args.empty()) return WrongUsage("a command is needed: file, file-maildir, file-mbox, file-held, send or receive");
   const std::string& command = args[0];
-  if (command == "file" && args.size() == 2) {
+  if (command == "-h" || command == "--help") {
+    std::cout << kHelp;
+    return 0;
+  }
+  if (command == "-V" || command == "--version") {
+    std::cout << "tolvera-mail " << TOLVERA_VERSION << "\n";
+    return 0;
+  }
+  const CommandForm* form = nullptr;
+  for (const CommandForm& known : kCommands) {
+    if (command == known.name) form = &known;
+  }
+  if (!form) return WrongUsage("unknown command '" + command + "'");
+  const std::size_t given = args.size() - 1;
+  const bool optionsFollow = command == "send" || command == "receive";
+  if (given < form->arguments || (!optionsFollow && given > form->arguments)) {
+    return WrongUsage(command + " takes " + form->what);
+  }
+  if (command == "file") {
     const fs::path directory = MailDirectory(args[1]);
     const bool filed = FileMessageStream(STDIN_FILENO, directory);
     SystemLog().Line(filed ? MailLog::Level::kDone : MailLog::Level::kProblem,
@@ -225,23 +285,22 @@ int Run(const std::vector<std::string>& args) {
                            : "the message carries no submission; not filed");
     return 0;
   }
-  if (command == "file-maildir" && args.size() == 3) {
+  if (command == "file-maildir") {
     ReportFiling(FileMaildir(args[1], MailDirectory(args[2])), true, MailDirectory(args[2]));
     return 0;
   }
-  if (command == "file-mbox" && args.size() == 3) {
+  if (command == "file-mbox") {
     ReportFiling(FileMbox(args[1], MailDirectory(args[2])), false, MailDirectory(args[2]));
     return 0;
   }
-  if (command == "file-held" && args.size() == 3) {
+  if (command == "file-held") {
     const long lines = FileHeldSubmissions(args[1], MailDirectory(args[2]));
     std::cout << "tolvera-mail: filed " << Plural(static_cast<int>(lines), "held submission") << "; " << args[1]
               << " is now " << args[1] << ".filed\n";
     return 0;
   }
-  if (command == "send" && args.size() >= 2) return Send(args);
-  if (command == "receive" && args.size() >= 2) return Receive(args);
-  return Usage();
+  if (command == "send") return Send(args);
+  return Receive(args);
 }
 }  // namespace
 
