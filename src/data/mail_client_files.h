@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string_view>
 
 // The mail client's files in its mail directory: what the program writes and
@@ -8,6 +9,11 @@
 // The folder that form mail is filed into and the scan reads.
 inline constexpr std::string_view kFolderMessageFile = "tolvera.pmm";
 inline constexpr std::string_view kFolderIndexFile = "tolvera.pmi";
+// The message file begins with the folder's name, NUL bytes up to
+// kFolderNameField and CR LF; each message behind it ends with byte 26.
+inline constexpr std::string_view kFolderName = "tolvera";
+inline constexpr std::size_t kFolderNameField = 128;
+inline constexpr char kFolderMessageEnd = '\x1A';
 
 // The outgoing queue: one file a message, named eight digits and ".PMW".
 // Its lines end in CR LF: first a line naming the recipient for the client's

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/mail_client_files.h"
 #include "mailbridge/line_splitter.h"
 #include "mailbridge/part_text.h"
 
@@ -61,7 +62,7 @@ bool WriteFolderEntry(const MimeMessage& message, const std::function<void(std::
     return true;
   });
   text.Finish();
-  write("\x1A");
+  write(std::string_view(&kFolderMessageEnd, 1));
   return true;
 }
 

@@ -1,129 +1,181 @@
 #include "mailbridge/folder_filing.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "data/mail_client_files.h"
 #include "mailbridge/folder_entry.h"
-#include "mailbridge/line_splitter.h"
-#include "mailbridge/spool_file.h"
-#include "pc/disk.h"
+#include "mailbridge/mbox_splitter.h"
+#include "mailbridge/send_queue.h"
+#include "pc/dos_error.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-[[noreturn]] void Fail(const fs::path& path) { throw std::system_error(errno, std::generic_category(), path.string()); }
+constexpr std::size_t kPiece = std::size_t{64} << 10;
 
-void TouchFile(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) Fail(path);
-  ::close(fd);
+std::string In(const fs::path& directory, std::string_view name) {
+  return (directory / name).string();
 }
-
-// A file opened for reading, closed when the guard goes.
-class ReadOnlyFile {
- public:
-  explicit ReadOnlyFile(const fs::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (fd_ < 0) Fail(path);
-  }
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-  ~ReadOnlyFile() { ::close(fd_); }
-  int Fd() const { return fd_; }
-
- private:
-  const int fd_;
-};
 
 bool Seen(const std::string& name) {
   const auto info = name.find(":2,");
   return info != std::string::npos && name.find('S', info + 3) != std::string::npos;
 }
 
-// Reads `fd` to its end in pieces; throws naming `what`.
-void ReadAll(int fd, const fs::path& what, const std::function<void(std::string_view)>& piece) {
-  std::vector<char> buffer(65536);
+// Reads the file to its end in pieces.
+void ReadAll(DiskFile& file, const std::function<void(std::string_view)>& piece) {
+  std::string buffer(kPiece, '\0');
+  for (std::int64_t at = 0;;) {
+    const std::size_t got = file.ReadAt(at, buffer.data(), buffer.size());
+    if (got == 0) return;
+    piece(std::string_view(buffer.data(), got));
+    at += static_cast<std::int64_t>(got);
+  }
+}
+
+// Where the folder's last whole message ends: behind its byte 26, or behind
+// the folder's first line when no message is there.
+std::int64_t EndOfLastMessage(DiskFile& messages) {
+  std::string block(kPiece, '\0');
+  for (std::int64_t end = messages.Size(); end > 0;) {
+    const std::int64_t start = std::max<std::int64_t>(0, end - static_cast<std::int64_t>(kPiece));
+    const std::size_t got = messages.ReadAt(start, block.data(), static_cast<std::size_t>(end - start));
+    const std::size_t last = std::string_view(block.data(), got).rfind(kFolderMessageEnd);
+    if (last != std::string_view::npos) return start + static_cast<std::int64_t>(last) + 1;
+    end = start;
+  }
+  const std::size_t header = kFolderNameField + 2;
+  std::string first(header, '\0');
+  first.resize(messages.ReadAt(0, first.data(), header));
+  return first.size() == header && first.starts_with(kFolderName) && first.ends_with("\r\n") ? header : 0;
+}
+
+// An append that a kill cut off leaves part of a message behind the last
+// whole one, which the next one would run into: it goes.
+void CutUnfinishedMessage(DiskFile& messages) {
+  const std::int64_t size = messages.Size();
+  char last = kFolderMessageEnd;
+  if (size == 0 || (messages.ReadAt(size - 1, &last, 1) == 1 && last == kFolderMessageEnd)) return;
+  const std::int64_t end = EndOfLastMessage(messages);
+  if (end == size) return;
+  messages.Truncate(end);
+  messages.Sync();
+}
+
+// Appends what `write` produces to the folder, all or nothing.
+void AppendToFolder(Disk& disk, const fs::path& mailDirectory, const std::function<void(DiskFile& folder)>& write) {
+  const FileLock lock = disk.LockExclusive(mailDirectory.string());
+  const std::string index = In(mailDirectory, kFolderIndexFile);
+  const std::string messageFile = In(mailDirectory, kFolderMessageFile);
+  const bool made = !disk.Exists(index) || !disk.Exists(messageFile);
+  disk.OpenAppend(index)->Close();
+  const auto messages = disk.OpenAppend(messageFile);
+  CutUnfinishedMessage(*messages);
+  const std::int64_t before = messages->Size();
+  try {
+    write(*messages);
+    messages->Sync();
+    // A folder made here is filed into only once its name lasts too.
+    if (made) disk.SyncDirectoryOf(messageFile);
+  } catch (...) {
+    // Taken back as far as the disk still takes anything.
+    try {
+      messages->Truncate(before);
+      messages->Sync();
+    } catch (...) {
+    }
+    throw;
+  }
+  // On the disk since the sync: a failing close takes nothing back.
+  try {
+    messages->Close();
+  } catch (const MachineStopped&) {
+    throw;
+  } catch (const DosError&) {
+  }
+}
+
+// Where a message or the entries made of it wait, so that a large message
+// is never held in memory.
+std::unique_ptr<DiskFile> Spool(Disk& disk, const fs::path& mailDirectory) {
+  return disk.CreateUnnamed(mailDirectory.string());
+}
+
+// The entries go in as one write: a cut leaves them whole or not there.
+void FileSpooled(Disk& disk, const fs::path& mailDirectory, DiskFile& entries) {
+  AppendToFolder(disk, mailDirectory, [&](DiskFile& folder) { folder.AppendCopyOf(entries); });
+}
+
+// Adds the entry of the message in the file `fd` to `entries`; false when it
+// carries no submission (or the disk has stopped and gives no file).
+bool AddEntry(int messageFd, DiskFile& entries) {
+  if (messageFd < 0) return false;
+  return WriteFolderEntry(MimeMessage::OfFile(messageFd), [&](std::string_view bytes) { entries.Append(bytes); });
+}
+
+bool FileMessageFile(Disk& disk, int messageFd, const fs::path& mailDirectory) {
+  const auto entries = Spool(disk, mailDirectory);
+  if (!AddEntry(messageFd, *entries)) return false;
+  FileSpooled(disk, mailDirectory, *entries);
+  return true;
+}
+
+// Standard input, a pipe: no file of the disk.
+void ReadStream(int fd, const std::function<void(std::string_view)>& piece) {
+  std::vector<char> buffer(kPiece);
   for (;;) {
     const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n == 0) return;
     if (n < 0) {
       if (errno == EINTR) continue;
-      Fail(what);
+      ThrowDosError(errno, "standard input");
     }
     piece(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
   }
 }
-
-// Appends what `write` produces to the folder, all or nothing.
-void AppendToFolder(const fs::path& mailDirectory, const std::function<void(int fd, const fs::path& file)>& write) {
-  const FileLock lock = LockExclusive(mailDirectory);
-  TouchFile(mailDirectory / kFolderIndexFile);
-  const fs::path messages = mailDirectory / kFolderMessageFile;
-  const int fd = ::open(messages.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) Fail(messages);
-  struct stat before {};
-  try {
-    if (::fstat(fd, &before) != 0) Fail(messages);
-    write(fd, messages);
-    if (::fsync(fd) != 0) Fail(messages);
-  } catch (...) {
-    if (::ftruncate(fd, before.st_size) == 0) ::fsync(fd);
-    ::close(fd);
-    throw;
-  }
-  ::close(fd);
-}
-
-void FileSpooled(const fs::path& mailDirectory, SpoolFile& entries) {
-  const int source = entries.Rewind();
-  AppendToFolder(mailDirectory, [&](int fd, const fs::path& file) {
-    ReadAll(source, mailDirectory, [&](std::string_view piece) { WriteAll(fd, piece, file); });
-  });
-}
-
-// Adds the message's entry to `entries`; false when it carries no submission.
-bool AddEntry(int messageFd, SpoolFile& entries) {
-  return WriteFolderEntry(MimeMessage::OfFile(messageFd), [&](std::string_view bytes) { entries.Write(bytes); });
-}
 }  // namespace
 
-void FileIntoFolder(const fs::path& mailDirectory, std::string_view entries) {
-  AppendToFolder(mailDirectory, [&](int fd, const fs::path& file) { WriteAll(fd, entries, file); });
+void FileIntoFolder(Disk& disk, const fs::path& mailDirectory, std::string_view entries) {
+  AppendToFolder(disk, mailDirectory, [&](DiskFile& folder) { folder.Append(entries); });
 }
 
-bool FileMessageFile(int fd, const fs::path& mailDirectory) {
-  SpoolFile entries(mailDirectory);
-  if (!AddEntry(fd, entries)) return false;
-  FileSpooled(mailDirectory, entries);
-  return true;
+bool FileMessageStream(Disk& disk, int fd, const fs::path& mailDirectory) {
+  const auto message = Spool(disk, mailDirectory);
+  ReadStream(fd, [&](std::string_view piece) { message->Append(piece); });
+  return FileMessageFile(disk, message->Descriptor(), mailDirectory);
 }
 
-bool FileMessageStream(int fd, const fs::path& mailDirectory) {
-  SpoolFile message(mailDirectory);
-  ReadAll(fd, "standard input", [&](std::string_view piece) { message.Write(piece); });
-  return FileMessageFile(message.Rewind(), mailDirectory);
-}
-
-long FileHeldSubmissions(const fs::path& held, const fs::path& mailDirectory) {
-  long lines = 0;
-  {
-    const ReadOnlyFile source(held);
-    AppendToFolder(mailDirectory, [&](int fd, const fs::path& file) {
-      WriteAll(fd, std::string(kFiledMarkLine) + "\r\nSubject: held submissions filed again\r\n\r\n", file);
-      ReadAll(source.Fd(), held, [&](std::string_view piece) {
-        lines += static_cast<long>(std::count(piece.begin(), piece.end(), '\n'));
-        WriteAll(fd, piece, file);
-      });
-      WriteAll(fd, "\x1A", file);
-    });
+int DeliverFromPipe(Disk& disk, int fd, const fs::path& mailDirectory, MailLog& log) {
+  try {
+    const bool filed = FileMessageStream(disk, fd, mailDirectory);
+    log.Line(filed ? MailLog::Level::kDone : MailLog::Level::kProblem,
+             filed ? "filed a message into " + Printable(mailDirectory.string())
+                   : "the message carries no submission; not filed");
+    return 0;
+  } catch (const std::exception& error) {
+    log.Line(MailLog::Level::kProblem, error.what());
+    return kTryAgainLater;
   }
-  fs::rename(held, held.string() + ".filed");
+}
+
+long FileHeldSubmissions(Disk& disk, const fs::path& held, const fs::path& mailDirectory) {
+  long lines = 0;
+  const auto entry = Spool(disk, mailDirectory);
+  entry->Append(std::string(kFiledMarkLine) + "\r\nSubject: held submissions filed again\r\n\r\n");
+  ReadAll(*disk.OpenRead(held.string()), [&](std::string_view piece) {
+    lines += static_cast<long>(std::count(piece.begin(), piece.end(), '\n'));
+    entry->Append(piece);
+  });
+  entry->Append(std::string_view(&kFolderMessageEnd, 1));
+  FileSpooled(disk, mailDirectory, *entry);
+  disk.Rename(held.string(), held.string() + ".filed");
   return lines;
 }
 
@@ -135,88 +187,42 @@ std::string SeenName(const std::string& name) {
   return name.substr(0, info) + ":2," + flags;
 }
 
-FilingCount FileMaildir(const fs::path& maildir, const fs::path& mailDirectory) {
+FilingCount FileMaildir(Disk& disk, const fs::path& maildir, const fs::path& mailDirectory) {
   FilingCount count;
   std::vector<fs::path> waiting;
   for (const char* sub : {"new", "cur"}) {
-    for (const auto& entry : fs::directory_iterator(maildir / sub)) {
-      const std::string name = entry.path().filename().string();
-      if (name.starts_with('.') || !entry.is_regular_file()) continue;
+    const std::string directory = (maildir / sub).string();
+    if (!disk.DirectoryExists(directory)) ThrowDosError(ENOENT, directory, true);
+    for (const std::string& name : disk.List(directory)) {
+      if (name.starts_with('.') || !disk.Exists(In(maildir / sub, name))) continue;
       if (Seen(name)) {
         ++count.seen;
       } else {
-        waiting.push_back(entry.path());
+        waiting.push_back(maildir / sub / name);
       }
     }
   }
   std::sort(waiting.begin(), waiting.end(), [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
-  for (const fs::path& message : waiting) {
-    const bool filed = FileMessageFile(ReadOnlyFile(message).Fd(), mailDirectory);
+  for (const fs::path& path : waiting) {
+    const bool filed = FileMessageFile(disk, disk.OpenRead(path.string())->Descriptor(), mailDirectory);
     ++(filed ? count.filed : count.withoutSubmission);
-    fs::rename(message, maildir / "cur" / SeenName(message.filename().string()));
+    disk.Rename(path.string(), In(maildir / "cur", SeenName(path.filename().string())));
   }
   return count;
 }
 
-void MboxSplitter::Feed(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    const std::size_t taken = end == std::string_view::npos ? bytes.size() : end + 1;
-    line_.append(bytes.substr(0, taken));
-    bytes.remove_prefix(taken);
-    // A line without its end yet waits, unless it grew too long to be an
-    // envelope or an empty line.
-    if (end != std::string_view::npos || line_.size() >= kLongestLine) {
-      Line(line_);
-      line_.clear();
-    }
-  }
-}
-
-void MboxSplitter::Finish() {
-  if (!line_.empty()) Line(line_);
-  line_.clear();
-  if (inMessage_) messageEnd_();
-  inMessage_ = false;
-}
-
-void MboxSplitter::Line(std::string_view line) {
-  const bool empty = line == "\n" || line == "\r\n";
-  const bool envelope = afterEmpty_ && line.starts_with("From ");
-  afterEmpty_ = empty;
-  if (envelope) {
-    // The empty line before the envelope separates; it is not the message's.
-    heldEmptyLine_.clear();
-    if (inMessage_) messageEnd_();
-    inMessage_ = true;
-    return;
-  }
-  if (!inMessage_) return;
-  if (!heldEmptyLine_.empty()) {
-    bytes_(heldEmptyLine_);
-    heldEmptyLine_.clear();
-  }
-  if (empty) {
-    heldEmptyLine_ = line;
-    return;
-  }
-  const std::size_t quotes = line.find_first_not_of('>');
-  if (quotes != 0 && quotes != std::string_view::npos && line.substr(quotes).starts_with("From ")) line.remove_prefix(1);
-  bytes_(line);
-}
-
-FilingCount FileMbox(const fs::path& mbox, const fs::path& mailDirectory) {
-  const ReadOnlyFile source(mbox);
+FilingCount FileMbox(Disk& disk, const fs::path& mbox, const fs::path& mailDirectory) {
+  const auto source = disk.OpenRead(mbox.string());
   FilingCount count;
-  SpoolFile message(mailDirectory);
-  SpoolFile entries(mailDirectory);
-  MboxSplitter splitter([&](std::string_view bytes) { message.Write(bytes); },
+  const auto message = Spool(disk, mailDirectory);
+  const auto entries = Spool(disk, mailDirectory);
+  MboxSplitter splitter([&](std::string_view bytes) { message->Append(bytes); },
                         [&] {
-                          ++(AddEntry(message.Rewind(), entries) ? count.filed : count.withoutSubmission);
-                          message.Clear();
+                          ++(AddEntry(message->Descriptor(), *entries) ? count.filed : count.withoutSubmission);
+                          message->Truncate(0);
                         });
-  ReadAll(source.Fd(), mbox, [&](std::string_view piece) { splitter.Feed(piece); });
+  ReadAll(*source, [&](std::string_view piece) { splitter.Feed(piece); });
   splitter.Finish();
-  if (!entries.Empty()) FileSpooled(mailDirectory, entries);
+  if (entries->Size() > 0) FileSpooled(disk, mailDirectory, *entries);
   return count;
 }

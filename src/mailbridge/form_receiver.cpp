@@ -1,7 +1,6 @@
 #include "mailbridge/form_receiver.h"
 
 #include <optional>
-#include <system_error>
 
 #include "mailbridge/folder_entry.h"
 #include "mailbridge/folder_filing.h"
@@ -9,6 +8,7 @@
 #include "mailbridge/sendmail.h"
 #include "mailbridge/submission_counts.h"
 #include "mailbridge/submission_mail.h"
+#include "pc/dos_error.h"
 
 namespace {
 constexpr std::string_view kUnavailable =
@@ -24,7 +24,7 @@ std::string ThanksLocation(const ReceiverOptions& options, const CgiRequest& req
 }
 
 // Hands the submission on; false, said on `log`, when it could not be.
-bool Deliver(const ReceiverOptions& options, const std::string& message, std::ostream& log) {
+bool Deliver(Disk& disk, const ReceiverOptions& options, const std::string& message, std::ostream& log) {
   if (!options.mailTo.empty()) {
     const SendmailRun run = RunSendmail(options.sendmail, {options.mailTo}, message, options.timeoutSeconds);
     if (run.status == 0) return true;
@@ -38,12 +38,12 @@ bool Deliver(const ReceiverOptions& options, const std::string& message, std::os
     log << "tolvera-mail receive: the form line was not seen as a submission; nothing filed\n";
     return false;
   }
-  FileIntoFolder(options.mailDirectory, *entry);
+  FileIntoFolder(disk, options.mailDirectory, *entry);
   return true;
 }
 }  // namespace
 
-CgiAnswer Receive(const ReceiverOptions& options, const CgiRequest& request, std::ostream& log) {
+CgiAnswer Receive(Disk& disk, const ReceiverOptions& options, const CgiRequest& request, std::ostream& log) {
   const RequestDecision decision = DecideRequest(request);
   if (decision.action == RequestDecision::Action::kShowThanks) return ThanksAnswer(decision.kind);
   if (decision.action == RequestDecision::Action::kRefuse) return RefusalAnswer(decision.status, decision.refusal);
@@ -52,7 +52,7 @@ CgiAnswer Receive(const ReceiverOptions& options, const CgiRequest& request, std
   const std::filesystem::path state = options.stateDirectory.empty() ? options.mailDirectory : options.stateDirectory;
   try {
     // Held until the form is in, so that receivers at once count each other.
-    SubmissionCounts counts(state / kSubmissionCountsFile);
+    SubmissionCounts counts(disk, state / kSubmissionCountsFile);
     if (counts.InLastHour(address, options.now) >= options.perHour) {
       CgiAnswer answer = RefusalAnswer(429,
                                        "Too many forms were sent from your address in the last hour. "
@@ -69,15 +69,15 @@ CgiAnswer Receive(const ReceiverOptions& options, const CgiRequest& request, std
                                       .date = options.now,
                                       .messageId = MessageId(stamp, 1),
                                       .postedFrom = address};
-    if (!Deliver(options, SubmissionMail(decision.kind, decision.formLine, header), log)) {
+    if (!Deliver(disk, options, SubmissionMail(decision.kind, decision.formLine, header), log)) {
       return RefusalAnswer(503, kUnavailable);
     }
     try {
       counts.Add(address, options.now);
-    } catch (const std::system_error& error) {
+    } catch (const DosError& error) {
       log << "tolvera-mail receive: the form was taken in, but not counted: " << error.what() << "\n";
     }
-  } catch (const std::system_error& error) {
+  } catch (const DosError& error) {
     log << "tolvera-mail receive: " << error.what() << "; the visitor was asked to send the form again\n";
     return RefusalAnswer(503, kUnavailable);
   }

@@ -6,6 +6,7 @@
 
 #include "mailbridge/form_request.h"
 #include "mailbridge/receiver_answer.h"
+#include "pc/disk.h"
 
 // The form receiver: a form posted to the web site files into the folder
 // exactly as the same form mailed in would (folder_filing.h), or is mailed to
@@ -26,4 +27,4 @@ struct ReceiverOptions {
 // Answers one request (its body read as BodyBytesToRead says). Whatever
 // fails is reported on `log` (the web server's error log); the visitor gets
 // a page that says what went wrong, and nothing is filed or sent in part.
-CgiAnswer Receive(const ReceiverOptions& options, const CgiRequest& request, std::ostream& log);
+CgiAnswer Receive(Disk& disk, const ReceiverOptions& options, const CgiRequest& request, std::ostream& log);

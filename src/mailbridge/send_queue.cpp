@@ -1,8 +1,6 @@
 #include "mailbridge/send_queue.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "data/mail_client_files.h"
@@ -12,18 +10,18 @@
 #include "mailbridge/queued_mail.h"
 #include "mailbridge/sendmail.h"
 #include "pc/disk.h"
+#include "pc/dos_error.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::vector<fs::path> QueuedFiles(const fs::path& directory) {
+std::vector<fs::path> QueuedFiles(Disk& disk, const fs::path& directory) {
   std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    if (entry.is_regular_file() && Upper(entry.path().extension().string()) == kQueuedMessageExtension) {
-      files.push_back(entry.path());
-    }
+  for (const std::string& name : disk.List(directory.string())) {
+    const fs::path file = directory / name;
+    if (Upper(file.extension().string()) == kQueuedMessageExtension && disk.Exists(file.string()))
+      files.push_back(file);
   }
-  std::sort(files.begin(), files.end());
   return files;
 }
 
@@ -31,11 +29,11 @@ bool Fresh(fs::file_time_type changed, const SendOptions& options) {
   return fs::file_time_type::clock::now() - changed < std::chrono::seconds(options.settleSeconds);
 }
 
-std::string ReadWhole(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+std::string ReadWhole(Disk& disk, const fs::path& file) {
+  const auto in = disk.OpenRead(file.string());
+  std::string bytes(static_cast<std::size_t>(in->Size()), '\0');
+  bytes.resize(in->ReadAt(0, bytes.data(), bytes.size()));
+  return bytes;
 }
 
 std::vector<std::string> Recipients(const QueuedMail& mail) {
@@ -58,30 +56,42 @@ std::string Refusal(const std::vector<std::string>& recipients) {
 
 // Moves a file that can never be sent out of the queue, under a name not yet
 // taken there; "" or why it could not be moved.
-std::string Hold(const fs::path& file, std::string& heldAs) {
-  std::error_code error;
-  const fs::path held = file.parent_path() / kHeldFolder;
-  fs::create_directory(held, error);
-  if (error) return error.message();
-  const std::string name = file.filename().string();
-  fs::path target = held / name;
-  for (int n = 1; fs::exists(target, error); ++n) target = held / (name + "." + std::to_string(n));
-  fs::rename(file, target, error);
-  if (error) return error.message();
-  heldAs = fs::path(kHeldFolder) / target.filename();
-  return "";
+std::string Hold(Disk& disk, const fs::path& file, std::string& heldAs) {
+  try {
+    const fs::path held = file.parent_path() / kHeldFolder;
+    disk.MakeDirectory(held.string());
+    const std::string name = file.filename().string();
+    fs::path target = held / name;
+    for (int n = 1; !disk.RenameNew(file.string(), target.string()); ++n)
+      target = held / (name + "." + std::to_string(n));
+    heldAs = fs::path(kHeldFolder) / target.filename();
+    return "";
+  } catch (const DosError& error) {
+    return error.what();
+  }
+}
+
+// Removes a file from the queue; "" or why it could not be.
+std::string Remove(Disk& disk, const fs::path& file) {
+  try {
+    disk.DeleteFile(file.string());
+    return "";
+  } catch (const DosError& error) {
+    return error.what();
+  }
 }
 
 enum class Outcome { kSent, kKept, kHeld, kDropped, kWaiting, kGone, kHung };
 
 struct QueueRun {
+  Disk& disk;
   const SendOptions& options;
   MailLog& log;
   int attempt = 0;
 
   Outcome HoldFile(const fs::path& file, const std::string& name, const std::string& why) {
     std::string heldAs;
-    const std::string error = Hold(file, heldAs);
+    const std::string error = Hold(disk, file, heldAs);
     if (!error.empty()) {
       Problem(name + ": " + why + "; not sent, and cannot be moved to " + kHeldFolder + " (" + error + ")");
       return Outcome::kKept;
@@ -96,13 +106,12 @@ struct QueueRun {
     const fs::file_time_type changed = fs::last_write_time(file, error);
     if (error) return Outcome::kGone;  // another run took it
     if (Fresh(changed, options)) return Outcome::kWaiting;
-    const auto mail = ParseQueuedMail(ReadWhole(file));
+    const auto mail = ParseQueuedMail(ReadWhole(disk, file));
     if (!mail) return HoldFile(file, name, "not a complete queued message");
     if (Upper(mail->to) == "DEL") {
-      std::error_code removeError;
-      fs::remove(file, removeError);
+      const std::string removeError = Remove(disk, file);
       Problem(name + ": addressed to a deleted subscription (DEL); not sent, " +
-              (removeError ? "cannot be removed (" + removeError.message() + ")" : std::string("removed")));
+              (removeError.empty() ? std::string("removed") : "cannot be removed (" + removeError + ")"));
       return Outcome::kDropped;
     }
     const std::vector<std::string> recipients = Recipients(*mail);
@@ -116,9 +125,8 @@ struct QueueRun {
           "; left for the next run");
       return run.timedOut ? Outcome::kHung : Outcome::kKept;
     }
-    std::error_code removeError;
-    if (!fs::remove(file, removeError)) {
-      Problem(name + ": sent, but cannot be removed (" + removeError.message() + "); it would be sent again");
+    if (const std::string removeError = Remove(disk, file); !removeError.empty()) {
+      Problem(name + ": sent, but cannot be removed (" + removeError + "); it would be sent again");
     }
     log.Line(MailLog::Level::kDone, name + ": " + (IsNewAdMail(*mail) ? "new-ad mail" : "reply") + " sent to " +
                                         Printable(mail->to) +
@@ -164,20 +172,20 @@ std::string MessageId(const SendOptions& options, int n) {
   return id;
 }
 
-SendResult SendQueue(const fs::path& queueDirectory, const SendOptions& options, std::ostream& problems) {
+SendResult SendQueue(Disk& disk, const fs::path& queueDirectory, const SendOptions& options, std::ostream& problems) {
   StreamLog log(problems, MailLog::Level::kProblem);
-  return SendQueue(queueDirectory, options, log);
+  return SendQueue(disk, queueDirectory, options, log);
 }
 
-SendResult SendQueue(const fs::path& queueDirectory, const SendOptions& options, MailLog& log) {
+SendResult SendQueue(Disk& disk, const fs::path& queueDirectory, const SendOptions& options, MailLog& log) {
   SendResult result;
-  QueueRun run{options, log};
-  const std::vector<fs::path> files = QueuedFiles(queueDirectory);
+  QueueRun run{disk, options, log};
+  const std::vector<fs::path> files = QueuedFiles(disk, queueDirectory);
   for (std::size_t i = 0; i < files.size(); ++i) {
     Outcome outcome;
     {
       // One file at a time, so that a scan need not wait for the whole queue.
-      const FileLock lock = LockExclusive(queueDirectory);
+      const FileLock lock = disk.LockExclusive(queueDirectory.string());
       outcome = run.Send(files[i]);
     }
     switch (outcome) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "mailbridge/mail_log.h"
+#include "pc/disk.h"
 
 struct SendOptions {
   std::string sendmail = "/usr/sbin/sendmail";
@@ -35,11 +36,12 @@ inline constexpr const char* kHeldFolder = "held";
 // order. A file goes only after sendmail took its message, under the lock on
 // the directory that filing and the scan take, so that two runs at once
 // never send a message twice. Each file is reported on `log`, one line, a
-// problem when it was not sent. Throws std::filesystem::filesystem_error
-// when the directory cannot be listed.
-SendResult SendQueue(const std::filesystem::path& queueDirectory, const SendOptions& options, MailLog& log);
+// problem when it was not sent. A directory that cannot be listed holds
+// nothing to send.
+SendResult SendQueue(Disk& disk, const std::filesystem::path& queueDirectory, const SendOptions& options, MailLog& log);
 // The same, with only the problems written to the stream.
-SendResult SendQueue(const std::filesystem::path& queueDirectory, const SendOptions& options, std::ostream& problems);
+SendResult SendQueue(Disk& disk, const std::filesystem::path& queueDirectory, const SendOptions& options,
+                     std::ostream& problems);
 
 // The Message-ID of the n-th message of a run.
 std::string MessageId(const SendOptions& options, int n);

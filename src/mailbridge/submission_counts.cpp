@@ -1,38 +1,10 @@
 #include "mailbridge/submission_counts.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <system_error>
-
-#include "mailbridge/spool_file.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-[[noreturn]] void Fail(const fs::path& path) {
-  throw std::system_error(errno, std::generic_category(), path.string());
-}
-
-std::string ReadAll(int fd, const fs::path& file) {
-  std::string bytes;
-  char buffer[16384];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) return bytes;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      Fail(file);
-    }
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-}
-}  // namespace
 
 std::string CountedAddress(std::string_view remoteAddress) {
   const std::string text(remoteAddress);
@@ -45,24 +17,10 @@ std::string CountedAddress(std::string_view remoteAddress) {
   return std::string(shown) + "/64";
 }
 
-SubmissionCounts::SubmissionCounts(const fs::path& file) : file_(file) {
-  fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ < 0) Fail(file);
-  while (::flock(fd_, LOCK_EX) != 0) {
-    if (errno != EINTR) {
-      const int error = errno;
-      ::close(fd_);
-      errno = error;
-      Fail(file);
-    }
-  }
-  std::string bytes;
-  try {
-    bytes = ReadAll(fd_, file);
-  } catch (...) {
-    ::close(fd_);
-    throw;
-  }
+SubmissionCounts::SubmissionCounts(Disk& disk, const fs::path& file)
+    : file_(disk.OpenReadWrite(file.string())), lock_(disk.LockExclusive(file.string())) {
+  std::string bytes(static_cast<std::size_t>(file_->Size()), '\0');
+  bytes.resize(file_->ReadAt(0, bytes.data(), bytes.size()));
   // A line that does not read (a write cut short) is left out.
   for (std::size_t start = 0; start < bytes.size();) {
     const std::size_t end = std::min(bytes.find('\n', start), bytes.size());
@@ -75,10 +33,6 @@ SubmissionCounts::SubmissionCounts(const fs::path& file) : file_(file) {
     entries_.push_back(
         {static_cast<std::time_t>(std::stoll(std::string(seconds))), std::string(line.substr(blank + 1))});
   }
-}
-
-SubmissionCounts::~SubmissionCounts() {
-  ::close(fd_);
 }
 
 // A time ahead of the clock by more than an hour is taken as a clock set
@@ -107,7 +61,6 @@ void SubmissionCounts::Add(std::string_view address, std::time_t now) {
   if (entries_.size() > kMostEntries) entries_.erase(entries_.begin(), entries_.end() - kMostEntries);
   std::string bytes;
   for (const Entry& entry : entries_) bytes += std::to_string(entry.time) + " " + entry.address + "\n";
-  if (::lseek(fd_, 0, SEEK_SET) != 0) Fail(file_);
-  WriteAll(fd_, bytes, file_);
-  if (::ftruncate(fd_, static_cast<off_t>(bytes.size())) != 0) Fail(file_);
+  file_->WriteAt(0, bytes);
+  file_->Truncate(static_cast<std::int64_t>(bytes.size()));
 }

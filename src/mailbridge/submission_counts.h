@@ -1,18 +1,20 @@
 #pragma once
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "pc/disk.h"
+
 // The submissions the receiver took from each address in the last hour, in a
 // small file ("<seconds since 1970> <address>" a line) held under an
 // exclusive lock while this object lives, so that receivers running at once
-// count each other's. Failures throw std::system_error.
+// count each other's. Failures throw DosError.
 class SubmissionCounts {
  public:
-  explicit SubmissionCounts(const std::filesystem::path& file);
-  ~SubmissionCounts();
+  SubmissionCounts(Disk& disk, const std::filesystem::path& file);
   SubmissionCounts(const SubmissionCounts&) = delete;
   SubmissionCounts& operator=(const SubmissionCounts&) = delete;
 
@@ -34,8 +36,8 @@ class SubmissionCounts {
   };
   bool Recent(const Entry& entry, std::time_t now) const;
 
-  std::filesystem::path file_;
-  int fd_ = -1;
+  std::unique_ptr<DiskFile> file_;
+  FileLock lock_;
   std::vector<Entry> entries_;
 };
 

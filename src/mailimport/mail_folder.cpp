@@ -15,8 +15,8 @@ std::string FolderDirectory(const MailFolder& folder) {
 }
 
 std::string FreshMessageFile() {
-  std::string bytes = "tolvera";
-  bytes.resize(128, '\0');
+  std::string bytes(kFolderName);
+  bytes.resize(kFolderNameField, '\0');
   return bytes + "\r\n";
 }
 

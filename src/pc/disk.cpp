@@ -201,6 +201,31 @@ void DiskFile::WriteAt(std::int64_t offset, std::string_view bytes) {
 
 void DiskFile::Append(std::string_view bytes) { WriteAt(Size(), bytes); }
 
+void DiskFile::AppendCopyOf(DiskFile& source) {
+  source.FlushWrites();
+  FlushWrites();
+  const std::int64_t at = Size();
+  const std::int64_t length = source.Size();
+  if (!disk_.Admit(name_)) return;
+  disk_.Changing(*this);
+  readBuffer_.clear();
+  std::vector<char> buffer(std::min<std::int64_t>(length, kWriteBatch));
+  for (std::int64_t done = 0; done < length;) {
+    const ssize_t got = pread(source.fd_, buffer.data(), std::min<std::int64_t>(length - done, kWriteBatch), done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) ThrowDosError(errno, source.name_);
+    if (got == 0) ThrowDosError(EIO, source.name_);  // shorter than it was
+    for (ssize_t put = 0; put < got;) {
+      const ssize_t n = pwrite(fd_, buffer.data() + put, static_cast<std::size_t>(got - put), at + done + put);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) ThrowDosError(errno, name_);
+      put += n;
+    }
+    done += got;
+    size_ = at + done;
+  }
+}
+
 void DiskFile::FlushWrites() {
   if (pending_.empty()) return;
   // The batch is handed over once, whether it gets there or not; the buffer
@@ -263,6 +288,12 @@ void DiskFile::TakeOwnership(const FileOwnership& ownership) {
   // Each part that is refused is left as the process made it.
   if (::fchown(fd_, ownership.owner, ownership.group) != 0) ::fchown(fd_, static_cast<uid_t>(-1), ownership.group);
   ::fchmod(fd_, ownership.mode & 0777);
+}
+
+int DiskFile::Descriptor() {
+  FlushWrites();
+  if (!disk_.Admit(name_)) return -1;
+  return fd_;
 }
 
 // --- Disk -------------------------------------------------------------------
@@ -412,6 +443,31 @@ std::unique_ptr<DiskFile> Disk::OpenReadWrite(std::string_view dosName) { return
 std::unique_ptr<DiskFile> Disk::Create(std::string_view dosName) { return Open(dosName, O_RDWR | O_CREAT | O_TRUNC); }
 std::unique_ptr<DiskFile> Disk::OpenAppend(std::string_view dosName) { return Open(dosName, O_RDWR | O_CREAT); }
 std::unique_ptr<DiskFile> Disk::CreateNew(std::string_view dosName) { return Open(dosName, O_RDWR | O_CREAT | O_EXCL); }
+
+std::unique_ptr<DiskFile> Disk::CreateUnnamed(std::string_view dosDirectory) {
+  const std::string name(dosDirectory);
+  if (!Admit(name)) return std::make_unique<DiskFile>(*this, -1, name);
+  const fs::path directory = Resolve(dosDirectory);
+  int fd = ::open(directory.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    std::string named = (directory / ".tolvera.XXXXXX").string();
+    fd = ::mkostemp(named.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(named.c_str());
+  }
+  // ENOENT: the directory itself is missing.
+  if (fd < 0) ThrowDosError(errno, name, true);
+  return std::make_unique<DiskFile>(*this, fd, name);
+}
+
+void Disk::MakeDirectory(std::string_view dosName) {
+  const fs::path path = Resolve(dosName);
+  if (!Admit(std::string(dosName))) return;
+  if (::mkdir(path.c_str(), 0777) == 0) {
+    SyncDirectory(path.parent_path());
+  } else if (errno != EEXIST) {
+    ThrowDosError(errno, std::string(dosName), true);
+  }
+}
 
 void Disk::Delete(std::string_view dosName) { Unlink(Resolve(dosName), dosName); }
 

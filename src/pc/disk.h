@@ -73,6 +73,9 @@ class DiskFile {
   std::size_t ReadAt(std::int64_t offset, char* buffer, std::size_t count);
   void WriteAt(std::int64_t offset, std::string_view bytes);
   void Append(std::string_view bytes);
+  // Appends the whole of `source` in one operation, as one write of it
+  // would be, without holding it in memory.
+  void AppendCopyOf(DiskFile& source);
   // Flushes and waits until the data is on the disk itself.
   void Sync();
   // Cuts the file to its first `size` bytes.
@@ -81,6 +84,11 @@ class DiskFile {
   // Gives the file that owner, group and mode as far as the process may set
   // them: the owner only as root, the group only one the process is in.
   void TakeOwnership(const FileOwnership& ownership);
+  // The open descriptor, every write handed to it, for a library that reads
+  // the file through a descriptor of its own (GMime's stream). Handing it out
+  // is one operation; what the library then reads is not counted. -1 once the
+  // disk has stopped.
+  int Descriptor();
   const std::string& Name() const { return name_; }
 
  private:
@@ -136,7 +144,13 @@ class Disk {
   std::unique_ptr<DiskFile> OpenAppend(std::string_view dosName);     // created when missing
   // Creates a file that must not exist yet; false when it does.
   std::unique_ptr<DiskFile> CreateNew(std::string_view dosName);
+  // An unnamed file in the directory, gone once closed (O_TMPFILE, or a
+  // named one removed at once where the file system has no unnamed files):
+  // room for a large piece of work that no cut can leave behind.
+  std::unique_ptr<DiskFile> CreateUnnamed(std::string_view dosDirectory);
 
+  // Makes the directory unless it is there; its name lasts once it returns.
+  void MakeDirectory(std::string_view dosName);
   void Delete(std::string_view dosName);  // a missing file is not an error
   // The same, but only a file: a directory of that name stays.
   void DeleteFile(std::string_view dosName);

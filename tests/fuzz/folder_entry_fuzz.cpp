@@ -13,7 +13,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "mailbridge/folder_entry.h"
-#include "mailbridge/folder_filing.h"
+#include "mailbridge/mbox_splitter.h"
 #include "mailbridge/mime_message.h"
 #include "mailbridge/pc_form_line.h"
 

@@ -56,7 +56,7 @@ TEST(ClientMail, EveryFieldOfTheAdArrivesWhateverTheClientMadeOfTheLine) {
     const std::string raw = ReadFileBytes(FixturePath(std::string("mail/clients/") + shape + ".eml"));
     const std::optional<std::string> entry = FolderEntry(raw);
     ASSERT_TRUE(entry.has_value());
-    FileIntoFolder(desk.mailDirectory, *entry);
+    FileIntoFolder(desk.pc.disk, desk.mailDirectory, *entry);
     ScanMailFolder(desk.pc);
     ImportSubmissions(desk.pc);
     const auto ads = ReadCustomers(desk.dir / kCustomerFile);

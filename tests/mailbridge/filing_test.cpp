@@ -1,19 +1,20 @@
-#include "mailbridge/folder_filing.h"
-
 #include <gtest/gtest.h>
-
-#include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include "data/julian_day.h"
 #include "data/text_rules.h"
 #include "mailbridge/folder_entry.h"
+#include "mailbridge/folder_filing.h"
 #include "mailbridge/mail_samples.h"
+#include "mailbridge/mbox_splitter.h"
 #include "mailimport/import_submissions.h"
 #include "mailimport/mail_folder.h"
 #include "mailimport/scan_desk.h"
 #include "mailimport/scan_mail_folder.h"
+#include "pc/dos_error.h"
 
 namespace fs = std::filesystem;
 
@@ -50,28 +51,28 @@ void ExpectImported(ScanDesk& desk) {
 
 TEST(FileIntoFolder, CreatesTheFolderAndAppendsBehindWhatIsThere) {
   ScanDesk desk;
-  for (const MailSample* sample : kSamples) FileIntoFolder(desk.mailDirectory, *FolderEntry(sample->raw));
+  for (const MailSample* sample : kSamples) FileIntoFolder(desk.pc.disk, desk.mailDirectory, *FolderEntry(sample->raw));
   EXPECT_EQ(desk.Folder(), AllEntries());
   EXPECT_EQ(desk.Index(), "");
   ExpectImported(desk);
 
   // Behind the fresh folder the scan leaves, and beside an index that stays.
   WriteFileBytes(desk.mailDirectory / "tolvera.pmi", "index");
-  FileIntoFolder(desk.mailDirectory, kBase64Subscription.entry);
+  FileIntoFolder(desk.pc.disk, desk.mailDirectory, kBase64Subscription.entry);
   EXPECT_EQ(desk.Folder(), FreshMessageFile() + kBase64Subscription.entry);
   EXPECT_EQ(desk.Index(), "index");
 
   // A message whose header holds no "<" still reaches the scan from a fresh folder.
   ScanDesk alone;
   RecreateMailFolder(alone.pc.disk, MailFolderOf(ReadConfig(alone.pc.disk)));
-  FileIntoFolder(alone.mailDirectory, *FolderEntry(kMultipartAd.raw));
+  FileIntoFolder(alone.pc.disk, alone.mailDirectory, *FolderEntry(kMultipartAd.raw));
   ScanMailFolder(alone.pc);
   EXPECT_EQ(alone.Read("pass.3"), "TOLVERA=YES&EMAIL=ann&ADNAME=ANN LEE&CATEGORY=CARS&ADVERTISEMENT=Red car\r\n");
 }
 
 TEST(FileIntoFolder, FailsWithoutTheMailDirectoryAndFilesNothing) {
   ScanDesk desk;
-  EXPECT_THROW(FileIntoFolder(desk.dir / "missing", "x"), std::system_error);
+  EXPECT_THROW(FileIntoFolder(desk.pc.disk, desk.dir / "missing", "x"), DosError);
   EXPECT_FALSE(fs::exists(desk.dir / "missing"));
 }
 
@@ -135,7 +136,7 @@ TEST(FileMaildir, FilesUnseenMessagesInNameOrderAndMarksThemSeen) {
   WriteFileBytes(maildir / "tmp" / "0998.part.host", "Subject: <still arriving>\n\nTOLVERA=YES\n");
   WriteFileBytes(maildir / "new" / "1004.e.host", "Subject: <a question>\n\nIs the boat still for sale?\n");
 
-  FilingCount count = FileMaildir(maildir, desk.mailDirectory);
+  FilingCount count = FileMaildir(desk.pc.disk, maildir, desk.mailDirectory);
   EXPECT_EQ(count.filed, 4);
   EXPECT_EQ(count.seen, 1);
   EXPECT_EQ(count.withoutSubmission, 1);
@@ -149,7 +150,7 @@ TEST(FileMaildir, FilesUnseenMessagesInNameOrderAndMarksThemSeen) {
   EXPECT_TRUE(fs::exists(maildir / "tmp" / "0998.part.host"));
 
   // A second run finds nothing new.
-  count = FileMaildir(maildir, desk.mailDirectory);
+  count = FileMaildir(desk.pc.disk, maildir, desk.mailDirectory);
   EXPECT_EQ(count.filed, 0);
   EXPECT_EQ(count.seen, 6);
   EXPECT_EQ(desk.Folder(), AllEntries());
@@ -199,7 +200,7 @@ TEST(FileMbox, FilesEveryMessageAndLeavesTheMboxAsItWas) {
   }
   mbox += "From x@example.com Sat Jun 21 14:05:09 1997\nSubject: <no form>\n\nhello\n";
   WriteFileBytes(desk.dir / "mbox", mbox);
-  const FilingCount count = FileMbox(desk.dir / "mbox", desk.mailDirectory);
+  const FilingCount count = FileMbox(desk.pc.disk, desk.dir / "mbox", desk.mailDirectory);
   EXPECT_EQ(count.filed, 4);
   EXPECT_EQ(count.withoutSubmission, 1);
   EXPECT_EQ(desk.Folder(), AllEntries());
@@ -220,7 +221,7 @@ TEST(FileIntoFolder, EveryShapeOfFormMailReachesTheRecords) {
       "Subject: <w>\n\nTOLVERA=YES&EMAIL=w%40example.com&" + typed + "\n",
       "Subject: <u>\n\nTOLVERA=YES&EMAIL=u%40example.com&" + utf8 + "\n",
   };
-  for (const std::string& raw : raws) FileIntoFolder(desk.mailDirectory, FolderEntry(raw).value_or(""));
+  for (const std::string& raw : raws) FileIntoFolder(desk.pc.disk, desk.mailDirectory, FolderEntry(raw).value_or(""));
   ScanMailFolder(desk.pc);
   ImportSubmissions(desk.pc);
   const auto ads = ReadCustomers(desk.dir / kCustomerFile);

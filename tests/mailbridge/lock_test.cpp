@@ -38,7 +38,7 @@ TEST(FolderLock, MailFiledDuringAScanWaitsAndStaysInTheFolder) {
   std::thread filer;
   desk.pc.clock = std::make_unique<HookClock>(std::move(desk.pc.clock), [&] {
     filer = std::thread([&] {
-      FileIntoFolder(desk.mailDirectory, kQuotedPrintableAd.entry);
+      FileIntoFolder(desk.pc.disk, desk.mailDirectory, kQuotedPrintableAd.entry);
       filed = true;
     });
     // Either the filer waits for the lock or it gets through without it.
@@ -60,7 +60,7 @@ TEST(FolderLock, MailFiledDuringAScanWaitsAndStaysInTheFolder) {
 
 TEST(FolderLock, AScanWaitsForMailBeingFiled) {
   ScanDesk desk;
-  FileIntoFolder(desk.mailDirectory, kBase64Subscription.entry);
+  FileIntoFolder(desk.pc.disk, desk.mailDirectory, kBase64Subscription.entry);
   // The bridge's lock, held here as while it writes.
   FileLock bridge = LockExclusive(desk.mailDirectory);
   std::atomic<bool> scanned = false;

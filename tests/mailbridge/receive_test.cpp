@@ -202,7 +202,7 @@ struct ReceiverDesk : ScanDesk {
     options.now = kNow;
     options.runId = "77";
   }
-  CgiAnswer Answer(const CgiRequest& request) { return Receive(options, request, log); }
+  CgiAnswer Answer(const CgiRequest& request) { return Receive(pc.disk, options, request, log); }
 };
 
 // A browser's post as a mail program would mail the same form: the body as
@@ -226,7 +226,7 @@ TEST(Receive, FilesTheFormAsTheSameFormMailedInIsFiled) {
   ScanDesk mailed;
   for (const std::string& body : bodies) {
     EXPECT_EQ(received.Answer(Post(body)).status, 303) << received.log.str();
-    FileIntoFolder(mailed.mailDirectory, *FolderEntry(MailedForm(body)));
+    FileIntoFolder(mailed.pc.disk, mailed.mailDirectory, *FolderEntry(MailedForm(body)));
   }
   // The whole entry of the ad, byte for byte: the header is the receiver's,
   // the line is in the PC character set.
@@ -351,7 +351,8 @@ TEST(Receive, KeepsTheCountsSmallAndReadsPastABrokenLine) {
   bytes += std::to_string(kNow - 4000) + " 192.0.2.1\n" + std::to_string(kNow + 9000) + " 192.0.2.1\n12345";
   WriteFileBytes(dir / "counts", bytes);
   {
-    SubmissionCounts counts(dir / "counts");
+    Disk disk(dir.Path());
+    SubmissionCounts counts(disk, dir / "counts");
     EXPECT_EQ(counts.InLastHour("198.51.100.3", kNow), 20);
     EXPECT_EQ(counts.InLastHour("192.0.2.1", kNow), 0);
     counts.Add("192.0.2.1", kNow);
@@ -401,7 +402,7 @@ TEST(Receive, MailsTheFormToTheOperatorThroughSendmail) {
   // What `file` makes of it is what the receiver files itself.
   ReceiverDesk direct;
   EXPECT_EQ(direct.Answer(Post(body)).status, 303);
-  FileIntoFolder(desk.mailDirectory, *FolderEntry(message));
+  FileIntoFolder(desk.pc.disk, desk.mailDirectory, *FolderEntry(message));
   EXPECT_EQ(Scanned(desk), Scanned(direct));
 
   desk.options.sendmail = "/bin/false";

@@ -61,6 +61,7 @@ struct FakeSendmail {
 
 struct QueueDesk {
   TempDir queue;
+  Disk disk{queue.Path()};
   FakeSendmail sendmail;
   std::ostringstream log;
 
@@ -77,7 +78,7 @@ struct QueueDesk {
     options.settleSeconds = 0;
     return options;
   }
-  SendResult Send() { return SendQueue(queue.Path(), Options(), log); }
+  SendResult Send() { return SendQueue(disk, queue.Path(), Options(), log); }
   void Queue(const std::string& name, const std::string& bytes) { WriteFileBytes(queue / name, bytes); }
   bool Has(const std::string& name) const { return fs::exists(queue / name); }
 };
@@ -177,7 +178,7 @@ TEST(SendQueue, SaysWhatItSentOfEachKindAndWhatItDidNotSend) {
   CopyFixture("mail/new_ad_with_auto.PMW", desk.queue.Path());
   desk.Queue("00000000.PMW", QueuedFile("DEL", "x\r\n"));
   RecordingLog log;
-  EXPECT_EQ(SendQueue(desk.queue.Path(), desk.Options(), log).sent, 2);
+  EXPECT_EQ(SendQueue(desk.disk, desk.queue.Path(), desk.Options(), log).sent, 2);
   using L = MailLog::Level;
   EXPECT_EQ(log.lines, (std::vector<std::pair<L, std::string>>{
                            {L::kProblem, "00000000.PMW: addressed to a deleted subscription (DEL); not sent, removed"},
@@ -208,7 +209,7 @@ TEST(SendQueue, AHungSendmailIsStoppedAndTheRestWaits) {
   SendOptions options = desk.Options();
   options.timeoutSeconds = 1;
   const auto start = std::chrono::steady_clock::now();
-  const SendResult result = SendQueue(desk.queue.Path(), options, desk.log);
+  const SendResult result = SendQueue(desk.disk, desk.queue.Path(), options, desk.log);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   EXPECT_EQ(result.kept, 1);
   EXPECT_EQ(result.waiting, 1);
@@ -237,11 +238,17 @@ TEST(SendQueue, TwoRunsAtOnceSendEachMessageOnce) {
   queue(0, 3);
   std::ostringstream firstLog, secondLog;
   SendResult first, second;
-  std::thread firstRun([&] { first = SendQueue(desk.queue.Path(), firstOptions, firstLog); });
+  std::thread firstRun([&] {
+    Disk disk(desk.queue.Path());
+    first = SendQueue(disk, desk.queue.Path(), firstOptions, firstLog);
+  });
   const bool firstHeld = held.WaitUntilHeld(seconds(30));
   // Queued after the first run listed the queue: only the second run sees these.
   queue(3, 6);
-  std::thread secondRun([&] { second = SendQueue(desk.queue.Path(), desk.Options(), secondLog); });
+  std::thread secondRun([&] {
+    Disk disk(desk.queue.Path());
+    second = SendQueue(disk, desk.queue.Path(), desk.Options(), secondLog);
+  });
   // Waiting for the lock, the second run has listed the whole queue, the
   // message the first run is sending among it.
   const bool secondWaits = firstHeld && WaitUntil(seconds(30), [&] { return LockAwaited(desk.queue.Path()); });
@@ -282,7 +289,7 @@ TEST(SendQueue, GoesInNameOrderAndLeavesOtherAndFreshFiles) {
   desk.Queue("D.PMW", QueuedFile("d@example.com", "fresh\r\n"));
   SendOptions options = desk.Options();
   options.settleSeconds = 3600;
-  const SendResult result = SendQueue(desk.queue.Path(), options, desk.log);
+  const SendResult result = SendQueue(desk.disk, desk.queue.Path(), options, desk.log);
   EXPECT_EQ(result.waiting, 1);
   EXPECT_EQ(desk.sendmail.Calls().size(), 2u);
   EXPECT_TRUE(desk.Has("D.PMW"));
@@ -293,7 +300,7 @@ TEST(SendQueue, AMissingSendmailKeepsTheFile) {
   desk.Queue("01020304.PMW", QueuedFile("jo@example.com", "x\r\n"));
   SendOptions options = desk.Options();
   options.sendmail = (desk.queue / "no-such-sendmail").string();
-  EXPECT_EQ(SendQueue(desk.queue.Path(), options, desk.log).kept, 1);
+  EXPECT_EQ(SendQueue(desk.disk, desk.queue.Path(), options, desk.log).kept, 1);
   EXPECT_TRUE(desk.Has("01020304.PMW"));
   EXPECT_NE(desk.log.str().find("cannot run"), std::string::npos) << desk.log.str();
 }

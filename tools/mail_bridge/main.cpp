@@ -27,9 +27,8 @@
 namespace fs = std::filesystem;
 
 namespace {
-// sysexits: a mail delivery agent keeps the message and retries on these.
+// sysexits: the command line was wrong.
 constexpr int kUsage = 64;
-constexpr int kTemporaryFailure = 75;
 
 constexpr const char* kHelp =
     "Usage: tolvera-mail file <mail-dir>           (one message on standard input)\n"
@@ -66,11 +65,12 @@ int WrongUsage(const std::string& what) {
 
 // The mail directory as the settings spell it (in capitals, maybe with a
 // drive letter or backslashes) finds the directory on the disk.
-fs::path MailDirectory(const std::string& setting) { return Disk().Resolve(setting); }
+fs::path MailDirectory(Disk& disk, const std::string& setting) {
+  return disk.Resolve(setting);
+}
 
 // The settings' e-mail address, when config.dat lies in the current directory.
-std::string ConfiguredSender() {
-  Disk disk;
+std::string ConfiguredSender(Disk& disk) {
   std::string address = Trim(ReadConfigIfExists(disk).Text(ConfigRecord::EmailAddress));
   address.erase(address.find_last_not_of('\0') + 1);
   return address;
@@ -100,7 +100,7 @@ std::string NotACount(const std::string& option, const std::string& value) {
   return option + " takes a whole number from 1 to 999999, not '" + value + "'";
 }
 
-int Send(const std::vector<std::string>& args) {
+int Send(Disk& disk, const std::vector<std::string>& args) {
   SendOptions options;
   bool fromGiven = false;
   for (std::size_t k = 2; k < args.size(); ++k) {
@@ -117,7 +117,7 @@ int Send(const std::vector<std::string>& args) {
       if (options.timeoutSeconds == 0) return WrongUsage("send: " + NotACount("--timeout", args[k]));
     }
   }
-  if (!fromGiven) options.from = ConfiguredSender();
+  if (!fromGiven) options.from = ConfiguredSender(disk);
   if (!options.from.empty()) {
     if (const std::string why = RecipientRefusal(options.from); !why.empty()) {
       std::cerr << "tolvera-mail: the sender address \"" << Printable(options.from) << "\" " << why << "\n";
@@ -126,7 +126,7 @@ int Send(const std::vector<std::string>& args) {
   }
   options.now = std::time(nullptr);
   options.runId = std::to_string(::getpid());
-  const fs::path queue = MailDirectory(args[1]);
+  const fs::path queue = MailDirectory(disk, args[1]);
   SystemLog log;
   std::error_code unreadable;
   fs::directory_iterator listing(queue, unreadable);
@@ -135,7 +135,7 @@ int Send(const std::vector<std::string>& args) {
              "cannot read the queue directory " + Printable(queue.string()) + ": " + unreadable.message());
     return 1;
   }
-  const SendResult result = SendQueue(queue, options, log);
+  const SendResult result = SendQueue(disk, queue, options, log);
   return result.kept == 0 ? 0 : 1;
 }
 
@@ -177,10 +177,10 @@ void DropRestOfBody(const CgiRequest& request) {
   }
 }
 
-int Receive(const std::vector<std::string>& args) {
+int Receive(Disk& disk, const std::vector<std::string>& args) {
   ReceiverOptions options;
   std::size_t k = 1;
-  if (args.size() >= 2 && !args[1].starts_with("--")) options.mailDirectory = MailDirectory(args[k++]);
+  if (args.size() >= 2 && !args[1].starts_with("--")) options.mailDirectory = MailDirectory(disk, args[k++]);
   for (; k < args.size(); ++k) {
     if (k + 1 >= args.size()) return WrongUsage("receive: " + args[k] + " needs a value");
     const std::string& option = args[k];
@@ -234,7 +234,7 @@ int Receive(const std::vector<std::string>& args) {
                      .scriptName = CgiVariable("SCRIPT_NAME"),
                      .body = ""};
   request.body = ReadBody(BodyBytesToRead(request));
-  const CgiAnswer answer = Receive(options, request, std::cerr);
+  const CgiAnswer answer = Receive(disk, options, request, std::cerr);
   if (request.method == "POST") DropRestOfBody(request);
   const std::string response = CgiResponse(answer, request.method != "HEAD");
   std::cout << response << std::flush;
@@ -256,7 +256,7 @@ constexpr CommandForm kCommands[] = {
     {"receive", 1, "the mail directory or --mail-to ADDRESS"},
 };
 
-int Run(const std::vector<std::string>& args) {
+int Run(Disk& disk, const std::vector<std::string>& args) {
   if (args.empty()) return WrongUsage("a command is needed: file, file-maildir, file-mbox, file-held, send or receive");
   const std::string& command = args[0];
   if (command == "-h" || command == "--help") {
@@ -278,37 +278,36 @@ int Run(const std::vector<std::string>& args) {
     return WrongUsage(command + " takes " + form->what);
   }
   if (command == "file") {
-    const fs::path directory = MailDirectory(args[1]);
-    const bool filed = FileMessageStream(STDIN_FILENO, directory);
-    SystemLog().Line(filed ? MailLog::Level::kDone : MailLog::Level::kProblem,
-                     filed ? "filed a message into " + Printable(directory.string())
-                           : "the message carries no submission; not filed");
-    return 0;
+    SystemLog log;
+    return DeliverFromPipe(disk, STDIN_FILENO, MailDirectory(disk, args[1]), log);
   }
   if (command == "file-maildir") {
-    ReportFiling(FileMaildir(args[1], MailDirectory(args[2])), true, MailDirectory(args[2]));
+    const fs::path directory = MailDirectory(disk, args[2]);
+    ReportFiling(FileMaildir(disk, args[1], directory), true, directory);
     return 0;
   }
   if (command == "file-mbox") {
-    ReportFiling(FileMbox(args[1], MailDirectory(args[2])), false, MailDirectory(args[2]));
+    const fs::path directory = MailDirectory(disk, args[2]);
+    ReportFiling(FileMbox(disk, args[1], directory), false, directory);
     return 0;
   }
   if (command == "file-held") {
-    const long lines = FileHeldSubmissions(args[1], MailDirectory(args[2]));
+    const long lines = FileHeldSubmissions(disk, args[1], MailDirectory(disk, args[2]));
     std::cout << "tolvera-mail: filed " << Plural(static_cast<int>(lines), "held submission") << "; " << args[1]
               << " is now " << args[1] << ".filed\n";
     return 0;
   }
-  if (command == "send") return Send(args);
-  return Receive(args);
+  if (command == "send") return Send(disk, args);
+  return Receive(disk, args);
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
-    return Run(std::vector<std::string>(argv + 1, argv + argc));
+    Disk disk;
+    return Run(disk, std::vector<std::string>(argv + 1, argv + argc));
   } catch (const std::exception& error) {
     std::cerr << "tolvera-mail: " << error.what() << "\n";
-    return kTemporaryFailure;
+    return kTryAgainLater;
   }
 }
