@@ -4,6 +4,7 @@
 // between the two runs is imported too.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <set>
 
 #include "data/activity_log.h"
@@ -351,6 +352,46 @@ TEST(ImportFaults, HeldAndLeftSubmissionsAreKeptOnceThroughACutAtAnyDiskOperatio
       EXPECT_EQ(outcome.folder, reference.folder);
       EXPECT_EQ(Leftovers(desk), std::vector<std::string>{});
     }
+  }
+}
+
+// Notes the operations that sync a directory: SyncDirectoryOf, and the
+// renames and respellings that sync theirs.
+class DirectorySyncs : public FaultInjector {
+ public:
+  using FaultInjector::FaultInjector;
+  void DirectorySynced(const std::filesystem::path& directory) override {
+    operations.insert(OperationCount());
+    FaultInjector::DirectorySynced(directory);
+  }
+  std::set<std::int64_t> operations;
+};
+
+TEST(ImportFaults, AFailedDirectorySyncStopsTheScanAndTheFolderIsEmptiedOnlyOnceItsMailIsSafe) {
+  std::set<std::int64_t> syncs;
+  {
+    ScanDesk desk;
+    Prepare(desk);
+    DirectorySyncs recorder(desk.pc.disk);
+    ScanAndImport(desk.pc);
+    syncs = recorder.operations;
+  }
+  ASSERT_GE(syncs.size(), 4u);
+  const Reference reference = UninterruptedRuns({});
+  for (const std::int64_t n : syncs) {
+    SCOPED_TRACE("a device error at the directory sync of disk operation " + std::to_string(n));
+    ScanDesk desk;
+    Prepare(desk);
+    desk.faults.FailOperation(n, FaultInjector::Cut::kNone, EIO);
+    EXPECT_THROW(ScanAndImport(desk.pc), DosError);
+    // Not emptied, or emptied only once pass.3 and the log hold its mail, or
+    // the records do (the log's removal is the last step).
+    if (desk.Folder() != kFolder && !(desk.Has(kImportLog) && desk.Has("pass.3"))) {
+      EXPECT_EQ(OutcomeIn(desk), reference.outcome);
+    }
+    ScanAndImport(desk.pc);
+    EXPECT_EQ(OutcomeIn(desk), reference.outcome);
+    EXPECT_EQ(desk.Folder(), kFresh);
   }
 }
 }  // namespace
