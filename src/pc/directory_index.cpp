@@ -101,8 +101,8 @@ bool DirectoryIndex::Add(const fs::path& directory) {
   if (!IsCanonical(directory) || !NoticesAreComplete(directory)) return false;
   if (notices_ < 0) notices_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (notices_ < 0) return false;
-  // Watched before it is listed: a change made meanwhile is then both in the
-  // listing or not, and in a notice that settles it.
+  // The inotify watch is added before the listing, so a change that races
+  // the listing also arrives as an event that settles it.
   Directory indexed;
   if (!Watch(directory, kEntryChanges | kSelfChanges, indexed.watch)) return false;
   for (fs::path above = directory.parent_path(), below = directory; above != below;
@@ -148,7 +148,8 @@ void DirectoryIndex::ApplyNotices() {
     const ssize_t got = ::read(notices_, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return;  // EAGAIN: every notice so far is in
-    // Room left for a notice of the longest name: the queue was empty then.
+    // The read left room for an event with the longest name, so the inotify
+    // queue is drained.
     const bool drained = sizeof buffer - static_cast<std::size_t>(got) >= sizeof(inotify_event) + NAME_MAX + 1;
     for (ssize_t at = 0; at < got;) {
       const auto* notice = reinterpret_cast<const inotify_event*>(buffer + at);

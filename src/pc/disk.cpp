@@ -228,8 +228,8 @@ void DiskFile::AppendCopyOf(DiskFile& source) {
 
 void DiskFile::FlushWrites() {
   if (pending_.empty()) return;
-  // The batch is handed over once, whether it gets there or not; the buffer
-  // keeps its capacity so that a long run of writes does not reallocate it.
+  // The batch is written once and dropped even when the write throws, so a
+  // failure is not retried; clear() keeps the capacity for the next batch.
   struct Clear {
     std::string& bytes;
     ~Clear() { bytes.clear(); }
@@ -489,8 +489,7 @@ void Disk::Rename(std::string_view from, std::string_view to) {
   Touch(source);
   Touch(target);
   if (::rename(source.c_str(), target.c_str()) != 0) ThrowDosError(errno, std::string(from));
-  // The new name is only safe from a power cut once the directory is on the
-  // disk too.
+  // The rename survives a power cut only once the directory is fsynced too.
   SyncDirectory(target.parent_path());
 }
 
@@ -502,7 +501,8 @@ bool Disk::RenameNew(std::string_view from, std::string_view to, Lasting lasting
   Touch(target);
   if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) != 0) {
     if (errno == EEXIST) return false;
-    // A file system without the flag: no one else names files here.
+    // A file system without RENAME_NOREPLACE: check, then rename. Not atomic,
+    // but no other program creates names here.
     if (errno != EINVAL && errno != ENOSYS) ThrowDosError(errno, std::string(from));
     std::error_code error;
     if (fs::exists(target, error)) return false;

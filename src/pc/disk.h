@@ -76,7 +76,7 @@ class DiskFile {
   // Appends the whole of `source` in one operation, as one write of it
   // would be, without holding it in memory.
   void AppendCopyOf(DiskFile& source);
-  // Flushes and waits until the data is on the disk itself.
+  // Flushes, then fsync: the data is durable once this returns.
   void Sync();
   // Cuts the file to its first `size` bytes.
   void Truncate(std::int64_t size);
@@ -154,25 +154,25 @@ class Disk {
   void Delete(std::string_view dosName);  // a missing file is not an error
   // The same, but only a file: a directory of that name stays.
   void DeleteFile(std::string_view dosName);
-  // Replaces `to` with `from` in one step, lasting once it returns.
+  // Atomic rename over `to`, then an fsync of the directory, so the rename is
+  // durable once this returns.
   void Rename(std::string_view from, std::string_view to);
-  // The same unless `to` exists: then nothing changes and the answer is false.
-  // Many renames in one directory can last together, through one later sync
-  // of the directory or the file system.
+  // The same, but never replaces `to` (RENAME_NOREPLACE): false when it
+  // exists. kWithNextSync skips the directory fsync, so many renames in one
+  // directory become durable together through one later sync.
   enum class Lasting { kAtOnce, kWithNextSync };
   bool RenameNew(std::string_view from, std::string_view to, Lasting lasting = Lasting::kAtOnce);
-  // Gives the file that `dosName` finds the last part of the name exactly as
-  // spelled there, in one step ("TOLVERA.PMM" becomes "tolvera.pmm").
+  // Renames the file that `dosName` finds in any case to the exact spelling
+  // of its last part, atomically ("TOLVERA.PMM" becomes "tolvera.pmm").
   void Respell(std::string_view dosName);
-  // Waits until the names in the directory of `dosName` (files created,
-  // deleted or renamed there) are on the disk itself.
+  // fsync of the directory of `dosName`: the files created, deleted or
+  // renamed there become durable.
   void SyncDirectoryOf(std::string_view dosName);
-  // Waits until everything written to the file system that holds the
-  // directory of `dosName` is on the disk itself: one wait for many new
-  // files where a sync of each would take long.
+  // syncfs of the file system that holds the directory of `dosName`: one
+  // flush for many new files where an fsync of each would take long.
   void SyncFileSystemOf(std::string_view dosName);
-  // Waits for the exclusive lock on a file or directory (see FileLock). Not
-  // a file operation of its own: it is never counted nor made to fail.
+  // Waits for the exclusive flock on a file or directory (see FileLock). Not
+  // counted as a file operation, so a fault is never injected here.
   FileLock LockExclusive(std::string_view dosName);
   // Names of the entries of a directory.
   std::vector<std::string> List(std::string_view dosDirectory) const;
@@ -183,8 +183,7 @@ class Disk {
   void RemoveDirectory(std::string_view dosName);
 
   // Reports every operation to `watcher` from now on (nullptr: to none).
-  // What an earlier failure left unreported is forgotten, as after a
-  // restart.
+  // A deferred close failure is dropped, as after a restart.
   void Watch(DiskWatcher* watcher);
 
  private:

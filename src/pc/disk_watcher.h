@@ -4,8 +4,8 @@
 
 // What a disk reports of its work to a watcher installed on it. The test
 // machine's fault model is the one watcher: it counts the operations, fails
-// the one it was told to, and keeps what a power cut would leave. A disk
-// without a watcher simply does its work.
+// the one it was told to, and tracks what a power cut would leave durable.
+// A disk without a watcher simply does its work.
 class DiskWatcher {
  public:
   virtual ~DiskWatcher() = default;
@@ -17,15 +17,15 @@ class DiskWatcher {
   virtual bool Admit(const std::string& name) = 0;
   // True once the disk has stopped: nothing reaches it any more.
   virtual bool Stopped() const = 0;
-  // False while syncs are only noted, not waited for.
+  // False while fsyncs are only noted, not made.
   virtual bool SyncsWait() const = 0;
 
-  // What lasts through a power cut, for a watcher that keeps it.
+  // True when the watcher tracks what is durable, to model a power cut.
   virtual bool KeepsChanges() const = 0;
   // Before the file at `path` is first changed (created, truncated,
   // written, deleted or renamed).
   virtual void Touching(const std::filesystem::path& path) = 0;
-  // A file was created; its bytes last only from its first sync on.
+  // A file was created; its bytes are durable only from its first fsync on.
   virtual void Created(int fd) = 0;
   virtual void ContentSynced(int fd) = 0;
   virtual void DirectorySynced(const std::filesystem::path& directory) = 0;

@@ -20,7 +20,8 @@ void FaultInjector::Revive() {
   dead_ = false;
   failAt_ = 0;
   unsynced_.reset();
-  // A failure the disk still holds back belongs to the run that ended.
+  // Watching anew drops the disk's deferred close failure: it belongs to the
+  // run that ended.
   disk_.Watch(this);
 }
 

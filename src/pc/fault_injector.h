@@ -38,8 +38,9 @@ class FaultInjector : public DiskWatcher {
 
   bool Admit(const std::string& name) override;
   bool Stopped() const override { return dead_; }
-  // While a failure is armed the syncs are counted but not made: a kill
-  // loses nothing unsynced anyway, and a power cut's model decides what lasts.
+  // While a failure is armed the fsyncs are counted but not made: a kill
+  // loses nothing unsynced anyway, and the power-cut model decides what is
+  // durable.
   bool SyncsWait() const override { return failAt_ == 0; }
   bool KeepsChanges() const override { return unsynced_.has_value(); }
   void Touching(const std::filesystem::path& path) override;

@@ -67,7 +67,7 @@ class GraphicsScreen {
 
   // Every later change is noted there.
   void TellChangesTo(ScreenChanges* changes) { guard_.TellChangesTo(changes); }
-  // A copy that is whole even while another thread draws on this screen.
+  // A consistent copy, taken under the lock while another thread may draw.
   GraphicsScreen LockedCopy() const;
 
  private:

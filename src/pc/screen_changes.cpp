@@ -2,8 +2,8 @@
 
 void ScreenChanges::Note() {
   count_.fetch_add(1);
-  // Both sides use sequentially consistent steps: either the sleeper sees
-  // the new count before it sleeps, or this sees that it sleeps.
+  // Both sides use seq_cst atomics: either the sleeper sees the new count
+  // before it sleeps, or this sees that it sleeps, so no wake-up is lost.
   if (!sleeping_.load()) return;
   std::lock_guard lock(mutex_);
   sleeping_.store(false);

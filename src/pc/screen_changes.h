@@ -7,7 +7,7 @@
 
 // Wakes whoever presents the screens when video memory changes, the way a
 // monitor shows what is written at once: a presenter sleeps while nothing
-// changes, and a writer pays one atomic step unless the presenter sleeps.
+// changes, and a writer pays one atomic increment unless the presenter sleeps.
 class ScreenChanges {
  public:
   using TimePoint = std::chrono::steady_clock::time_point;
@@ -28,9 +28,9 @@ class ScreenChanges {
 
 // What lets another thread copy a screen while the program writes it:
 // writers hold the lock while they change the screen and note the change,
-// a reader holds it while it copies. The lock may be taken again by the
-// thread that holds it, so drawing operations can build on each other. A
-// copy of a screen gets a lock of its own and tells no one of its changes.
+// a reader holds it while it copies. The mutex is recursive so drawing
+// operations can call each other. A copy of a screen gets a mutex of its own
+// and tells no one of its changes.
 class ScreenGuard {
  public:
   ScreenGuard() = default;

@@ -8,8 +8,8 @@ void TextScreen::SetMode(int rows) {
   Clear();
 }
 
-// The colours are not shown, but copied with the rest: under the lock,
-// without a note.
+// The colours are not shown, so no change is noted; they are set under the
+// lock because a copy takes them with the cells.
 void TextScreen::SetColors(Colour foreground, Colour background, Blink blink) {
   std::lock_guard lock(guard_.Mutex());
   SetForeground(foreground, blink);

@@ -77,7 +77,7 @@ class TextScreen {
   // Every later change of what a presenter shows (cells, mode, cursor) is
   // noted there.
   void TellChangesTo(ScreenChanges* changes) { guard_.TellChangesTo(changes); }
-  // A copy that is whole even while another thread writes this screen.
+  // A consistent copy, taken under the lock while another thread may write.
   TextScreen LockedCopy() const;
 
  private:

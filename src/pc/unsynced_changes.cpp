@@ -35,7 +35,7 @@ std::optional<UnsyncedChanges::FileId> UnsyncedChanges::FileAt(const fs::path& p
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   const auto [at, added] = live_.try_emplace(info.st_ino, next_);
   if (added) {
-    // A file that was there before: its bytes are taken as lasting.
+    // A file that was there before: its bytes are taken as durable.
     ++next_;
     contents_[at->second] = BytesOf(path);
   }
