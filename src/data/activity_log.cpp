@@ -36,7 +36,8 @@ bool LogActivity(Pc& pc, std::string_view step, std::string_view text) {
   } catch (const MachineStopped&) {
     throw;
   } catch (const DosError& error) {
-    // A failure of another file that surfaces here is not the log's to drop.
+    // Only the log's own failure is swallowed: another file's deferred close
+    // failure that surfaces here must still propagate.
     if (error.File() != kActivityLogFile) throw;
     return false;
   }

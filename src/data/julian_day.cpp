@@ -16,7 +16,8 @@ int MonthLength(int year, int month) {
 }  // namespace
 
 JulianDay JulianDayOf(int year, int month, int day) {
-  // The date as the system gives it, mm-dd-yyyy, and the steps in their order.
+  // Through the mm-dd-yyyy text and in this exact order of floating-point
+  // steps, so the day numbers match those already stored.
   char text[16];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", month, day, year);
   const std::string date(text);

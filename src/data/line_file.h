@@ -31,7 +31,7 @@ class LineWriter {
   LineWriter(Disk& disk, std::string_view name);
   void Write(std::string_view line);  // the line and CR LF
   void WriteRaw(std::string_view bytes);
-  // Waits until what was written is on the disk itself.
+  // Flushes and fsyncs what was written.
   void Sync() { file_->Sync(); }
   void Close() { file_->Close(); }
 

@@ -13,7 +13,8 @@ constexpr const char* kValidation = "validate.$$$";
 std::string ListLine(long number) { return NumberText(number) + "\r\n"; }
 
 // Puts the ad's line at `at`, where the validation found update.dat's end,
-// unless it is there already. A line torn by a cut is written over.
+// unless it is there already (idempotent). A line torn by a crash is
+// overwritten.
 void ListAt(DiskFile& list, long number, std::int64_t at) {
   const std::string line = ListLine(number);
   std::string there(line.size(), '\0');

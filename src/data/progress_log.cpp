@@ -66,8 +66,8 @@ ProgressLog::ProgressLog(Disk& disk, std::string name) : disk_(disk), name_(std:
     disk_.SyncDirectoryOf(name_);
     return;
   }
-  // Entries are short: the last one is within the file's tail, unless that
-  // is all torn bytes or one long line, when the window grows.
+  // Entries are short: the last one is within the file's tail, unless the
+  // tail is all torn bytes or one long line; then the window doubles.
   const std::int64_t size = file_->Size();
   for (std::int64_t window = kTailWindow;; window *= 2) {
     const std::int64_t from = std::max<std::int64_t>(0, size - window);

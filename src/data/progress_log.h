@@ -6,25 +6,26 @@
 
 #include "pc/disk.h"
 
-// The log of work done in steps that must each happen once (records appended,
-// messages queued): every step is noted, on the disk itself, before the work
-// goes on, so that a run cut off anywhere goes on after its last noted step.
+// A write-ahead log of work done in steps that must each happen once (records
+// appended, messages queued): every step is appended and fsynced before the
+// work goes on, so that a run interrupted anywhere resumes after its last
+// logged step.
 // An entry is one line of words separated by blanks.
 class ProgressLog {
  public:
-  // Opens the log, creating it when missing (its name lasting once this
-  // returns). A line that a cut left torn is cut off.
+  // Opens the log, creating it when missing (and fsyncing its directory so
+  // the new name is durable). A torn last line from a crash is truncated.
   ProgressLog(Disk& disk, std::string name);
   // The words of the first and of the last entry; none in a new log.
   const std::vector<std::string>& First() const { return first_; }
   const std::vector<std::string>& Last() const { return last_; }
-  // Appends the entry; it is on the disk itself when this returns.
+  // Appends the entry; it is fsynced when this returns.
   void Note(const std::vector<std::string>& words);
   // Deletes the log: the work is done.
   void Finish();
 
  private:
-  // The first entry of a log whose first `whole` bytes are whole lines.
+  // The first entry of a log whose first `whole` bytes are complete lines.
   std::vector<std::string> FirstEntry(std::int64_t whole) const;
 
   Disk& disk_;

@@ -92,7 +92,7 @@ class RecordFile {
     WriteBytes(n, record.View());
   }
 
-  // Waits until what was written is on the disk itself.
+  // Flushes and fsyncs what was written.
   void Sync() { file_->Sync(); }
   void Close() { file_->Close(); }
   std::int64_t LengthInBytes() { return file_->Size(); }
