@@ -32,8 +32,8 @@ void BrowseCustomers(Pc& pc) {
 }
 
 void BrowseUnvalidatedCustomers(Pc& pc) {
-  // One open file for the whole browse: it sees what the record screen and
-  // the actions write through files of their own.
+  // One open file for the whole browse: the disk drops its read cache when
+  // the record screen or the actions write through files of their own.
   RecordFile customers(pc.disk, kCustomerFile, CustomerRecord::kLength, OpenFor::Reading);
   BrowserState state;
   state.count = static_cast<int>(customers.Count());

@@ -10,8 +10,8 @@
 
 void SearchCustomers(Pc& pc) {
   const Keyword keyword(AskKeyword(pc, "Name, Email Address, City, State, Zip and Phone Will Be Searched"));
-  // One open file for the whole search: it sees what the record screen and
-  // the actions write through files of their own.
+  // One open file for the whole search: the disk drops its read cache when
+  // the record screen or the actions write through files of their own.
   RecordFile customers(pc.disk, kCustomerFile, CustomerRecord::kLength, OpenFor::Reading);
   BrowserState state;
   state.count = static_cast<int>(customers.Count());

@@ -39,7 +39,7 @@ bool Keyword::In(std::string_view text) const {
     }
     return true;
   };
-  // Only where the first character stands, in either case, is the rest compared.
+  // memchr finds the first character in either case; only there is the rest compared.
   const std::size_t last = text.size() - upper_.size();
   const char first = upper_[0];
   const char firstLower = first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a') : first;

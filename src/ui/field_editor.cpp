@@ -47,7 +47,7 @@ class Editor {
       pc_.screen.SetCursorShape(insert_ ? 4 : 6, 7);
       pc_.screen.Move(Field().row, column_, true);
       const Key key = WaitKey(pc_);
-      // A key of two codes is known by its scan code, any other by its character.
+      // An extended key ("\0" + scan code) is known by its scan code, any other by its character.
       const bool extended = key.size() >= 2 && key[0] == '\0';
       const int code = static_cast<unsigned char>(extended ? key[1] : key[0]);
 

@@ -47,7 +47,8 @@ bool Skippable(std::string_view line) { return line.find_first_not_of(" \t") == 
 // The PC bytes of a drawing line; a character the PC cannot show is an error.
 std::string DrawingLine(std::string_view line, std::size_t index) {
   std::string bytes = Utf8ToCp437(line);
-  // Utf8ToCp437 stands in '?' for glyphs it does not know.
+  // Utf8ToCp437 maps a character without a CP437 glyph to '?', so an extra
+  // '?' means one was lost.
   if (std::count(bytes.begin(), bytes.end(), '?') != std::count(line.begin(), line.end(), '?')) {
     Fail(index, "a character the PC cannot show");
   }
