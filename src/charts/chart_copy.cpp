@@ -15,7 +15,8 @@ std::string SaveChartCopy(Pc& pc, std::string_view name) {
     file->Close();
     return "";
   } catch (const DosError& error) {
-    // A half-written copy of ours goes; a file we could not open stays.
+    // A partly written PNG of ours is deleted; when Create itself failed,
+    // the file there is left alone.
     if (file) {
       try {
         file.reset();

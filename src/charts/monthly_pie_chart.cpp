@@ -18,8 +18,9 @@ constexpr float kFullCircle = 2 * kPi;
 constexpr int kCentreX = 160;
 constexpr int kCentreY = 100;
 constexpr float kRadius = 108;
-// The screen's pixels are taller than wide: the pie's vertical radius, and
-// the vertical scale of the pull-out vectors and fill points.
+// 640 by 350 on a 4:3 monitor makes pixels taller than wide: the pie's
+// vertical radius and the vertical scale of the pull-out vectors and fill
+// points correct for that pixel aspect ratio.
 constexpr float kVerticalRadius = kRadius * 4 / 3 * 350 / 640;
 constexpr float kVerticalScale = 0.8333333f;
 

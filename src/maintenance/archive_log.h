@@ -10,13 +10,14 @@
 std::string ArchiveBlock(const CustomerRecord& record);
 
 // Appends blocks to archive.dat (created when missing). A run cut short
-// after the archive is safe but before customer.dat is replaced archives the
-// same records again next time: a block may repeat, none goes missing.
+// after the archive is fsynced but before customer.dat is replaced archives
+// the same records again next time: a block may repeat, none goes missing.
 class ArchiveLogWriter {
  public:
   explicit ArchiveLogWriter(Disk& disk);
   void Add(const CustomerRecord& record);
-  // On the disk itself before any archived record may leave customer.dat.
+  // fsync: the archive is durable before any archived record may leave
+  // customer.dat.
   void Commit();
 
  private:

@@ -47,7 +47,7 @@ void RunCustomerMaintenance(Pc& pc) {
 
   // One pass decides every record. customer.dat itself is never written: an
   // expired ad is not marked in place but removed with the deleted ones, and
-  // the file is replaced whole once the survivors and the archive are safe.
+  // the file is replaced whole once the survivors and the archive are durable.
   SettleLeftover(disk, kCustomerRebuild);
   RecordFile customers(disk, kCustomerFile, CustomerRecord::kLength);
   ArchiveLogWriter archive(disk);

@@ -7,8 +7,8 @@
 #include "pc/disk.h"
 
 // A record file that maintenance rebuilds through a temporary copy. The
-// original is only ever replaced whole, by one rename, once the copy is on
-// the disk, so an interruption leaves it either as it was or as rebuilt.
+// copy is fsynced, then renamed over the original atomically, so a crash
+// leaves the original either as it was or as rebuilt.
 struct RebuiltFile {
   std::string_view original;
   std::string_view temporary;
@@ -31,7 +31,7 @@ class SurvivorWriter {
  public:
   SurvivorWriter(Disk& disk, const RebuiltFile& file);
   void Add(std::string_view record);
-  // On the disk itself first, then in place of the original in one step.
+  // fsync of the copy, then an atomic rename over the original.
   void Commit();
 
  private:
