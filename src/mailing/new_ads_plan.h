@@ -26,7 +26,7 @@ inline constexpr const char* kMailingPlanInWriting = "mailing.$$$";
 
 // Plans one message for every subscription (in record order) to the category
 // of every ad listed in `list` (in list order) whose text file exists, and
-// puts the plan in place in one step once it is on the disk.
+// fsyncs the plan, then renames it into place atomically.
 void WriteMailingPlan(Disk& disk, std::string_view list);
 
 // The record number a line of update.dat names, or nothing when the line names

@@ -61,7 +61,8 @@ std::optional<long> MessageQueue::Resume() {
   if (last.size() >= 3 && last[0] == tag_) {
     next = std::strtol(last[1].c_str(), nullptr, 10);
     if (last[2] == kPlacing) {
-      // Whole under their temporary names; gone from there once renamed.
+      // Noted only after the syncfs, so each file is complete; one no longer
+      // under its temporary name was renamed already.
       for (std::size_t at = 3; at + 1 < last.size(); at += 2) {
         if (pc_.disk.Exists(directory_ + last[at])) Place(last[at], last[at + 1]);
       }
@@ -69,7 +70,7 @@ std::optional<long> MessageQueue::Resume() {
       if (pc_.disk.Exists(directory_ + last[3])) Place(last[3], last[4]);
       ++*next;
     } else if (last.size() == 5 && last[2] == kWriting) {
-      // Cut off while it was written: it starts again.
+      // Interrupted mid-write: the partial file is deleted and rewritten.
       pc_.disk.Delete(directory_ + last[3]);
       unsynced_ = true;
     }
@@ -98,8 +99,8 @@ void MessageQueue::Finish() {
 
 void MessageQueue::PlaceBatch() {
   if (batch_.empty()) return;
-  // One wait for the disk: the batch's files and their names, and the names
-  // that the batch before was renamed to, which its entry no longer tells.
+  // One syncfs makes the batch's files durable, and also the renames of the
+  // batch before, which the log no longer records.
   pc_.disk.SyncFileSystemOf(directory_ + batch_.front().temporary);
   unsynced_ = false;
   std::vector<std::string> entry{tag_, std::to_string(next_), std::string(kPlacing)};

@@ -20,18 +20,17 @@ std::string QueuedMessage(std::string_view recipient, const std::vector<std::str
 void WriteTextLines(DiskFile& file, const std::vector<std::string>& lines);
 
 struct QueueOptions {
-  // Messages written before one wait for the disk puts them in the queue.
+  // Messages written per batch, i.e. per syncfs and round of renames.
   std::size_t batch = 4096;
 };
 
-// Puts numbered messages into the queue so that each appears there whole or
-// not at all, and once, even when a run is cut off and run again. A batch of
-// messages is written under temporary names of the queue's own (the tag's
-// first letter and the message's number, with ".TMP", which the mail client
-// does not send); one sync of the file system puts them on the disk, with the
-// names the batch before took; the log notes the batch's temporary and queue
-// names; then they are renamed into the queue. The entries of one queue start
-// with its tag:
+// Puts numbered messages into the queue atomically and exactly once, even
+// when a run is cut off and run again. A batch of messages is written under
+// temporary names of the queue's own (the tag's first letter and the
+// message's number, with ".TMP", which the mail client does not send); one
+// syncfs makes them durable, with the renames of the batch before; the log
+// notes the batch's temporary and queue names; then they are renamed into
+// the queue. The entries of one queue start with its tag:
 //   <tag> <next> PLACING <temporary> <name> ...   messages numbered below
 //       <next> are in the queue, or whole under these temporary names
 class MessageQueue {
@@ -44,8 +43,8 @@ class MessageQueue {
   // Writes message `number` (numbers rise from call to call) under its
   // temporary name; it is put in the queue with its batch.
   void Queue(long number, std::string_view message);
-  // Puts the messages written so far into the queue: they are there for good
-  // when this returns.
+  // Puts the messages written so far into the queue: they are durable when
+  // this returns.
   void Finish();
 
  private:

@@ -71,7 +71,8 @@ long SendPlan(Pc& pc, std::string_view mailDirectory, const QueueOptions& option
   }
   queue.Finish();
   plan.Close();
-  // Gone first: a log without its plan belongs to no mailing.
+  // The plan's deletion is fsynced before the log goes: a crash in between
+  // leaves a log without a plan, which the next run deletes as stale.
   pc.disk.Delete(kMailingPlan);
   pc.disk.SyncDirectoryOf(kMailingPlan);
   log.Finish();
