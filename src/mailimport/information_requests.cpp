@@ -41,7 +41,8 @@ void WriteRequests(Pc& pc, ProgressLog& log) {
     before = RepliedOn(disk, today) ? disk.Length(kRepliedFile) : 0;
     log.Note({"REQUESTING", std::to_string(before)});
   }
-  // What a cut run added goes; another day's list starts over.
+  // Truncate what an interrupted run added, so the step is idempotent;
+  // another day's list starts over.
   if (disk.Exists(kRepliedFile)) {
     auto file = disk.OpenReadWrite(kRepliedFile);
     if (file->Size() > before) file->Truncate(before);

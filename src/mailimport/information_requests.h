@@ -10,6 +10,6 @@ inline constexpr const char* kRepliedFile = "replied.txt";
 // pass.4: the address and the file name of every information request in
 // pass.3 that asks for a file no earlier request of today asked for to the
 // same address; those are added to replied.txt. The file's length before is
-// noted in the log (REQUESTING), so that a cut run lists each request once
-// when it goes on from there.
+// noted in the log (REQUESTING), so that a rerun after a crash truncates back
+// to it and lists each request once.
 void WriteRequests(Pc& pc, ProgressLog& log);

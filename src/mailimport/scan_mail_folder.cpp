@@ -18,8 +18,8 @@ void CheckWritable(Disk& disk) {
   }
 }
 
-// pass.3 (and the lines held or left beside it) on the disk, then the folder
-// emptied: what it held is never only in the folder and never in both.
+// pass.3 (and the lines held or left beside it) fsynced first, then the
+// folder emptied: what it held is never lost and never imported twice.
 void CommitScan(Disk& disk, std::string_view directory, const MailFolder& folder) {
   for (const char* work : {kPass3, kPass5, kPass6}) {
     if (!disk.Exists(work)) continue;

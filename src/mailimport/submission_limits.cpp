@@ -103,7 +103,7 @@ void HoldSubmissions(Disk& disk, ProgressLog& log, std::string_view scanned) {
     log.Note({"HOLDING", std::string(scanned), std::to_string(before)});
   }
   auto heldFile = disk.OpenReadWrite(kHeldSubmissionsFile);
-  // What a cut run appended goes, so that it is appended once.
+  // Truncate what an interrupted run appended, so the append is idempotent.
   if (heldFile->Size() > before) heldFile->Truncate(before);
   auto lines = disk.OpenRead(kPass5);
   std::string block(kScanBlock, '\0');

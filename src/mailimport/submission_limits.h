@@ -45,7 +45,7 @@ SortedSubmissions SortSubmissionLines(Disk& disk, std::string_view from, const S
 // The lines of a work file; 0 when there is none.
 long LinesIn(Disk& disk, std::string_view name);
 
-// Appends pass.5 to held-submissions.txt and waits until it is on the disk,
-// the file's length before noted in the log first, so that a cut run holds
-// each line once when it goes on. `scanned` is carried from the entry before.
+// Appends pass.5 to held-submissions.txt and fsyncs it, its length before
+// noted in the log first, so that a rerun after a crash truncates back to it
+// and holds each line once. `scanned` is carried from the entry before.
 void HoldSubmissions(Disk& disk, class ProgressLog& log, std::string_view scanned);
