@@ -42,7 +42,8 @@ void WriteFreshFolder(Disk& disk, const MailFolder& folder, std::int64_t from, c
   if (auto messages = disk.OpenReadIfExists(folder.messageFile)) CopyInto(*messages, from, *fresh);
   fresh->Sync();
   fresh->Close();
-  // Its name too: from here on the log takes it for whole.
+  // fsync the directory too, so the new name is durable: from the SWAPPING
+  // entry on, the log treats this file as complete.
   disk.SyncDirectoryOf(to);
 }
 
@@ -77,9 +78,9 @@ void EmptyScannedFolder(Disk& disk, const MailFolder& folder, ProgressLog& log) 
   const std::vector<std::string> last = log.Last();
   if (last.size() < 2) return;
   const std::string temporary = TemporaryFolderFile(folder);
-  // Once renamed, the fresh folder is no longer under its temporary name;
-  // until then the old folder is whole, and is taken again from the start,
-  // with whatever was filed since.
+  // A temporary file still there means the rename did not happen: the old
+  // folder is intact, so the fresh one is rebuilt from scratch, with the
+  // mail filed since.
   if (last[0] != "SWAPPING" || disk.Exists(temporary)) {
     const auto scanned = static_cast<std::int64_t>(NumericValue(last[1]));
     disk.Delete(temporary);

@@ -12,7 +12,7 @@
 // queued; the log goes when the import is done. Its entries, in order:
 //   FOLDER <directory>   the mail directory scanned, as a word: the import
 //                        goes on there whatever the settings say by then
-//   SCANNED <bytes>      pass.3 is on the disk; the folder's first <bytes>
+//   SCANNED <bytes>      pass.3 is fsynced; the folder's first <bytes>
 //                        bytes are in it (or in pass.5 and pass.6), so
 //                        they may go
 //   HOLDING <bytes> <length>
@@ -46,14 +46,14 @@ bool ScanUnfinished(const ProgressLog& log);
 
 // Leaves the folder fresh, with the submissions left for the next scan
 // (pass.6) and whatever was filed into it after the bytes the scan took, once
-// the held ones are in held-submissions.txt: written whole under a temporary
-// name, then put in place of the message file in one step. Goes on from a
+// the held ones are in held-submissions.txt: written and fsynced under a
+// temporary name, then renamed over the message file atomically. Goes on from a
 // SCANNED, HOLDING or SWAPPING entry; the caller holds the folder's lock.
 void EmptyScannedFolder(Disk& disk, const MailFolder& folder, ProgressLog& log);
 
-// Finishes an import that a cut left in the log before anything else may
+// Finishes an import that a crash left in the log before anything else may
 // read the folder or renumber the records; nothing when there is none. Shows
-// its progress on the import progress screen. False when it is still cut
-// off: the mail directory it scanned is not set or not there (and that was
+// its progress on the import progress screen. False when it still cannot
+// go on: the mail directory it scanned is not set or not there (and that was
 // said).
 bool FinishInterruptedImport(Pc& pc);

@@ -34,8 +34,8 @@ const std::array<std::pair<Field, std::string_view>, 18> kAdFields{{
     {C::Key1, "KEY1="},         {C::Key2, "KEY2="},         {C::Key3, "KEY3="},
 }};
 
-// New records are appended a batch at a time, each batch on the disk before
-// the log notes it.
+// New records are appended and fsynced a batch at a time, so the log takes
+// one entry per batch rather than per record.
 constexpr std::size_t kBatch = 512;
 
 // Calls `act` for every line of pass.3 that is a submission of the kind.
@@ -105,7 +105,8 @@ void AppendSubmissions(Disk& disk, ProgressLog& log, const std::string& step, st
     log.Note({step, std::to_string(done), std::to_string(base)});
     for (const Record& record : batch) records->Write(++base, record);
     records->Sync();
-    // A file made here lasts under its name before the next step is noted.
+    // A file created here: fsync its directory so the name is durable
+    // before the next step is logged.
     if (created) disk.SyncDirectoryOf(name);
     done += static_cast<long>(batch.size());
     batch.clear();
@@ -120,8 +121,8 @@ void AppendSubmissions(Disk& disk, ProgressLog& log, const std::string& step, st
   if (records) records->Close();
 }
 
-// New ads with their text files; the files of a batch are on the disk before
-// the records that name them, all in one wait (a sync of each file would
+// New ads with their text files; one syncfs makes a batch's text files
+// durable before the records that name them (an fsync of each file would
 // cost more than the rest of the import).
 struct MakeAd {
   Pc& pc;
@@ -176,7 +177,8 @@ void ImportFromLog(Pc& pc, std::string_view mailDirectory, ProgressLog& log, con
   MessageQueue replies(pc, mailDirectory, log, "REPLY", replyOptions);
   const long from = replies.Resume().value_or(1);
   const long answered = AnswerInformationRequests(pc, replies, from);
-  // Every reply in the queue for good before the log that tells of them goes.
+  // Every reply durable in the queue before the log that records them is
+  // deleted.
   replies.Finish();
   log.Finish();
   MarkStepFinished(pc, ImportStep::Import);
