@@ -72,7 +72,8 @@ class Painter {
     pen_.column = column < next_.columns ? column + 1 : 0;
   }
 
-  // Whatever follows the frame is written in the terminal's own set.
+  // Leave the line-drawing set (rmacs): what follows the frame is written in
+  // the terminal's normal character set.
   void Finish() {
     if (lineDrawing_) out_ += kind_.glyphs->leaveLineDrawing;
     lineDrawing_ = false;

@@ -29,7 +29,8 @@ using namespace std::chrono_literals;
 // As long as common programs wait for the rest of a key's sequence: an
 // arrow key cut up by a slow link still arrives whole.
 constexpr auto kEscapeDelay = 100ms;
-// How often GNU screen is asked to let a held ESC through.
+// How often GNU screen is sent a DSR through DCS passthrough, whose answer
+// makes it flush an ESC it holds back.
 constexpr auto kScreenNudge = 100ms;
 // A terminal the database does not know (Debian 12 has no entry for kitty,
 // foot, Ghostty or WezTerm) speaks xterm's language.
@@ -344,9 +345,9 @@ void TerminalDevice::ReadInput() {
     if (n <= 0) break;
     decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(n)), Monotonic());
   }
-  // The terminal answers a status request after whatever it sent before,
-  // however slow the link: once the answer follows a lone ESC, the ESC was
-  // the key itself, with no wait for the escape delay.
+  // A DSR (ESC [ 5 n) is answered after everything the terminal sent
+  // before, however slow the link: once the answer follows a lone ESC, the
+  // ESC was the Esc key itself, without waiting out the escape delay.
   if (!decoder_.LoneEscapePending()) {
     escapeAsked_ = false;
   } else if (!escapeAsked_) {

@@ -1,5 +1,5 @@
 #pragma once
 
-// Whether the terminal database has the entry (TERM's for nullptr). Asked
-// apart from newterm, which keeps memory of a failed attempt.
+// Whether the terminfo database has the entry (TERM's for nullptr). Checked
+// with setupterm apart from newterm, which remembers a failed lookup.
 bool HasTerminalEntry(const char* name, int fd);

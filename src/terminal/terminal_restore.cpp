@@ -9,8 +9,8 @@
 
 namespace {
 
-// A signal handler reaches nothing but what lies here, so this is the one
-// place the terminal backend keeps state outside its objects.
+// A signal handler can reach only static storage, so this is the one place
+// the terminal backend keeps state outside its objects.
 struct Saved {
   bool active = false;
   int fd = -1;
