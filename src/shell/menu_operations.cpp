@@ -24,8 +24,9 @@ OperationTable DefaultOperations() {
   Slot(table, O::kEditSettings) = EditSettings;
   Slot(table, O::kMakeInputForm) = MakeInputForm;
   Slot(table, O::kMakeClassifiedPages) = MakeClassifiedPages;
-  // Maintenance renumbers the records, which an import cut off counts on;
-  // both halves wait for it, and a fault that keeps it waiting is said once.
+  // Maintenance renumbers the records that an interrupted import's log
+  // refers to, so that import is finished first; when it cannot be (the
+  // fault is shown once), neither the subscriber nor the customer half runs.
   Slot(table, O::kRunMaintenance) = [](Pc& pc) {
     if (!FinishInterruptedImport(pc)) return;
     pc.screen.Clear();

@@ -12,6 +12,7 @@ inline constexpr const char* kStylesheet = "tolvera.css";
 std::string_view DefaultStylesheet();
 
 // Writes the default stylesheet beside the pages, in the site directory, when
-// there is none. It is written whole under a temporary name and then named,
-// so that a run cut off never leaves a partial one that would then stay.
+// there is none. It is written and fsynced under a temporary name, then
+// renamed into place (never over an existing one), so that a crash never
+// leaves a partial stylesheet that would then stay.
 void WriteStylesheetIfMissing(Disk& disk, const SiteDirectory& site);
