@@ -57,8 +57,8 @@ std::int64_t EndOfLastMessage(DiskFile& messages) {
   return first.size() == header && first.starts_with(kFolderName) && first.ends_with("\r\n") ? header : 0;
 }
 
-// An append that a kill cut off leaves part of a message behind the last
-// whole one, which the next one would run into: it goes.
+// A crash mid-append leaves a partial message after the last complete one;
+// it is truncated so that the next message does not run into it.
 void CutUnfinishedMessage(DiskFile& messages) {
   const std::int64_t size = messages.Size();
   char last = kFolderMessageEnd;
@@ -82,10 +82,11 @@ void AppendToFolder(Disk& disk, const fs::path& mailDirectory, const std::functi
   try {
     write(*messages);
     messages->Sync();
-    // A folder made here is filed into only once its name lasts too.
+    // A folder created here: fsync its directory so the new names are durable.
     if (made) disk.SyncDirectoryOf(messageFile);
   } catch (...) {
-    // Taken back as far as the disk still takes anything.
+    // Roll back by truncating to the old size, as far as the disk still
+    // accepts writes.
     try {
       messages->Truncate(before);
       messages->Sync();
@@ -93,7 +94,7 @@ void AppendToFolder(Disk& disk, const fs::path& mailDirectory, const std::functi
     }
     throw;
   }
-  // On the disk since the sync: a failing close takes nothing back.
+  // Already fsynced: a failing close loses nothing, so its error is ignored.
   try {
     messages->Close();
   } catch (const MachineStopped&) {
@@ -108,7 +109,7 @@ std::unique_ptr<DiskFile> Spool(Disk& disk, const fs::path& mailDirectory) {
   return disk.CreateUnnamed(mailDirectory.string());
 }
 
-// The entries go in as one write: a cut leaves them whole or not there.
+// The entries go in as one operation: a kill leaves them whole or not there.
 void FileSpooled(Disk& disk, const fs::path& mailDirectory, DiskFile& entries) {
   AppendToFolder(disk, mailDirectory, [&](DiskFile& folder) { folder.AppendCopyOf(entries); });
 }

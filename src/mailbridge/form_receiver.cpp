@@ -51,7 +51,8 @@ CgiAnswer Receive(Disk& disk, const ReceiverOptions& options, const CgiRequest& 
   const std::string address = CountedAddress(request.remoteAddress);
   const std::filesystem::path state = options.stateDirectory.empty() ? options.mailDirectory : options.stateDirectory;
   try {
-    // Held until the form is in, so that receivers at once count each other.
+    // The counts file stays flocked until the form is filed, so concurrent
+    // receivers count each other's submissions.
     SubmissionCounts counts(disk, state / kSubmissionCountsFile);
     if (counts.InLastHour(address, options.now) >= options.perHour) {
       CgiAnswer answer = RefusalAnswer(429,
