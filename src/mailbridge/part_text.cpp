@@ -59,7 +59,7 @@ void PartText::Feed(std::string_view decoded) {
     return;
   }
   text_.clear();
-  htmlText_.Feed(decoded, text_);
+  htmlToText_.Feed(decoded, text_);
   lines_.Feed(text_);
 }
 

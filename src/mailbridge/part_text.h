@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "mailbridge/flowed_text.h"
-#include "mailbridge/html_text.h"
+#include "mailbridge/html_to_text.h"
 #include "mailbridge/line_splitter.h"
 #include "mailbridge/mime_message.h"
 
@@ -42,7 +42,7 @@ class PartText {
 
  private:
   bool html_;
-  HtmlText htmlText_;
+  HtmlToText htmlToText_;
   std::string text_;
   FormLines form_;
   std::optional<FlowedLines> flowed_;

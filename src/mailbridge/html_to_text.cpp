@@ -1,4 +1,4 @@
-#include "mailbridge/html_text.h"
+#include "mailbridge/html_to_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -56,7 +56,7 @@ std::string ReferenceText(std::string_view name) {
 }
 }  // namespace
 
-void HtmlText::EndTag(std::string& text) {
+void HtmlToText::EndTag(std::string& text) {
   const std::string name = TagName(tag_);
   const bool closing = tag_.starts_with('/');
   if (name == "pre" && skipping_.empty()) preformatted_ = !closing;
@@ -72,7 +72,7 @@ void HtmlText::EndTag(std::string& text) {
   tag_.clear();
 }
 
-void HtmlText::EndReference(char next, std::string& text) {
+void HtmlToText::EndReference(char next, std::string& text) {
   const std::string decoded = next == ';' ? ReferenceText(reference_) : "";
   if (skipping_.empty()) {
     text += decoded.empty() ? "&" + reference_ + (next == ';' ? ";" : "") : decoded;
@@ -82,7 +82,7 @@ void HtmlText::EndReference(char next, std::string& text) {
   state_ = State::kText;
 }
 
-void HtmlText::Feed(std::string_view html, std::string& text) {
+void HtmlToText::Feed(std::string_view html, std::string& text) {
   for (std::size_t i = 0; i < html.size(); ++i) {
     const char c = html[i];
     if (state_ == State::kReference) {

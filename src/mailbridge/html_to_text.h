@@ -7,7 +7,7 @@
 // comments, scripts, styles and the head left out, the common character
 // references undone. The source's own line breaks are blanks, as HTML has
 // them, but in <pre>.
-class HtmlText {
+class HtmlToText {
  public:
   // Appends the text of `html` to `text`.
   void Feed(std::string_view html, std::string& text);
