@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "data/numbers.h"
 #include "mailimport/import_submissions.h"
@@ -47,32 +48,65 @@ void WriteFreshFolder(Disk& disk, const MailFolder& folder, std::int64_t from, c
   disk.SyncDirectoryOf(to);
 }
 
-constexpr std::string_view kFolderEntry = "FOLDER";
+// clang-format off
+constexpr std::pair<ImportLogStep, std::string_view> kStepWords[] = {
+    {ImportLogStep::kFolder, "FOLDER"},        {ImportLogStep::kScanned, "SCANNED"},
+    {ImportLogStep::kHolding, "HOLDING"},      {ImportLogStep::kSwapping, "SWAPPING"},
+    {ImportLogStep::kEmptied, "EMPTIED"},      {ImportLogStep::kAds, "ADS"},
+    {ImportLogStep::kSubscriptions, "SUBS"},   {ImportLogStep::kRequesting, "REQUESTING"},
+    {ImportLogStep::kRequests, "REQUESTS"},    {ImportLogStep::kReply, "REPLY"},
+};
+// clang-format on
 
 // Nothing has been taken from the folder yet: the log may go.
-bool NothingScanned(const ProgressLog& log) { return log.Last().empty() || log.Last()[0] == kFolderEntry; }
+bool NothingScanned(const ProgressLog& log) {
+  return log.Last().empty() || LastStep(log) == ImportLogStep::kFolder;
+}
 }  // namespace
 
+std::string StepWord(ImportLogStep step) {
+  for (const auto& [known, word] : kStepWords) {
+    if (known == step) return std::string(word);
+  }
+  return "";
+}
+
+ImportLogStep StepOf(const std::vector<std::string>& entry) {
+  for (const auto& [step, word] : kStepWords) {
+    if (!entry.empty() && entry[0] == word) return step;
+  }
+  return ImportLogStep::kNone;
+}
+
+ImportLogStep LastStep(const ProgressLog& log) { return StepOf(log.Last()); }
+
+void NoteStep(ProgressLog& log, ImportLogStep step, std::vector<std::string> values) {
+  values.insert(values.begin(), StepWord(step));
+  log.Note(values);
+}
+
 void NoteMailDirectory(ProgressLog& log, std::string_view directory) {
-  log.Note({std::string(kFolderEntry), AsWord(directory)});
+  NoteStep(log, ImportLogStep::kFolder, {AsWord(directory)});
 }
 
 std::string NotedMailDirectory(const ProgressLog& log, const ConfigRecord& config) {
   const std::vector<std::string>& first = log.First();
-  if (first.size() == 2 && first[0] == kFolderEntry) return FromWord(first[1]);
+  if (first.size() == 2 && StepOf(first) == ImportLogStep::kFolder) return FromWord(first[1]);
   return MailDirectory(config);
 }
 
 bool ScanUnfinished(const ProgressLog& log) {
-  if (log.Last().empty()) return false;
-  const std::string& step = log.Last()[0];
-  return step == kFolderEntry || step == "SCANNED" || step == "HOLDING" || step == "SWAPPING";
+  const ImportLogStep step = LastStep(log);
+  return step >= ImportLogStep::kFolder && step <= ImportLogStep::kSwapping;
 }
 
-void NoteScanned(ProgressLog& log, std::int64_t scanned) { log.Note({"SCANNED", std::to_string(scanned)}); }
+void NoteScanned(ProgressLog& log, std::int64_t scanned) {
+  NoteStep(log, ImportLogStep::kScanned, {std::to_string(scanned)});
+}
 
 void EmptyScannedFolder(Disk& disk, const MailFolder& folder, ProgressLog& log) {
-  if (log.Last().size() >= 2 && (log.Last()[0] == "SCANNED" || log.Last()[0] == "HOLDING")) {
+  const ImportLogStep step = LastStep(log);
+  if (log.Last().size() >= 2 && (step == ImportLogStep::kScanned || step == ImportLogStep::kHolding)) {
     HoldSubmissions(disk, log, log.Last()[1]);
   }
   const std::vector<std::string> last = log.Last();
@@ -81,11 +115,11 @@ void EmptyScannedFolder(Disk& disk, const MailFolder& folder, ProgressLog& log) 
   // A temporary file still there means the rename did not happen: the old
   // folder is intact, so the fresh one is rebuilt from scratch, with the
   // mail filed since.
-  if (last[0] != "SWAPPING" || disk.Exists(temporary)) {
+  if (StepOf(last) != ImportLogStep::kSwapping || disk.Exists(temporary)) {
     const auto scanned = static_cast<std::int64_t>(NumericValue(last[1]));
     disk.Delete(temporary);
     WriteFreshFolder(disk, folder, scanned, temporary);
-    log.Note({"SWAPPING", last[1]});
+    NoteStep(log, ImportLogStep::kSwapping, {last[1]});
     disk.Rename(temporary, folder.messageFile);
   }
   // Both spelled the way the program spells them, as when made anew.
@@ -95,7 +129,7 @@ void EmptyScannedFolder(Disk& disk, const MailFolder& folder, ProgressLog& log) 
   if (ownership) index->TakeOwnership(*ownership);
   index->Close();
   disk.Respell(folder.indexFile);
-  log.Note({"EMPTIED"});
+  NoteStep(log, ImportLogStep::kEmptied);
 }
 
 bool FinishInterruptedImport(Pc& pc) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/progress_log.h"
 #include "mailimport/mail_folder.h"
@@ -27,6 +28,29 @@
 //   REQUESTS             pass.4 holds the information requests
 //   REPLY ...            the replies, as the message queue notes them
 inline constexpr const char* kImportLog = "import.log";
+
+// The log's steps, in the order the work takes them; kNone before the first.
+enum class ImportLogStep {
+  kNone,
+  kFolder,
+  kScanned,
+  kHolding,
+  kSwapping,
+  kEmptied,
+  kAds,
+  kSubscriptions,
+  kRequesting,
+  kRequests,
+  kReply,
+};
+// The step's word in the log ("SCANNED").
+std::string StepWord(ImportLogStep step);
+// The step of an entry: kNone for an empty one or a word the log never writes.
+ImportLogStep StepOf(const std::vector<std::string>& entry);
+// The step of the log's last entry.
+ImportLogStep LastStep(const ProgressLog& log);
+// Notes an entry of the step, with its values.
+void NoteStep(ProgressLog& log, ImportLogStep step, std::vector<std::string> values = {});
 
 // The header of the message the fresh folder holds the submissions in that
 // the database had no room for.

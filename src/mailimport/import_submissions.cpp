@@ -76,14 +76,14 @@ long Number(const std::string& word) { return static_cast<long>(NumericValue(wor
 // that reached the file whole count as done. Each batch is noted, with the
 // record it goes after, before it is written.
 template <typename Record, typename Make>
-void AppendSubmissions(Disk& disk, ProgressLog& log, const std::string& step, std::string_view marker, const char* name,
+void AppendSubmissions(Disk& disk, ProgressLog& log, ImportLogStep step, std::string_view marker, const char* name,
                        Make make) {
   if (!disk.Exists(kPass3)) return;
   std::optional<RecordFile> records;
   long done = 0;
   long base = 0;
   const std::vector<std::string> last = log.Last();
-  if (last.size() == 3 && last[0] == step) {
+  if (last.size() == 3 && StepOf(last) == step) {
     records.emplace(disk, name, Record::kLength);
     done = Number(last[1]);
     base = Number(last[2]);
@@ -102,7 +102,7 @@ void AppendSubmissions(Disk& disk, ProgressLog& log, const std::string& step, st
       records.emplace(disk, name, Record::kLength);
       base = records->Count();
     }
-    log.Note({step, std::to_string(done), std::to_string(base)});
+    NoteStep(log, step, {std::to_string(done), std::to_string(base)});
     for (const Record& record : batch) records->Write(++base, record);
     records->Sync();
     // A file created here: fsync its directory so the name is durable
@@ -154,27 +154,23 @@ std::string ScanSummary(Disk& disk, long replies) {
          CountOf(replies, "reply", "replies") + " queued";
 }
 
-int StepOrder(const std::vector<std::string>& last) {
-  const std::string step = last.empty() ? "" : last[0];
-  if (step == "ADS") return 1;
-  if (step == "SUBS") return 2;
-  if (step == "REQUESTING") return 3;
-  if (step == "REQUESTS" || step == "REPLY") return 4;
-  return 0;
-}
 }  // namespace
 
 void ImportFromLog(Pc& pc, std::string_view mailDirectory, ProgressLog& log, const QueueOptions& replyOptions) {
   MarkStepRunning(pc, ImportStep::Import);
-  if (StepOrder(log.Last()) <= 1) AppendSubmissions<CustomerRecord>(pc.disk, log, "ADS", kAdMarker, kCustomerFile, MakeAd{pc});
-  if (StepOrder(log.Last()) <= 2) {
-    AppendSubmissions<SubscriberRecord>(pc.disk, log, "SUBS", kSubscriptionMarker, kSubscriberFile, MakeSubscription{});
+  using Step = ImportLogStep;
+  if (LastStep(log) <= Step::kAds) {
+    AppendSubmissions<CustomerRecord>(pc.disk, log, Step::kAds, kAdMarker, kCustomerFile, MakeAd{pc});
   }
-  if (StepOrder(log.Last()) <= 3) {
+  if (LastStep(log) <= Step::kSubscriptions) {
+    AppendSubmissions<SubscriberRecord>(pc.disk, log, Step::kSubscriptions, kSubscriptionMarker, kSubscriberFile,
+                                        MakeSubscription{});
+  }
+  if (LastStep(log) <= Step::kRequesting) {
     WriteRequests(pc, log);
-    log.Note({"REQUESTS"});
+    NoteStep(log, Step::kRequests);
   }
-  MessageQueue replies(pc, mailDirectory, log, "REPLY", replyOptions);
+  MessageQueue replies(pc, mailDirectory, log, StepWord(Step::kReply), replyOptions);
   const long from = replies.Resume().value_or(1);
   const long answered = AnswerInformationRequests(pc, replies, from);
   // Every reply durable in the queue before the log that records them is
@@ -206,7 +202,7 @@ void ImportSubmissions(Pc& pc, const QueueOptions& replyOptions) {
   // Without a scan before it, pass.3 is all there is.
   if (log.Last().empty()) {
     NoteMailDirectory(log, MailDirectory(config));
-    log.Note({"EMPTIED"});
+    NoteStep(log, ImportLogStep::kEmptied);
   }
   // A scan cut off before the folder was emptied, or one whose mail
   // directory is gone: the next scan finishes it, or says why not.

@@ -11,6 +11,7 @@
 #include "data/submission_markers.h"
 #include "data/text_rules.h"
 #include "mailimport/form_line.h"
+#include "mailimport/import_progress.h"
 #include "mailimport/scan_passes.h"
 
 namespace {
@@ -35,11 +36,11 @@ void WriteRequests(Pc& pc, ProgressLog& log) {
   Disk& disk = pc.disk;
   const long today = static_cast<long>(TodayJulianDay(pc));
   std::int64_t before = 0;
-  if (log.Last().size() == 2 && log.Last()[0] == "REQUESTING") {
+  if (log.Last().size() == 2 && LastStep(log) == ImportLogStep::kRequesting) {
     before = static_cast<std::int64_t>(NumericValue(log.Last()[1]));
   } else {
     before = RepliedOn(disk, today) ? disk.Length(kRepliedFile) : 0;
-    log.Note({"REQUESTING", std::to_string(before)});
+    NoteStep(log, ImportLogStep::kRequesting, {std::to_string(before)});
   }
   // Truncate what an interrupted run added, so the step is idempotent;
   // another day's list starts over.

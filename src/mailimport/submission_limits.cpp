@@ -11,6 +11,7 @@
 #include "data/record_file.h"
 #include "data/text_rules.h"
 #include "mailimport/form_line.h"
+#include "mailimport/import_progress.h"
 #include "mailimport/scan_passes.h"
 
 namespace {
@@ -96,11 +97,11 @@ void HoldSubmissions(Disk& disk, ProgressLog& log, std::string_view scanned) {
   if (!disk.Exists(kPass5)) return;
   const std::vector<std::string> last = log.Last();
   std::int64_t before = 0;
-  if (last.size() == 3 && last[0] == "HOLDING") {
+  if (last.size() == 3 && StepOf(last) == ImportLogStep::kHolding) {
     before = static_cast<std::int64_t>(NumericValue(last[2]));
   } else {
     before = disk.Exists(kHeldSubmissionsFile) ? disk.Length(kHeldSubmissionsFile) : 0;
-    log.Note({"HOLDING", std::string(scanned), std::to_string(before)});
+    NoteStep(log, ImportLogStep::kHolding, {std::string(scanned), std::to_string(before)});
   }
   auto heldFile = disk.OpenReadWrite(kHeldSubmissionsFile);
   // Truncate what an interrupted run appended, so the append is idempotent.
