@@ -11,6 +11,7 @@
 #include "data/numbers.h"
 #include "data/progress_log.h"
 #include "data/site_settings.h"
+#include "data/submission_markers.h"
 #include "mailimport/ad_text_file.h"
 #include "mailimport/form_line.h"
 #include "mailimport/import_progress.h"
@@ -26,7 +27,7 @@ using C = CustomerRecord;
 
 // The text fields of a new ad, in the order they are filled.
 const std::array<std::pair<Field, std::string_view>, 18> kAdFields{{
-    {C::Email, "EMAIL="},       {C::Graphics, "GRAPHICS="}, {C::AdName, "ADNAME="},
+    {C::Email, kEmailKey},       {C::Graphics, "GRAPHICS="}, {C::AdName, "ADNAME="},
     {C::Address, "ADDRESS="},   {C::City, "CITY="},         {C::State, "STATE="},
     {C::Zip, "ZIP="},           {C::Phone, "PHONE="},       {C::Fax, "FAX="},
     {C::Payment, "PAYMENT="},   {C::CardNumber, "CARDNUMBER="}, {C::Expire, "EXPIRE="},
@@ -63,7 +64,7 @@ CustomerRecord NewAdRecord(Pc& pc, std::string_view line) {
 
 SubscriberRecord NewSubscriberRecord(std::string_view line) {
   SubscriberRecord subscription;
-  subscription.SetText(SubscriberRecord::Email, FindFormValue(line, "EMAIL="));
+  subscription.SetText(SubscriberRecord::Email, FindFormValue(line, kEmailKey));
   subscription.SetText(SubscriberRecord::Category, FindFormValue(line, "SUBSCRIBED="));
   return subscription;
 }

@@ -57,7 +57,7 @@ void WriteRequests(Pc& pc, ProgressLog& log) {
     LineReader reader(disk, kPass3);
     for (std::string line; reader.Next(line);) {
       if (!IsSubmission(line, kInformationMarker)) continue;
-      const std::string address = FindFormValue(line, "EMAIL=");
+      const std::string address = FindFormValue(line, kEmailKey);
       const std::string file = FindFormValue(line, "AUTOFILE=");
       const Pair pair{UpperTrimmed(address), UpperTrimmed(file)};
       if (!pair.first.empty() && !pair.second.empty()) {

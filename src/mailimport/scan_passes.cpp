@@ -9,7 +9,6 @@
 #include "mailimport/progress_screen.h"
 
 namespace {
-constexpr std::string_view kMarkerStem = "TOLVERA=";
 constexpr std::size_t kLongestMarker = kSubscriptionMarker.size();
 static_assert(kSmallestScanBlock > 2 * kLongestMarker);
 

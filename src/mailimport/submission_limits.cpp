@@ -9,6 +9,7 @@
 #include "data/numbers.h"
 #include "data/progress_log.h"
 #include "data/record_file.h"
+#include "data/submission_markers.h"
 #include "data/text_rules.h"
 #include "mailimport/form_line.h"
 #include "mailimport/import_progress.h"
@@ -65,7 +66,7 @@ SortedSubmissions SortSubmissionLines(Disk& disk, std::string_view from, const S
       imported.Write(decoded);  // read by no pass of the import
       continue;
     }
-    int& made = bySender[UpperTrimmed(FindFormValue(decoded, "EMAIL="))];
+    int& made = bySender[UpperTrimmed(FindFormValue(decoded, kEmailKey))];
     if (made >= room.senderLimit) {
       held.Write(line);
       ++sorted.held;
