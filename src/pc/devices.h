@@ -5,24 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "pc/scan_codes.h"
+
 // The parts of the PC that differ between the real terminal and the headless
 // test machine. Each backend provides all of them.
 
-// A key as the program sees it: empty, one character, or "\0" + scan code.
+// A key as the program sees it: empty, one character, or "\0" + scan code
+// (pc/scan_codes.h names them).
 using Key = std::string;
-
-// Scan codes of the extended keys the program reads.
-namespace scan {
-constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79;
-constexpr int kPageUp = 73, kPageDown = 81, kInsert = 82, kDelete = 83, kCtrlF10 = 103;
-constexpr int kF1 = 59, kF10 = 68, kAltR = 19, kAltO = 24;
-constexpr int kAltUp = 152, kAltDown = 160, kAltPageUp = 153, kAltPageDown = 161;
-// A character typed that the PC's character set lacks. The PC's keys send
-// the characters of its set by their codes (ä as 132, as a keyboard with a
-// national layout does); this one no PC key sends, so it comes as an
-// extended key of its own, which a field refuses with a beep.
-constexpr int kForeignCharacter = 255;
-}  // namespace scan
 
 inline Key ExtendedKey(int scanCode) { return Key(1, '\0') + static_cast<char>(scanCode); }
 

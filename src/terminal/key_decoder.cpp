@@ -20,15 +20,31 @@ struct ScanCodes {
 };
 
 enum Base { kUp, kDown, kLeft, kRight, kHome, kEnd, kPageUp, kPageDown, kInsert, kDelete, kBaseCount };
+// clang-format off
 constexpr ScanCodes kCursorKeys[kBaseCount] = {
-    {72, 72, 141, 152}, {80, 80, 145, 160}, {75, 75, 115, 155}, {77, 77, 116, 157}, {71, 71, 119, 151},
-    {79, 79, 117, 159}, {73, 73, 132, 153}, {81, 81, 118, 161}, {82, 82, 146, 162}, {83, 83, 147, 163},
+    {scan::kUp, scan::kUp, scan::kCtrlUp, scan::kAltUp},
+    {scan::kDown, scan::kDown, scan::kCtrlDown, scan::kAltDown},
+    {scan::kLeft, scan::kLeft, scan::kCtrlLeft, scan::kAltLeft},
+    {scan::kRight, scan::kRight, scan::kCtrlRight, scan::kAltRight},
+    {scan::kHome, scan::kHome, scan::kCtrlHome, scan::kAltHome},
+    {scan::kEnd, scan::kEnd, scan::kCtrlEnd, scan::kAltEnd},
+    {scan::kPageUp, scan::kPageUp, scan::kCtrlPageUp, scan::kAltPageUp},
+    {scan::kPageDown, scan::kPageDown, scan::kCtrlPageDown, scan::kAltPageDown},
+    {scan::kInsert, scan::kInsert, scan::kCtrlInsert, scan::kAltInsert},
+    {scan::kDelete, scan::kDelete, scan::kCtrlDelete, scan::kAltDelete},
 };
 
-ScanCodes FunctionKey(int n) {  // F1..F12
-  if (n <= 10) return {58 + n, 83 + n, 93 + n, 103 + n};
-  return {122 + n, 124 + n, 126 + n, 128 + n};
-}
+constexpr ScanCodes kFunctionKeys[12] = {
+    {scan::kF1, scan::kShiftF1, scan::kCtrlF1, scan::kAltF1},     {scan::kF2, scan::kShiftF2, scan::kCtrlF2, scan::kAltF2},
+    {scan::kF3, scan::kShiftF3, scan::kCtrlF3, scan::kAltF3},     {scan::kF4, scan::kShiftF4, scan::kCtrlF4, scan::kAltF4},
+    {scan::kF5, scan::kShiftF5, scan::kCtrlF5, scan::kAltF5},     {scan::kF6, scan::kShiftF6, scan::kCtrlF6, scan::kAltF6},
+    {scan::kF7, scan::kShiftF7, scan::kCtrlF7, scan::kAltF7},     {scan::kF8, scan::kShiftF8, scan::kCtrlF8, scan::kAltF8},
+    {scan::kF9, scan::kShiftF9, scan::kCtrlF9, scan::kAltF9},     {scan::kF10, scan::kShiftF10, scan::kCtrlF10, scan::kAltF10},
+    {scan::kF11, scan::kShiftF11, scan::kCtrlF11, scan::kAltF11}, {scan::kF12, scan::kShiftF12, scan::kCtrlF12, scan::kAltF12},
+};
+// clang-format on
+
+const ScanCodes& FunctionKey(int n) { return kFunctionKeys[n - 1]; }  // F1..F12
 
 enum Modifier { kNone, kShift, kCtrl, kAlt };
 
@@ -54,34 +70,24 @@ Key Extended(int code) { return code == 0 ? Key() : ExtendedKey(code); }
 
 // Alt with a letter or digit gives the key's scan code.
 int AltScanCode(int ch) {
-  static constexpr std::string_view kRows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-  static constexpr int kRowStart[] = {16, 30, 44};
+  // clang-format off
+  static constexpr int kLetters[26] = {
+      scan::kAltA, scan::kAltB, scan::kAltC, scan::kAltD, scan::kAltE, scan::kAltF, scan::kAltG, scan::kAltH,
+      scan::kAltI, scan::kAltJ, scan::kAltK, scan::kAltL, scan::kAltM, scan::kAltN, scan::kAltO, scan::kAltP,
+      scan::kAltQ, scan::kAltR, scan::kAltS, scan::kAltT, scan::kAltU, scan::kAltV, scan::kAltW, scan::kAltX,
+      scan::kAltY, scan::kAltZ};
+  static constexpr int kDigits[10] = {scan::kAlt0, scan::kAlt1, scan::kAlt2, scan::kAlt3, scan::kAlt4,
+                                      scan::kAlt5, scan::kAlt6, scan::kAlt7, scan::kAlt8, scan::kAlt9};
+  // clang-format on
   const int upper = std::toupper(ch);
-  for (int r = 0; r < 3; ++r) {
-    const auto at = kRows[r].find(static_cast<char>(upper));
-    if (at != std::string_view::npos) return kRowStart[r] + static_cast<int>(at);
-  }
-  if (ch >= '1' && ch <= '9') return 119 + (ch - '0');
-  if (ch == '0') return 129;
+  if (upper >= 'A' && upper <= 'Z') return kLetters[upper - 'A'];
+  if (ch >= '0' && ch <= '9') return kDigits[ch - '0'];
   return 0;
 }
 
-// A control sequence after ESC as xterm and its kin send keys: "["
-// parameters final, or "O" final (an old modifier digit may come between);
-// an empty key for anything else, such as a terminal's reply.
-DecodedKey DecodeSequence(std::string_view body) {
-  const char final = body.back();
-  int first = 0, modifier = 1;
-  if (body[0] == '[') {
-    const std::string params(body.substr(1, body.size() - 2));
-    if (!params.empty() && !std::isdigit(static_cast<unsigned char>(params[0]))) return {};
-    char* end = nullptr;
-    first = static_cast<int>(std::strtol(params.c_str(), &end, 10));
-    if (*end == ';') modifier = static_cast<int>(std::strtol(end + 1, &end, 10));
-    if (*end != '\0') return {};
-  } else if (body.size() == 3) {
-    modifier = body[1] - '0';
-  }
+// A key by the final byte of its CSI or SS3 sequence and, for "~", its
+// first parameter; `modifier` is xterm's modifier parameter.
+DecodedKey KeyForFinal(char final, int first, int modifier) {
   // xterm's parameter is 1 + the modifier bits; only Shift, Alt and Ctrl
   // mean anything here, and a number out of its range means none.
   if (modifier < 1 || modifier > 16) modifier = 1;
@@ -89,12 +95,6 @@ DecodedKey DecodeSequence(std::string_view body) {
   const int bits = (modifier - 1) & (DecodedKey::kShift | DecodedKey::kAlt | DecodedKey::kCtrl);
   const auto key = [&](Base base) { return DecodedKey{Extended(Pick(kCursorKeys[base], mod)), bits}; };
   const auto function = [&](int n) { return DecodedKey{Extended(Pick(FunctionKey(n), mod)), bits}; };
-  if (body[0] == 'O') {
-    // The numeric keypad in its application mode.
-    static constexpr std::string_view kKeypad = "pqrstuvwxyMjkmno";
-    static constexpr std::string_view kTyped = "0123456789\r*+-./";
-    if (const auto at = kKeypad.find(final); at != std::string_view::npos) return {Key(1, kTyped[at]), 0};
-  }
   switch (final) {
     case 'A': return key(kUp);
     case 'B': return key(kDown);
@@ -102,9 +102,9 @@ DecodedKey DecodeSequence(std::string_view body) {
     case 'D': return key(kLeft);
     case 'H': return key(kHome);
     case 'F': return key(kEnd);
-    case 'E': return {Extended(76), bits};  // the keypad's middle key
+    case 'E': return {Extended(scan::kKeypad5), bits};
     case 'P': case 'Q': case 'R': case 'S': return function(final - 'P' + 1);
-    case 'Z': return {Extended(15), DecodedKey::kShift};  // Shift-Tab
+    case 'Z': return {Extended(scan::kShiftTab), DecodedKey::kShift};
     case '~': break;
     default: return {};
   }
@@ -122,9 +122,38 @@ DecodedKey DecodeSequence(std::string_view body) {
   }
 }
 
+// A device status report's answer, "[0n": no key. The terminal device asks
+// for one behind a lone ESC; the answer's ESC then ends the lone one's wait.
+bool IsStatusReport(std::string_view body) { return body.back() == 'n'; }
+
+// CSI as xterm and its kin send keys: "[" parameters final, the parameters
+// a number and optionally ";" xterm's modifier parameter. An empty key for
+// anything else, such as a terminal's answer (DA's "[?62;4c", DSR's "[0n").
+DecodedKey ParseCsi(std::string_view body) {
+  if (IsStatusReport(body)) return {};
+  const std::string params(body.substr(1, body.size() - 2));
+  if (!params.empty() && !std::isdigit(static_cast<unsigned char>(params[0]))) return {};
+  char* end = nullptr;
+  const int first = static_cast<int>(std::strtol(params.c_str(), &end, 10));
+  int modifier = 1;
+  if (*end == ';') modifier = static_cast<int>(std::strtol(end + 1, &end, 10));
+  if (*end != '\0') return {};
+  return KeyForFinal(body.back(), first, modifier);
+}
+
+// SS3: "O" final, an old xterm's modifier digit perhaps between; the
+// numeric keypad in its application mode types its characters.
+DecodedKey ParseSs3(std::string_view body) {
+  const char final = body.back();
+  static constexpr std::string_view kKeypad = "pqrstuvwxyMjkmno";
+  static constexpr std::string_view kTyped = "0123456789\r*+-./";
+  if (const auto at = kKeypad.find(final); at != std::string_view::npos) return {Key(1, kTyped[at]), 0};
+  return KeyForFinal(final, 0, body.size() == 3 ? body[1] - '0' : 1);
+}
+
 // The button code of a mouse report: a press, a release, a wheel notch;
 // nothing for motion and sideways wheels, which the PC never had.
-std::optional<MouseEvent> MouseReport(int code, bool released, int column, int row) {
+std::optional<MouseEvent> MouseEventForButton(int code, bool released, int column, int row) {
   if (column < 1 || row < 1) return std::nullopt;
   MouseEvent event{MouseEvent::kPress, code & 3, column, row};
   if (code & 64) {
@@ -142,7 +171,7 @@ std::optional<MouseEvent> MouseReport(int code, bool released, int column, int r
 }
 
 // "[<" button ";" column ";" row, then M for a press or m for a release.
-std::optional<MouseEvent> DecodeSgrMouse(std::string_view body) {
+std::optional<MouseEvent> ParseSgrMouse(std::string_view body) {
   if (body.size() < 7 || body.compare(0, 2, "[<") != 0 || (body.back() != 'M' && body.back() != 'm')) return std::nullopt;
   int values[3] = {0, 0, 0};
   std::size_t at = 2;
@@ -153,12 +182,12 @@ std::optional<MouseEvent> DecodeSgrMouse(std::string_view body) {
     at = end + 1;
   }
   if (at != body.size()) return std::nullopt;
-  return MouseReport(values[0], body.back() == 'm', values[1], values[2]);
+  return MouseEventForButton(values[0], body.back() == 'm', values[1], values[2]);
 }
 
 // Extended keys the terminal database names, such as kUP5 or kDC3: the
 // digit is xterm's modifier parameter, none is Shift.
-Key DecodeName(std::string_view name) {
+Key KeyForTerminfoName(std::string_view name) {
   static constexpr struct {
     std::string_view prefix;
     Base base;
@@ -173,22 +202,22 @@ Key DecodeName(std::string_view name) {
   return {};
 }
 
-Key DecodeKeyCode(int code) {
+Key KeyForCursesCode(int code) {
   if (code >= KEY_F(1) && code <= KEY_F(63)) return Extended(ScanCodeForFunctionKey(code - KEY_F0));
   switch (code) {
-    case KEY_UP: case KEY_SR: return Extended(72);
-    case KEY_DOWN: case KEY_SF: return Extended(80);
-    case KEY_LEFT: case KEY_SLEFT: return Extended(75);
-    case KEY_RIGHT: case KEY_SRIGHT: return Extended(77);
+    case KEY_UP: case KEY_SR: return Extended(scan::kUp);
+    case KEY_DOWN: case KEY_SF: return Extended(scan::kDown);
+    case KEY_LEFT: case KEY_SLEFT: return Extended(scan::kLeft);
+    case KEY_RIGHT: case KEY_SRIGHT: return Extended(scan::kRight);
     // VT220 keyboards have Find and Select where the PC has Home and End.
-    case KEY_HOME: case KEY_SHOME: case KEY_A1: case KEY_FIND: return Extended(71);
-    case KEY_END: case KEY_SEND: case KEY_C1: case KEY_SELECT: return Extended(79);
-    case KEY_PPAGE: case KEY_SPREVIOUS: case KEY_A3: return Extended(73);
-    case KEY_NPAGE: case KEY_SNEXT: case KEY_C3: return Extended(81);
-    case KEY_B2: return Extended(76);
-    case KEY_IC: case KEY_SIC: return Extended(82);
-    case KEY_DC: case KEY_SDC: return Extended(83);
-    case KEY_BTAB: return Extended(15);
+    case KEY_HOME: case KEY_SHOME: case KEY_A1: case KEY_FIND: return Extended(scan::kHome);
+    case KEY_END: case KEY_SEND: case KEY_C1: case KEY_SELECT: return Extended(scan::kEnd);
+    case KEY_PPAGE: case KEY_SPREVIOUS: case KEY_A3: return Extended(scan::kPageUp);
+    case KEY_NPAGE: case KEY_SNEXT: case KEY_C3: return Extended(scan::kPageDown);
+    case KEY_B2: return Extended(scan::kKeypad5);
+    case KEY_IC: case KEY_SIC: return Extended(scan::kInsert);
+    case KEY_DC: case KEY_SDC: return Extended(scan::kDelete);
+    case KEY_BTAB: return Extended(scan::kShiftTab);
     case KEY_BACKSPACE: return Key(1, '\b');
     case KEY_ENTER: return Key(1, '\r');
     default: return {};
@@ -213,17 +242,17 @@ int ScanCodeForFunctionKey(int number) {
 
 
 Key PcKeyForTerminalKey(int code, std::string_view name) {
-  return code > KEY_MAX ? DecodeName(name) : DecodeKeyCode(code);
+  return code > KEY_MAX ? KeyForTerminfoName(name) : KeyForCursesCode(code);
 }
 
 void KeyDecoder::Feed(std::string_view bytes, Time now) {
-  if (!pending_.empty() && now - lastByte_ >= settings_.escapeDelay) Expire();
-  for (const char byte : bytes) Byte(static_cast<unsigned char>(byte));
+  if (!pending_.empty() && now - lastByte_ >= settings_.escapeDelay) EscapeTimedOut();
+  for (const char byte : bytes) ParseByte(static_cast<unsigned char>(byte));
   lastByte_ = now;
 }
 
 DecodedKey KeyDecoder::Take(Time now) {
-  if (!pending_.empty() && now - lastByte_ >= settings_.escapeDelay) Expire();
+  if (!pending_.empty() && now - lastByte_ >= settings_.escapeDelay) EscapeTimedOut();
   if (keys_.empty()) return {};
   DecodedKey key = std::move(keys_.front());
   keys_.pop_front();
@@ -242,23 +271,27 @@ std::optional<KeyDecoder::Time> KeyDecoder::Deadline() const {
   return lastByte_ + settings_.escapeDelay;
 }
 
-void KeyDecoder::Byte(unsigned char byte) {
-  if (!pending_.empty()) {
-    SequenceByte(byte);
-  } else if (byte == 0x1b) {
+void KeyDecoder::ParseByte(unsigned char byte) {
+  if (pending_.empty() && byte == 0x1b) {
     utf8Needed_ = 0;
     pending_ = "\x1b";
+  } else if (pending_ == "\x1b") {
+    ParseAfterEscape(byte);
+  } else if (pending_.size() >= 3 && pending_.compare(0, 3, "\x1b[M") == 0) {
+    ParseX10Mouse(byte);
+  } else if (!pending_.empty()) {
+    ParseSequenceByte(byte);
   } else {
-    Text(byte);
+    ParseText(byte);
   }
 }
 
-void KeyDecoder::LocaleByte(unsigned char byte) {
+void KeyDecoder::ParseLocaleByte(unsigned char byte) {
   const char32_t value = byte < 0x80 ? byte : settings_.highBytes[byte - 0x80];
-  if (byte < 0x80 || value != 0) Character(value);
+  if (byte < 0x80 || value != 0) PushCharacter(value);
 }
 
-void KeyDecoder::Text(unsigned char byte) {
+void KeyDecoder::ParseText(unsigned char byte) {
   // A terminal may send UTF-8 where the locale is not (over ssh without
   // the locale): a whole UTF-8 character is taken as one all the same, and
   // the bytes of a broken one are the locale's; where the locale is UTF-8 a
@@ -269,75 +302,75 @@ void KeyDecoder::Text(unsigned char byte) {
     utf8Value_ = utf8Value_ << 6 | (byte & 0x3F);
     if (--utf8Needed_ == 0) {
       held_.clear();
-      Character(utf8Value_);
+      PushCharacter(utf8Value_);
     }
     return;
   }
   utf8Needed_ = 0;
-  for (const unsigned char earlier : std::exchange(held_, {})) LocaleByte(earlier);
+  for (const unsigned char earlier : std::exchange(held_, {})) ParseLocaleByte(earlier);
   if (byte >= 0xC2 && byte <= 0xF4) {
     utf8Needed_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
     utf8Value_ = byte & (0x3F >> utf8Needed_);
     if (local) held_ = static_cast<char>(byte);
   } else if (local) {
-    LocaleByte(byte);
+    ParseLocaleByte(byte);
   } else if (byte < 0x80) {
-    Character(byte);
+    PushCharacter(byte);
   }
 }
 
-void KeyDecoder::SequenceByte(unsigned char byte) {
-  if (pending_.size() >= 3 && pending_.compare(0, 3, "\x1b[M") == 0) {
-    // An old-style mouse report: three raw bytes, each 32 more than its value.
+void KeyDecoder::ParseAfterEscape(unsigned char byte) {
+  if (byte == '[' || byte == 'O') {  // CSI or SS3 begins
     pending_ += static_cast<char>(byte);
-    if (pending_.size() < 6) return;
-    const auto value = [&](int i) { return static_cast<unsigned char>(pending_[3 + i]) - 32; };
-    if (auto event = MouseReport(value(0), false, value(1), value(2))) mice_.push_back(*event);
-    pending_.clear();
     return;
   }
-  if (pending_.size() == 1) {
-    if (byte == '[' || byte == 'O') {
-      pending_ += static_cast<char>(byte);
-      return;
-    }
-    pending_.clear();
-    if (IsLetterOrDigit(byte)) {
-      Push(Extended(AltScanCode(byte)), DecodedKey::kAlt);
-      return;
-    }
-    // ESC, then the next key as typed (another ESC begins anew).
-    Push(Key(1, '\x1b'));
-    Byte(byte);
+  pending_.clear();
+  if (IsLetterOrDigit(byte)) {
+    Push(Extended(AltScanCode(byte)), DecodedKey::kAlt);
     return;
   }
+  // ESC, then the next key as typed (another ESC begins anew).
+  Push(Key(1, '\x1b'));
+  ParseByte(byte);
+}
+
+void KeyDecoder::ParseX10Mouse(unsigned char byte) {
+  // ESC [ M, then three raw bytes, each 32 more than its value.
+  pending_ += static_cast<char>(byte);
+  if (pending_.size() < 6) return;
+  const auto value = [&](int i) { return static_cast<unsigned char>(pending_[3 + i]) - 32; };
+  if (auto event = MouseEventForButton(value(0), false, value(1), value(2))) mice_.push_back(*event);
+  pending_.clear();
+}
+
+void KeyDecoder::ParseSequenceByte(unsigned char byte) {
   if (byte < 0x20 || byte >= 0x7F) {
     // No sequence holds this byte: what came so far is dropped, the byte
     // stands on its own.
     pending_.clear();
-    Byte(byte);
+    ParseByte(byte);
     return;
   }
   pending_ += static_cast<char>(byte);
   const bool ss3 = pending_[1] == 'O';
   const bool modifierDigit = ss3 && pending_.size() == 3 && std::isdigit(byte);
   if ((IsFinal(byte) && !modifierDigit) || PrefixOfTerminalKey() || TerminalKey()) {
-    Complete();
+    ParseSequence();
   } else if (pending_.size() > kLongestSequence) {
     pending_.clear();
   }
 }
 
-void KeyDecoder::Complete() {
-  if (pending_ == "\x1b[M") return;  // three bytes of a mouse report follow
+void KeyDecoder::ParseSequence() {
+  if (pending_ == "\x1b[M") return;  // three bytes of an X10 mouse report follow
   const std::string_view body = std::string_view(pending_).substr(1);
   if (IsFinal(static_cast<unsigned char>(body.back()))) {
-    if (auto mouse = DecodeSgrMouse(body)) {
+    if (auto mouse = ParseSgrMouse(body)) {
       mice_.push_back(*mouse);
       pending_.clear();
       return;
     }
-    if (DecodedKey key = DecodeSequence(body); !key.key.empty()) {
+    if (DecodedKey key = body[0] == '[' ? ParseCsi(body) : ParseSs3(body); !key.key.empty()) {
       keys_.push_back(std::move(key));
       pending_.clear();
       return;
@@ -348,11 +381,11 @@ void KeyDecoder::Complete() {
   pending_.clear();
 }
 
-void KeyDecoder::Expire() {
+void KeyDecoder::EscapeTimedOut() {
   if (pending_ == "\x1b") {
     Push(Key(1, '\x1b'));
   } else if (pending_ == "\x1bO") {
-    Push(Extended(AltScanCode('O')), DecodedKey::kAlt);
+    Push(Extended(scan::kAltO), DecodedKey::kAlt);
   } else if (const Key* key = TerminalKey()) {
     Push(*key);
   }
@@ -372,10 +405,10 @@ const Key* KeyDecoder::TerminalKey() const {
   return nullptr;
 }
 
-void KeyDecoder::Character(char32_t value) {
+void KeyDecoder::PushCharacter(char32_t value) {
   if (value == 127) value = 8;  // the Backspace key
   if (value == 0) {
-    Push(Extended(3));  // Ctrl-@
+    Push(Extended(scan::kCtrlAt));
   } else if (value < 128) {
     Push(Key(1, static_cast<char>(value)));
   } else if (const int byte = Cp437FromUnicode(value); byte >= 128) {

@@ -64,16 +64,25 @@ class KeyDecoder {
   bool LoneEscapePending() const { return pending_ == "\x1b"; }
 
  private:
-  void Byte(unsigned char byte);
-  void Text(unsigned char byte);
-  void LocaleByte(unsigned char byte);
-  void Character(char32_t value);
-  void SequenceByte(unsigned char byte);
-  // A sequence complete by the grammar: a key, a mouse report, or a wait
-  // for a longer terminal-database string.
-  void Complete();
-  // The delay ran out: what was pending is whatever it can still be.
-  void Expire();
+  // ESC begins a sequence; every other byte goes where the one in
+  // progress, if any, says.
+  void ParseByte(unsigned char byte);
+  // Text: UTF-8, or the locale's single bytes.
+  void ParseText(unsigned char byte);
+  void ParseLocaleByte(unsigned char byte);
+  void PushCharacter(char32_t value);
+  // The byte after ESC: CSI ("[") or SS3 ("O") begins, or it is Alt with a
+  // letter or digit, or ESC was a key of its own.
+  void ParseAfterEscape(unsigned char byte);
+  // An X10 mouse report, ESC [ M and three raw bytes.
+  void ParseX10Mouse(unsigned char byte);
+  // A byte of a CSI or SS3 sequence, or of a terminal-database string.
+  void ParseSequenceByte(unsigned char byte);
+  // A sequence complete by the grammar: a key, an SGR mouse report, or a
+  // wait for a longer terminal-database string.
+  void ParseSequence();
+  // The escape delay ran out: what was pending is whatever it can still be.
+  void EscapeTimedOut();
   bool PrefixOfTerminalKey() const;
   const Key* TerminalKey() const;
   void Push(Key key, int modifiers = 0) { keys_.push_back({std::move(key), modifiers}); }

@@ -22,7 +22,7 @@ KeyDecoderSettings Settings() {
   KeyDecoderSettings settings;
   settings.escapeDelay = Ms(100);
   // As a Linux console's and rxvt's entries give them.
-  settings.terminalKeys = {{"\x1b[[A", Ext(59)}, {"\x1b[[E", Ext(63)}, {"\x1bOa", Ext(141)}};
+  settings.terminalKeys = {{"\x1b[[A", Ext(scan::kF1)}, {"\x1b[[E", Ext(scan::kF5)}, {"\x1bOa", Ext(scan::kCtrlUp)}};
   return settings;
 }
 
@@ -63,37 +63,37 @@ TEST(KeyDecoder, GivesThePcKeyCodes) {
       {"Backspace as DEL and as Ctrl-H", {{"\x7f\b"}}, {"\b", "\b"}},
       {"Tab and Ctrl-A, Ctrl-Z", {{"\t\x01\x1a"}}, {"\t", "\x01", "\x1a"}},
       {"Ctrl-C is a key", {{"\x03"}}, {"\x03"}},
-      {"Ctrl-@", {{std::string(1, '\0')}}, {Ext(3)}},
-      {"arrows, normal and application mode", {{"\x1b[A\x1b[B\x1bOD\x1bOC"}}, {Ext(72), Ext(80), Ext(75), Ext(77)}},
-      {"Home and End in their xterm forms", {{"\x1b[H\x1b[F\x1bOH\x1bOF"}}, {Ext(71), Ext(79), Ext(71), Ext(79)}},
+      {"Ctrl-@", {{std::string(1, '\0')}}, {Ext(scan::kCtrlAt)}},
+      {"arrows, normal and application mode", {{"\x1b[A\x1b[B\x1bOD\x1bOC"}}, {Ext(scan::kUp), Ext(scan::kDown), Ext(scan::kLeft), Ext(scan::kRight)}},
+      {"Home and End in their xterm forms", {{"\x1b[H\x1b[F\x1bOH\x1bOF"}}, {Ext(scan::kHome), Ext(scan::kEnd), Ext(scan::kHome), Ext(scan::kEnd)}},
       // VT220, VT320, rxvt and GNOME entries call these Find and Select.
-      {"Home and End as Find and Select", {{"\x1b[1~\x1b[4~"}}, {Ext(71), Ext(79)}},
-      {"Home and End of rxvt", {{"\x1b[7~\x1b[8~"}}, {Ext(71), Ext(79)}},
-      {"editing keys", {{"\x1b[5~\x1b[6~\x1b[2~\x1b[3~"}}, {Ext(73), Ext(81), Ext(82), Ext(83)}},
-      {"F1 (SS3) and F10", {{"\x1bOP\x1b[21~"}}, {Ext(59), Ext(68)}},
-      {"F5 and F12", {{"\x1b[15~\x1b[24~"}}, {Ext(63), Ext(134)}},
-      {"Ctrl-F10", {{"\x1b[21;5~"}}, {Ext(103)}},
-      {"Shift-F1 in both forms", {{"\x1b[1;2P\x1bO2P"}}, {Ext(84), Ext(84)}},
-      {"Ctrl-Up, Alt-Left, Shift-Right", {{"\x1b[1;5A\x1b[1;3D\x1b[1;2C"}}, {Ext(141), Ext(155), Ext(77)}},
-      {"Ctrl-Delete", {{"\x1b[3;5~"}}, {Ext(147)}},
-      {"Shift-Tab", {{"\x1b[Z"}}, {Ext(15)}},
+      {"Home and End as Find and Select", {{"\x1b[1~\x1b[4~"}}, {Ext(scan::kHome), Ext(scan::kEnd)}},
+      {"Home and End of rxvt", {{"\x1b[7~\x1b[8~"}}, {Ext(scan::kHome), Ext(scan::kEnd)}},
+      {"editing keys", {{"\x1b[5~\x1b[6~\x1b[2~\x1b[3~"}}, {Ext(scan::kPageUp), Ext(scan::kPageDown), Ext(scan::kInsert), Ext(scan::kDelete)}},
+      {"F1 (SS3) and F10", {{"\x1bOP\x1b[21~"}}, {Ext(scan::kF1), Ext(scan::kF10)}},
+      {"F5 and F12", {{"\x1b[15~\x1b[24~"}}, {Ext(scan::kF5), Ext(scan::kF12)}},
+      {"Ctrl-F10", {{"\x1b[21;5~"}}, {Ext(scan::kCtrlF10)}},
+      {"Shift-F1 in both forms", {{"\x1b[1;2P\x1bO2P"}}, {Ext(scan::kShiftF1), Ext(scan::kShiftF1)}},
+      {"Ctrl-Up, Alt-Left, Shift-Right", {{"\x1b[1;5A\x1b[1;3D\x1b[1;2C"}}, {Ext(scan::kCtrlUp), Ext(scan::kAltLeft), Ext(scan::kRight)}},
+      {"Ctrl-Delete", {{"\x1b[3;5~"}}, {Ext(scan::kCtrlDelete)}},
+      {"Shift-Tab", {{"\x1b[Z"}}, {Ext(scan::kShiftTab)}},
       {"the keypad in application mode", {{"\x1bOp\x1bOy\x1bOM\x1bOk\x1bOn"}}, {"0", "9", "\r", "+", "."}},
-      {"the Linux console's F1 and F5 from its entry", {{"\x1b[[A\x1b[[E"}}, {Ext(59), Ext(63)}},
-      {"rxvt's Ctrl-Up from its entry", {{"\x1bOa"}}, {Ext(141)}},
-      {"Alt-R and Alt-O", {{"\x1br"}, {"\x1bO", 300}}, {Ext(19), Ext(24)}},
-      {"Alt-1 and Alt-0", {{"\x1b" "1\x1b" "0"}}, {Ext(120), Ext(129)}},
+      {"the Linux console's F1 and F5 from its entry", {{"\x1b[[A\x1b[[E"}}, {Ext(scan::kF1), Ext(scan::kF5)}},
+      {"rxvt's Ctrl-Up from its entry", {{"\x1bOa"}}, {Ext(scan::kCtrlUp)}},
+      {"Alt-R and Alt-O", {{"\x1br"}, {"\x1bO", 300}}, {Ext(scan::kAltR), Ext(scan::kAltO)}},
+      {"Alt-1 and Alt-0", {{"\x1b" "1\x1b" "0"}}, {Ext(scan::kAlt1), Ext(scan::kAlt0)}},
       {"a lone ESC", {{"\x1b"}}, {"\x1b"}},
       {"two ESCs at once", {{"\x1b\x1b"}}, {"\x1b", "\x1b"}},
       {"ESC, then a letter too late", {{"\x1b"}, {"r", 150}}, {"\x1b", "r"}},
       {"ESC and a comma", {{"\x1b,"}}, {"\x1b", ","}},
-      {"ESC before an arrow", {{"\x1b\x1b[B"}}, {"\x1b", Ext(80)}},
+      {"ESC before an arrow", {{"\x1b\x1b[B"}}, {"\x1b", Ext(scan::kDown)}},
       {"a sequence no key sends is dropped", {{"\x1b[99~x"}}, {"x"}},
       {"a terminal's reply is dropped", {{"\x1b[?62;4c\x1b[0n" "a"}}, {"a"}},
       {"a sequence broken by ENTER", {{"\x1b[1;\r"}}, {"\r"}},
       {"a UTF-8 e acute", {{"\xc3\xa9"}}, {"\x82"}},
       {"a UTF-8 pound sign split over two reads", {{"\xc2"}, {"\xa3", 5}}, {"\x9c"}},
-      {"a character the PC lacks, then a key in the same read", {{"\xe4\xb8\xad" "a"}}, {Ext(255), "a"}},
-      {"a sign the PC has only as a control code", {{"\xe2\x99\xa6"}}, {Ext(255)}},  // the diamond, 4
+      {"a character the PC lacks, then a key in the same read", {{"\xe4\xb8\xad" "a"}}, {Ext(scan::kForeignCharacter), "a"}},
+      {"a sign the PC has only as a control code", {{"\xe2\x99\xa6"}}, {Ext(scan::kForeignCharacter)}},  // the diamond, 4
       {"a broken UTF-8 character loses only itself", {{"\xc3" "b"}}, {"b"}},
       {"box drawing", {{"\xe2\x94\x80"}}, {"\xc4"}},
   };
@@ -105,11 +105,11 @@ TEST(KeyDecoder, GivesThePcKeyCodes) {
 // the escape delay, so a form is not aborted by an arrow key.
 TEST(KeyDecoder, WaitsForTheRestOfASequenceLikeCommonPrograms) {
   const Case cases[] = {
-      {"an arrow 80 ms a byte", {{"\x1b"}, {"[", 80}, {"A", 160}}, {Ext(72)}},
+      {"an arrow 80 ms a byte", {{"\x1b"}, {"[", 80}, {"A", 160}}, {Ext(scan::kUp)}},
       {"Ctrl-F10 99 ms a byte", {{"\x1b"}, {"[", 99}, {"2", 198}, {"1", 297}, {";", 396}, {"5", 495}, {"~", 594}},
-       {Ext(103)}},
-      {"F1 of the console 90 ms a byte", {{"\x1b["}, {"[", 90}, {"A", 180}}, {Ext(59)}},
-      {"Alt-O, a letter after ESC within the delay", {{"\x1b"}, {"O", 95}}, {Ext(24)}},
+       {Ext(scan::kCtrlF10)}},
+      {"F1 of the console 90 ms a byte", {{"\x1b["}, {"[", 90}, {"A", 180}}, {Ext(scan::kF1)}},
+      {"Alt-O, a letter after ESC within the delay", {{"\x1b"}, {"O", 95}}, {Ext(scan::kAltO)}},
       // Past the delay ESC is a key; what follows is typed.
       {"an arrow 110 ms a byte", {{"\x1b"}, {"[", 110}, {"A", 220}}, {"\x1b", "[", "A"}},
       // Once a sequence has begun, the part that stops short is lost, not typed.
@@ -145,16 +145,16 @@ TEST(KeyDecoder, AnAnswerBehindAnEscEndsItsWait) {
   decoder.Feed("[", Ms(2080));
   EXPECT_FALSE(decoder.LoneEscapePending());
   decoder.Feed("A\x1b[0n", Ms(2160));
-  EXPECT_EQ(decoder.Take(Ms(2160)).key, Ext(72));
+  EXPECT_EQ(decoder.Take(Ms(2160)).key, Ext(scan::kUp));
   EXPECT_EQ(decoder.Take(Ms(2400)).key, "");
 }
 
 TEST(KeyDecoder, TellsTheModifiersThePcCodesAlike) {
   KeyDecoder decoder(Settings());
   decoder.Feed("\x1b[1;2A\x1b[6;2~\x1b[A", Ms(0));
-  EXPECT_EQ(decoder.Take(Ms(0)), (DecodedKey{Ext(72), DecodedKey::kShift}));
-  EXPECT_EQ(decoder.Take(Ms(0)), (DecodedKey{Ext(81), DecodedKey::kShift}));
-  EXPECT_EQ(decoder.Take(Ms(0)), (DecodedKey{Ext(72), 0}));
+  EXPECT_EQ(decoder.Take(Ms(0)), (DecodedKey{Ext(scan::kUp), DecodedKey::kShift}));
+  EXPECT_EQ(decoder.Take(Ms(0)), (DecodedKey{Ext(scan::kPageDown), DecodedKey::kShift}));
+  EXPECT_EQ(decoder.Take(Ms(0)), (DecodedKey{Ext(scan::kUp), 0}));
 }
 
 // Mouse reports in both encodings become mouse events; none is ever typed,
@@ -206,7 +206,7 @@ TEST(KeyDecoder, ReadsUtf8WhereTheLocaleIsNot) {
       {"e acute then keys", {{"\xc3\xa9xy\r"}}, {"\x82", "x", "y", "\r"}},
       {"cut between two reads", {{"a\xc3", 0}, {"\xa9" "b", 5}}, {"a", "\x82", "b"}},
       {"a Latin-1 A umlaut before a letter", {{"\xc4z"}}, {"\x8e", "z"}},
-      {"a character the PC lacks", {{"\xe2\x82\xacq"}}, {Ext(255), "q"}},
+      {"a character the PC lacks", {{"\xe2\x82\xacq"}}, {Ext(scan::kForeignCharacter), "q"}},
       // clang-format on
   };
   for (const auto& c : cases) EXPECT_EQ(Decode(c.input, settings).keys, c.expected) << c.name;
@@ -218,10 +218,10 @@ TEST(KeyDecoder, TerminalLibraryKeys) {
     const char* name;
     Key expected;
   } cases[] = {
-      {KEY_FIND, "", Ext(71)},     {KEY_SELECT, "", Ext(79)},    {KEY_HOME, "", Ext(71)},   {KEY_F(1), "", Ext(59)},
-      {KEY_F(34), "", Ext(103)},   {KEY_F(13), "", Ext(84)},     {KEY_F(58), "", Ext(113)}, {KEY_BTAB, "", Ext(15)},
-      {KEY_MAX + 1, "kUP5", Ext(141)}, {KEY_MAX + 1, "kDC5", Ext(147)}, {KEY_MAX + 1, "kLFT3", Ext(155)},
-      {KEY_MAX + 1, "kUP", Ext(72)},   {KEY_MOUSE, "", ""},          {KEY_MAX + 1, "kxIN", ""},
+      {KEY_FIND, "", Ext(scan::kHome)},     {KEY_SELECT, "", Ext(scan::kEnd)},    {KEY_HOME, "", Ext(scan::kHome)},   {KEY_F(1), "", Ext(scan::kF1)},
+      {KEY_F(34), "", Ext(scan::kCtrlF10)},   {KEY_F(13), "", Ext(scan::kShiftF1)},     {KEY_F(58), "", Ext(scan::kAltF10)}, {KEY_BTAB, "", Ext(scan::kShiftTab)},
+      {KEY_MAX + 1, "kUP5", Ext(scan::kCtrlUp)}, {KEY_MAX + 1, "kDC5", Ext(scan::kCtrlDelete)}, {KEY_MAX + 1, "kLFT3", Ext(scan::kAltLeft)},
+      {KEY_MAX + 1, "kUP", Ext(scan::kUp)},   {KEY_MOUSE, "", ""},          {KEY_MAX + 1, "kxIN", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(PcKeyForTerminalKey(c.code, c.name), c.expected) << c.code << c.name;
 }
@@ -229,7 +229,8 @@ TEST(KeyDecoder, TerminalLibraryKeys) {
 TEST(KeyDecoder, FunctionKeyNumbering) {
   const struct {
     int number, scanCode;
-  } cases[] = {{1, 59}, {10, 68}, {11, 133}, {22, 93}, {25, 94}, {34, 103}, {36, 138}, {46, 103}, {49, 104},
-               {60, 140}, {0, 0}, {61, 0}};
+  } cases[] = {{1, scan::kF1},       {10, scan::kF10},     {11, scan::kF11},     {22, scan::kShiftF10},
+               {25, scan::kCtrlF1},   {34, scan::kCtrlF10}, {36, scan::kCtrlF12}, {46, scan::kCtrlF10},
+               {49, scan::kAltF1},    {60, scan::kAltF12},  {0, 0},              {61, 0}};
   for (const auto& c : cases) EXPECT_EQ(ScanCodeForFunctionKey(c.number), c.scanCode) << "F" << c.number;
 }

@@ -120,7 +120,8 @@ const Case kCases[] = {
      {"a-~ }", "   ", "    "}, 0, 14},
     {"tab, function keys and control characters are ignored", kForm, kABC,
      Script({kRight, "\t", ExtendedKey(scan::kF1), ExtendedKey(scan::kF10), "\x7F", "\x01", "\x1F",
-             ExtendedKey(27), ExtendedKey(32), ExtendedKey(0x4A)}),
+             // keys whose codes are ESC, space and J as characters
+             ExtendedKey(scan::kAltRightBracket), ExtendedKey(scan::kAltD), ExtendedKey(scan::kAltKeypadMinus)}),
      Ending::Waiting, kABC, 0, 11},
     {"the PC's letters are typed by their codes", kForm, {"", "", ""}, Script({"M\x81ll\x82", "\r", "\x84\xE1\xFF"}),
      Ending::Waiting, {"M\x81ll\x82", "\x84\xE1\xFF", "    "}, 1, 22},
