@@ -11,13 +11,13 @@ constexpr int kAltA = 30, kAltS = 31, kAltD = 32, kAltF = 33, kAltG = 34, kAltH 
               kAltL = 38;
 constexpr int kAltRightBracket = 27, kAltKeypadMinus = 74;
 constexpr int kAltZ = 44, kAltX = 45, kAltC = 46, kAltV = 47, kAltB = 48, kAltN = 49, kAltM = 50;
-constexpr int kAlt1 = 120, kAlt2 = 121, kAlt3 = 122, kAlt4 = 123, kAlt5 = 124, kAlt6 = 125, kAlt7 = 126,
-              kAlt8 = 127, kAlt9 = 128, kAlt0 = 129;
+constexpr int kAlt1 = 120, kAlt2 = 121, kAlt3 = 122, kAlt4 = 123, kAlt5 = 124, kAlt6 = 125, kAlt7 = 126, kAlt8 = 127,
+              kAlt9 = 128, kAlt0 = 129;
 
 constexpr int kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65, kF8 = 66, kF9 = 67, kF10 = 68,
               kF11 = 133, kF12 = 134;
-constexpr int kShiftF1 = 84, kShiftF2 = 85, kShiftF3 = 86, kShiftF4 = 87, kShiftF5 = 88, kShiftF6 = 89,
-              kShiftF7 = 90, kShiftF8 = 91, kShiftF9 = 92, kShiftF10 = 93, kShiftF11 = 135, kShiftF12 = 136;
+constexpr int kShiftF1 = 84, kShiftF2 = 85, kShiftF3 = 86, kShiftF4 = 87, kShiftF5 = 88, kShiftF6 = 89, kShiftF7 = 90,
+              kShiftF8 = 91, kShiftF9 = 92, kShiftF10 = 93, kShiftF11 = 135, kShiftF12 = 136;
 constexpr int kCtrlF1 = 94, kCtrlF2 = 95, kCtrlF3 = 96, kCtrlF4 = 97, kCtrlF5 = 98, kCtrlF6 = 99, kCtrlF7 = 100,
               kCtrlF8 = 101, kCtrlF9 = 102, kCtrlF10 = 103, kCtrlF11 = 137, kCtrlF12 = 138;
 constexpr int kAltF1 = 104, kAltF2 = 105, kAltF3 = 106, kAltF4 = 107, kAltF5 = 108, kAltF6 = 109, kAltF7 = 110,

@@ -44,7 +44,10 @@ constexpr ScanCodes kFunctionKeys[12] = {
 };
 // clang-format on
 
-const ScanCodes& FunctionKey(int n) { return kFunctionKeys[n - 1]; }  // F1..F12
+// F1..F12
+const ScanCodes& FunctionKey(int n) {
+  return kFunctionKeys[n - 1];
+}
 
 enum Modifier { kNone, kShift, kCtrl, kAlt };
 
@@ -95,6 +98,7 @@ DecodedKey KeyForFinal(char final, int first, int modifier) {
   const int bits = (modifier - 1) & (DecodedKey::kShift | DecodedKey::kAlt | DecodedKey::kCtrl);
   const auto key = [&](Base base) { return DecodedKey{Extended(Pick(kCursorKeys[base], mod)), bits}; };
   const auto function = [&](int n) { return DecodedKey{Extended(Pick(FunctionKey(n), mod)), bits}; };
+  // clang-format off
   switch (final) {
     case 'A': return key(kUp);
     case 'B': return key(kDown);
@@ -120,11 +124,14 @@ DecodedKey KeyForFinal(char final, int first, int modifier) {
     case 23: case 24: return function(first - 12);
     default: return {};
   }
+  // clang-format on
 }
 
 // A device status report's answer, "[0n": no key. The terminal device asks
 // for one behind a lone ESC; the answer's ESC then ends the lone one's wait.
-bool IsStatusReport(std::string_view body) { return body.back() == 'n'; }
+bool IsStatusReport(std::string_view body) {
+  return body.back() == 'n';
+}
 
 // CSI as xterm and its kin send keys: "[" parameters final, the parameters
 // a number and optionally ";" xterm's modifier parameter. An empty key for
@@ -204,6 +211,7 @@ Key KeyForTerminfoName(std::string_view name) {
 
 Key KeyForCursesCode(int code) {
   if (code >= KEY_F(1) && code <= KEY_F(63)) return Extended(ScanCodeForFunctionKey(code - KEY_F0));
+  // clang-format off
   switch (code) {
     case KEY_UP: case KEY_SR: return Extended(scan::kUp);
     case KEY_DOWN: case KEY_SF: return Extended(scan::kDown);
@@ -222,6 +230,7 @@ Key KeyForCursesCode(int code) {
     case KEY_ENTER: return Key(1, '\r');
     default: return {};
   }
+  // clang-format on
 }
 
 bool IsLetterOrDigit(unsigned char value) { return value < 128 && std::isalnum(value); }

@@ -73,7 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     settings.highBytes[i] = (variant & 2) ? static_cast<char32_t>(0xA0 + i) : 0;
   if (variant & 4) {
     // The Linux console's function keys, which the xterm grammar lacks.
-    settings.terminalKeys = {{"\x1b[[A", ExtendedKey(scan::kF1)}, {"\x1b[[B", ExtendedKey(scan::kF2)}, {"\x1b[25~", ExtendedKey(scan::kShiftF1)}};
+    settings.terminalKeys = {{"\x1b[[A", ExtendedKey(scan::kF1)},
+                             {"\x1b[[B", ExtendedKey(scan::kF2)},
+                             {"\x1b[25~", ExtendedKey(scan::kShiftF1)}};
   }
 
   // Pairs of a byte and the time since the byte before (0: the same moment).

@@ -16,7 +16,8 @@ struct Timed {
   int at = 0;
 };
 
-Key Ext(int code) { return Key(1, '\0') + static_cast<char>(code); }
+// An extended key by its scan code's name.
+Key Ext(int code) { return ExtendedKey(code); }
 
 KeyDecoderSettings Settings() {
   KeyDecoderSettings settings;
@@ -106,7 +107,8 @@ TEST(KeyDecoder, GivesThePcKeyCodes) {
 TEST(KeyDecoder, WaitsForTheRestOfASequenceLikeCommonPrograms) {
   const Case cases[] = {
       {"an arrow 80 ms a byte", {{"\x1b"}, {"[", 80}, {"A", 160}}, {Ext(scan::kUp)}},
-      {"Ctrl-F10 99 ms a byte", {{"\x1b"}, {"[", 99}, {"2", 198}, {"1", 297}, {";", 396}, {"5", 495}, {"~", 594}},
+      {"Ctrl-F10 99 ms a byte",
+       {{"\x1b"}, {"[", 99}, {"2", 198}, {"1", 297}, {";", 396}, {"5", 495}, {"~", 594}},
        {Ext(scan::kCtrlF10)}},
       {"F1 of the console 90 ms a byte", {{"\x1b["}, {"[", 90}, {"A", 180}}, {Ext(scan::kF1)}},
       {"Alt-O, a letter after ESC within the delay", {{"\x1b"}, {"O", 95}}, {Ext(scan::kAltO)}},
@@ -218,19 +220,33 @@ TEST(KeyDecoder, TerminalLibraryKeys) {
     const char* name;
     Key expected;
   } cases[] = {
-      {KEY_FIND, "", Ext(scan::kHome)},     {KEY_SELECT, "", Ext(scan::kEnd)},    {KEY_HOME, "", Ext(scan::kHome)},   {KEY_F(1), "", Ext(scan::kF1)},
-      {KEY_F(34), "", Ext(scan::kCtrlF10)},   {KEY_F(13), "", Ext(scan::kShiftF1)},     {KEY_F(58), "", Ext(scan::kAltF10)}, {KEY_BTAB, "", Ext(scan::kShiftTab)},
-      {KEY_MAX + 1, "kUP5", Ext(scan::kCtrlUp)}, {KEY_MAX + 1, "kDC5", Ext(scan::kCtrlDelete)}, {KEY_MAX + 1, "kLFT3", Ext(scan::kAltLeft)},
-      {KEY_MAX + 1, "kUP", Ext(scan::kUp)},   {KEY_MOUSE, "", ""},          {KEY_MAX + 1, "kxIN", ""},
+      {KEY_FIND, "", Ext(scan::kHome)},
+      {KEY_SELECT, "", Ext(scan::kEnd)},
+      {KEY_HOME, "", Ext(scan::kHome)},
+      {KEY_F(1), "", Ext(scan::kF1)},
+      {KEY_F(34), "", Ext(scan::kCtrlF10)},
+      {KEY_F(13), "", Ext(scan::kShiftF1)},
+      {KEY_F(58), "", Ext(scan::kAltF10)},
+      {KEY_BTAB, "", Ext(scan::kShiftTab)},
+      {KEY_MAX + 1, "kUP5", Ext(scan::kCtrlUp)},
+      {KEY_MAX + 1, "kDC5", Ext(scan::kCtrlDelete)},
+      {KEY_MAX + 1, "kLFT3", Ext(scan::kAltLeft)},
+      {KEY_MAX + 1, "kUP", Ext(scan::kUp)},
+      {KEY_MOUSE, "", ""},
+      {KEY_MAX + 1, "kxIN", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(PcKeyForTerminalKey(c.code, c.name), c.expected) << c.code << c.name;
 }
 
 TEST(KeyDecoder, FunctionKeyNumbering) {
+  // clang-format off
   const struct {
     int number, scanCode;
-  } cases[] = {{1, scan::kF1},       {10, scan::kF10},     {11, scan::kF11},     {22, scan::kShiftF10},
-               {25, scan::kCtrlF1},   {34, scan::kCtrlF10}, {36, scan::kCtrlF12}, {46, scan::kCtrlF10},
-               {49, scan::kAltF1},    {60, scan::kAltF12},  {0, 0},              {61, 0}};
+  } cases[] = {
+      {1, scan::kF1},      {10, scan::kF10},     {11, scan::kF11},     {22, scan::kShiftF10},
+      {25, scan::kCtrlF1}, {34, scan::kCtrlF10}, {36, scan::kCtrlF12}, {46, scan::kCtrlF10},
+      {49, scan::kAltF1},  {60, scan::kAltF12},  {0, 0},               {61, 0},
+  };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(ScanCodeForFunctionKey(c.number), c.scanCode) << "F" << c.number;
 }
