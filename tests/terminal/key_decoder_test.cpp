@@ -17,7 +17,7 @@ struct Timed {
 };
 
 // An extended key by its scan code's name.
-Key Ext(int code) { return ExtendedKey(code); }
+constexpr auto Ext = ExtendedKey;
 
 KeyDecoderSettings Settings() {
   KeyDecoderSettings settings;
