@@ -59,7 +59,8 @@ std::string Refusal(const std::vector<std::string>& recipients) {
 std::string Hold(Disk& disk, const fs::path& file, std::string& heldAs) {
   try {
     const fs::path held = file.parent_path() / kHeldFolder;
-    disk.MakeDirectory(held.string());
+    // A file named so makes the rename below fail, which says why.
+    disk.MakeDirectories(held.string());
     const std::string name = file.filename().string();
     fs::path target = held / name;
     for (int n = 1; !disk.RenameNew(file.string(), target.string()); ++n)

@@ -459,16 +459,6 @@ std::unique_ptr<DiskFile> Disk::CreateUnnamed(std::string_view dosDirectory) {
   return std::make_unique<DiskFile>(*this, fd, name);
 }
 
-void Disk::MakeDirectory(std::string_view dosName) {
-  const fs::path path = Resolve(dosName);
-  if (!Admit(std::string(dosName))) return;
-  if (::mkdir(path.c_str(), 0777) == 0) {
-    SyncDirectory(path.parent_path());
-  } else if (errno != EEXIST) {
-    ThrowDosError(errno, std::string(dosName), true);
-  }
-}
-
 void Disk::Delete(std::string_view dosName) { Unlink(Resolve(dosName), dosName); }
 
 void Disk::DeleteFile(std::string_view dosName) {

@@ -149,8 +149,6 @@ class Disk {
   // room for a large piece of work that no cut can leave behind.
   std::unique_ptr<DiskFile> CreateUnnamed(std::string_view dosDirectory);
 
-  // Makes the directory unless it is there; its name lasts once it returns.
-  void MakeDirectory(std::string_view dosName);
   void Delete(std::string_view dosName);  // a missing file is not an error
   // The same, but only a file: a directory of that name stays.
   void DeleteFile(std::string_view dosName);
