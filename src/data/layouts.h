@@ -56,6 +56,13 @@ struct CategoryTable : FixedRecord<900> {
 };
 static_assert(CoversExactly(CategoryTable::kFields, CategoryTable::kLength));
 
+// What an ad's Validated field holds: waiting for the operator, validated,
+// or deleted. A deleted subscription's Email holds the same mark, and so
+// does the recipient of a message queued for it.
+inline constexpr std::string_view kValidatedNo = "NO";
+inline constexpr std::string_view kValidatedYes = "YES";
+inline constexpr std::string_view kDeletedMark = "DEL";
+
 // customer.dat: one record per ad.
 struct CustomerRecord : FixedRecord<451> {
   static constexpr Field Validated{0, 3};

@@ -40,7 +40,7 @@ void ValidateAd(Disk& disk, long number, std::int32_t today) {
     disk.SyncDirectoryOf(kValidation);
   }
   auto record = customers.ReadAs<CustomerRecord>(number);
-  record.SetText(CustomerRecord::Validated, "YES");
+  record.SetText(CustomerRecord::Validated, kValidatedYes);
   record.SetInt32(CustomerRecord::Entered, today);
   customers.Write(number, record);
   customers.Sync();
@@ -59,7 +59,7 @@ void FinishInterruptedValidation(Disk& disk) {
     const auto number = static_cast<long>(NumericValue(words[0]));
     const auto at = static_cast<std::int64_t>(NumericValue(words[1]));
     RecordFile customers(disk, kCustomerFile, CustomerRecord::kLength, OpenFor::Reading);
-    const bool validated = customers.ReadAs<CustomerRecord>(number).UpperTrimmedText(CustomerRecord::Validated) == "YES";
+    const bool validated = customers.ReadAs<CustomerRecord>(number).UpperTrimmedText(CustomerRecord::Validated) == kValidatedYes;
     customers.Close();
     if (validated) {
       auto list = disk.OpenReadWrite(kNewAdsList);

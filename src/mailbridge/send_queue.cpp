@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/layouts.h"
 #include "data/mail_client_files.h"
 #include "data/text_rules.h"
 #include "mailbridge/mail_log.h"
@@ -109,7 +110,7 @@ struct QueueRun {
     if (Fresh(changed, options)) return Outcome::kWaiting;
     const auto mail = ParseQueuedMail(ReadWhole(disk, file));
     if (!mail) return HoldFile(file, name, "not a complete queued message");
-    if (Upper(mail->to) == "DEL") {
+    if (Upper(mail->to) == kDeletedMark) {
       const std::string removeError = Remove(disk, file);
       Problem(name + ": addressed to a deleted subscription (DEL); not sent, " +
               (removeError.empty() ? std::string("removed") : "cannot be removed (" + removeError + ")"));

@@ -52,7 +52,7 @@ void ForEachSubmission(Disk& disk, std::string_view marker, Act act) {
 
 CustomerRecord NewAdRecord(Pc& pc, std::string_view line) {
   CustomerRecord ad;
-  ad.SetText(C::Validated, "NO");
+  ad.SetText(C::Validated, kValidatedNo);
   for (const auto& [field, key] : kAdFields) ad.SetText(field, FindFormValue(line, key));
   // The file names come from the name as stored, so it is set first.
   const std::string adName = ad.Text(C::AdName);

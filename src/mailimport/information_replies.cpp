@@ -21,7 +21,7 @@ std::set<std::string> AutoResponderFiles(Disk& disk) {
   const long count = customers.Count();
   for (long n = 1; n <= count; ++n) {
     const auto ad = customers.ReadAs<CustomerRecord>(n);
-    if (ad.UpperTrimmedText(CustomerRecord::Validated) != "YES") continue;
+    if (ad.UpperTrimmedText(CustomerRecord::Validated) != kValidatedYes) continue;
     const std::string name = ad.UpperTrimmedText(CustomerRecord::AutoFile);
     if (!name.empty()) names.insert(name);
   }

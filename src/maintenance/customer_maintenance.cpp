@@ -26,9 +26,9 @@ struct Tally {
 // than "YES" or "NO" are dropped and their files left alone.
 Fate FateOf(const CustomerRecord& record, double adDays, double today) {
   const std::string state = record.UpperTrimmedText(CustomerRecord::Validated);
-  const bool expired = state == "YES" && record.Int32(CustomerRecord::Entered) + adDays < today;
-  if (state == "DEL" || expired) return Fate::Remove;
-  if (state == "YES" || state == "NO") return Fate::Keep;
+  const bool expired = state == kValidatedYes && record.Int32(CustomerRecord::Entered) + adDays < today;
+  if (state == kDeletedMark || expired) return Fate::Remove;
+  if (state == kValidatedYes || state == kValidatedNo) return Fate::Keep;
   return Fate::Drop;
 }
 }  // namespace
@@ -60,7 +60,7 @@ void RunCustomerMaintenance(Pc& pc) {
   for (long n = 1; n <= counted; ++n) {
     const auto record = customers.ReadAs<CustomerRecord>(n);
     // Only ads already deleted when the run begins are archived.
-    const bool deleted = record.UpperTrimmedText(CustomerRecord::Validated) == "DEL";
+    const bool deleted = record.UpperTrimmedText(CustomerRecord::Validated) == kDeletedMark;
     if (deleted) archive.Add(record);
     tally.archived += deleted;
     if (n > whole) continue;

@@ -21,7 +21,7 @@ void RunSubscriberMaintenance(Pc& pc) {
   long removed = 0;
   for (long n = 1; n <= count; ++n) {
     const auto record = subscribers.ReadAs<SubscriberRecord>(n);
-    if (record.UpperTrimmedText(SubscriberRecord::Email) != "DEL") {
+    if (record.UpperTrimmedText(SubscriberRecord::Email) != kDeletedMark) {
       survivors.Add(record.View());
     } else {
       ++removed;

@@ -22,7 +22,7 @@ void RewriteCustomer(Pc& pc, int recordNumber, Change change) {
 }
 
 void DeleteCustomer(Pc& pc, int recordNumber) {
-  RewriteCustomer(pc, recordNumber, [](CustomerRecord& record) { record.SetText(CustomerRecord::Validated, "DEL"); });
+  RewriteCustomer(pc, recordNumber, [](CustomerRecord& record) { record.SetText(CustomerRecord::Validated, kDeletedMark); });
   LogCustomerStep(pc, "delete", recordNumber);
 }
 

@@ -39,7 +39,7 @@ void BrowseUnvalidatedCustomers(Pc& pc) {
   state.count = static_cast<int>(customers.Count());
   // A record waits for the operator while its state contains "NO".
   const auto unvalidated = [&customers](int record) {
-    return customers.ReadAs<CustomerRecord>(record).UpperTrimmedText(CustomerRecord::Validated).find("NO") !=
+    return customers.ReadAs<CustomerRecord>(record).UpperTrimmedText(CustomerRecord::Validated).find(kValidatedNo) !=
            std::string::npos;
   };
   state.current = FirstQualifying(state.count, unvalidated);

@@ -29,12 +29,12 @@ void StoreCustomerEditTexts(CustomerRecord& record, const std::vector<std::strin
 }
 
 namespace {
-bool Validated(const CustomerRecord& record) { return record.Text(CustomerRecord::Validated) == "YES"; }
+bool Validated(const CustomerRecord& record) { return record.Text(CustomerRecord::Validated) == kValidatedYes; }
 }  // namespace
 
 std::string DateLabel(const CustomerRecord& record) {
   if (Validated(record)) return "Expires:";
-  if (record.Trimmed(CustomerRecord::Validated) == "NO") return "Entered:";
+  if (record.Trimmed(CustomerRecord::Validated) == kValidatedNo) return "Entered:";
   return "";
 }
 
@@ -43,6 +43,6 @@ std::optional<JulianDay> ShownDay(const CustomerRecord& record, const ConfigReco
   if (Validated(record)) {
     return static_cast<JulianDay>(std::floor(entered + NumericValue(config.Text(ConfigRecord::AdDays))));
   }
-  if (record.UpperTrimmedText(CustomerRecord::Validated) == "NO") return static_cast<JulianDay>(entered);
+  if (record.UpperTrimmedText(CustomerRecord::Validated) == kValidatedNo) return static_cast<JulianDay>(entered);
   return std::nullopt;
 }

@@ -29,7 +29,7 @@ void SubscriberRecordStep(Pc& pc, BrowserState& state, RecordFile& file, const S
   MoveByLastKey(state);
   if (state.lastKey == "D") {
     auto stored = file.ReadAs<SubscriberRecord>(state.current);
-    stored.SetText(SubscriberRecord::Email, "DEL");
+    stored.SetText(SubscriberRecord::Email, kDeletedMark);
     file.Write(state.current, stored);
     LogActivity(pc, "delete subscription",
                 NamedRecord(state.current, record.Text(SubscriberRecord::Email)) + " to " +

@@ -56,7 +56,7 @@ long WriteClassifiedPages(SitePages& site, Disk& disk, const ConfigRecord& confi
   const long count = customers.Count();
   for (long number = 1; number <= count; ++number) {
     const auto ad = customers.ReadAs<CustomerRecord>(number);
-    if (ad.UpperTrimmedText(CustomerRecord::Validated) != "YES") continue;
+    if (ad.UpperTrimmedText(CustomerRecord::Validated) != kValidatedYes) continue;
     const int slot = SlotOfCategory(slots, ad.Text(CustomerRecord::Category));
     if (slot == 0) continue;
 
