@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_ads.h"
 #include "bench_files.h"
 #include "data/layouts.h"
 #include "pc/headless.h"
@@ -43,21 +44,12 @@ std::vector<std::string> WriteSite(const fs::path& dir) {
   std::vector<std::string> adTexts;
   std::string customers;
   for (int n = 1; n <= kAds; ++n) {
-    CustomerRecord ad;
-    ad.bytes.fill(' ');
-    ad.SetText(CustomerRecord::Validated, "YES");
-    ad.SetInt32(CustomerRecord::Entered, 2450084 + n % 400);
-    ad.SetText(CustomerRecord::Email, Numbered("advertiser", n, "@example.com"));
-    ad.SetText(CustomerRecord::AdName, Numbered("Advertiser ", n, ""));
-    ad.SetText(CustomerRecord::City, "Springfield");
+    CustomerRecord ad = ValidatedAd(n, CategoryTable::kCategories);
     ad.SetText(CustomerRecord::State, "IL");
-    ad.SetText(CustomerRecord::Category, Numbered("CATEGORY ", n % 30 + 1, ""));
-    ad.SetText(CustomerRecord::Key1, "boat");
     ad.SetText(CustomerRecord::Key2, Numbered("key", n % 97, ""));
     if (n % 4 == 0) ad.SetText(CustomerRecord::Graphics, Numbered("http://pictures.example/", n, ".gif"));
-    const std::string adText = Numbered("AD", 100000 + n, ".TXT");
+    const std::string adText = ad.Trimmed(CustomerRecord::AdFile);
     const std::string autoText = Numbered("AD", 200000 + n, ".TXT");
-    ad.SetText(CustomerRecord::AdFile, adText);
     ad.SetText(CustomerRecord::AutoFile, autoText);
     WriteBytes(dir / adText,
                "A fast boat, little used, with a new sail & trailer.\r\nMoored at the <north> pier.\r\n"

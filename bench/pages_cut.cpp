@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_ads.h"
 #include "bench_files.h"
 #include "data/layouts.h"
 #include "pc/disk_watcher.h"
@@ -40,32 +41,12 @@ ConfigRecord Settings(bool find) {
 std::string Customers(const fs::path& dir, int categories) {
   std::string customers;
   for (int n = 1; n <= kAds; ++n) {
-    CustomerRecord ad;
-    ad.bytes.fill(' ');
-    ad.SetText(CustomerRecord::Validated, "YES");
-    ad.SetInt32(CustomerRecord::Entered, 2450084 + n % 400);
-    ad.SetText(CustomerRecord::Email, Numbered("advertiser", n, "@example.com"));
-    ad.SetText(CustomerRecord::AdName, Numbered("Advertiser ", n, ""));
-    ad.SetText(CustomerRecord::City, "Springfield");
-    ad.SetText(CustomerRecord::Category, Numbered("CATEGORY ", n % categories + 1, ""));
-    ad.SetText(CustomerRecord::Key1, "boat");
-    const std::string adText = Numbered("AD", 100000 + n, ".TXT");
-    ad.SetText(CustomerRecord::AdFile, adText);
+    const CustomerRecord ad = ValidatedAd(n, categories);
+    const std::string adText = ad.Trimmed(CustomerRecord::AdFile);
     WriteBytes(dir / adText, "A fast boat, little used, with a new sail & trailer.\r\nMoored at the <north> pier.\r\n");
     customers.append(ad.View());
   }
   return customers;
-}
-
-// Read in one piece: a stream read by the character is slow in a build
-// with the sanitizers.
-std::string WholeFile(const fs::path& path) {
-  std::string bytes(fs::file_size(path), '\0');
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return {};
-  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
-  std::fclose(file);
-  return bytes;
 }
 
 // The name of every disk operation of a run, in order.
@@ -89,7 +70,7 @@ class OperationNames : public DiskWatcher {
 Pages LivePages(const fs::path& site) {
   Pages pages;
   for (const auto& entry : fs::directory_iterator(site)) {
-    if (entry.is_regular_file()) pages[entry.path().filename().string()] = WholeFile(entry.path());
+    if (entry.is_regular_file()) pages[entry.path().filename().string()] = ReadBytes(entry.path());
   }
   return pages;
 }
