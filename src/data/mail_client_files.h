@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // The mail client's files in its mail directory: what the program writes and
@@ -23,6 +24,12 @@ inline constexpr std::string_view kQueuedMessageExtension = ".PMW";
 inline constexpr std::string_view kQueuedTo = "TO:";
 inline constexpr std::string_view kQueuedSubject = "SU:";
 inline constexpr std::string_view kQueuedCc = "CC:";  // addresses separated by commas
+
+// The header field the scan finds its "<" in when the program or tolvera-mail
+// files a message whose header holds none, naming which of the two filed it.
+inline std::string FiledMarkLine(std::string_view filer) {
+  return "X-Tolvera-Filed: <" + std::string(filer) + ">";
+}
 
 // The lines that frame the body of a new-ad message: the queue file is the
 // same for a reply, so these tell the two apart.

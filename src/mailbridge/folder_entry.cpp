@@ -42,7 +42,7 @@ void WriteHeader(const MimeMessage& message, const std::function<void(std::strin
   });
   if (!ended) lines.Finish();
   if (!bracket) {
-    write(kFiledMarkLine);
+    write(BridgeFiledMarkLine());
     write("\r\n");
   }
   write("\r\n");

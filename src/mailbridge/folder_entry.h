@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "data/mail_client_files.h"
 #include "mailbridge/mime_message.h"
 
 // What one message adds to the folder's message file: its header lines as
@@ -18,5 +19,7 @@ bool WriteFolderEntry(const MimeMessage& message, const std::function<void(std::
 // The same for a message in memory; nothing when it carries no submission.
 std::optional<std::string> FolderEntry(std::string_view rawMessage);
 
-// The line added to a header that holds no "<".
-inline constexpr const char* kFiledMarkLine = "X-Tolvera-Filed: <tolvera-mail>";
+// The line tolvera-mail adds to a header that holds no "<".
+inline std::string BridgeFiledMarkLine() {
+  return FiledMarkLine("tolvera-mail");
+}

@@ -169,7 +169,7 @@ int DeliverFromPipe(Disk& disk, int fd, const fs::path& mailDirectory, MailLog& 
 long FileHeldSubmissions(Disk& disk, const fs::path& held, const fs::path& mailDirectory) {
   long lines = 0;
   const auto entry = Spool(disk, mailDirectory);
-  entry->Append(std::string(kFiledMarkLine) + "\r\nSubject: held submissions filed again\r\n\r\n");
+  entry->Append(BridgeFiledMarkLine() + "\r\nSubject: held submissions filed again\r\n\r\n");
   ReadAll(*disk.OpenRead(held.string()), [&](std::string_view piece) {
     lines += static_cast<long>(std::count(piece.begin(), piece.end(), '\n'));
     entry->Append(piece);

@@ -36,7 +36,7 @@ void WriteFreshFolder(Disk& disk, const MailFolder& folder, std::int64_t from, c
   fresh->Append(FreshMessageFile());
   if (auto left = disk.OpenReadIfExists(kPass6)) {
     // The submissions the database had no room for, as one message.
-    fresh->Append(kLeftSubmissionsHeader);
+    fresh->Append(LeftSubmissionsHeader());
     CopyInto(*left, 0, *fresh);
     fresh->Append("\x1A");
   }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/mail_client_files.h"
 #include "data/progress_log.h"
 #include "mailimport/mail_folder.h"
 #include "pc/pc.h"
@@ -54,8 +55,9 @@ void NoteStep(ProgressLog& log, ImportLogStep step, std::vector<std::string> val
 
 // The header of the message the fresh folder holds the submissions in that
 // the database had no room for.
-inline constexpr std::string_view kLeftSubmissionsHeader =
-    "X-Tolvera-Filed: <tolvera>\r\nSubject: Submissions left for the scan after Run Maintenance\r\n\r\n";
+inline std::string LeftSubmissionsHeader() {
+  return FiledMarkLine("tolvera") + "\r\nSubject: Submissions left for the scan after Run Maintenance\r\n\r\n";
+}
 
 // Notes the mail directory that the log's work is about, as its first entry.
 void NoteMailDirectory(ProgressLog& log, std::string_view directory);

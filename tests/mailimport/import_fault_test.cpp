@@ -330,7 +330,7 @@ TEST(ImportFaults, HeldAndLeftSubmissionsAreKeptOnceThroughACutAtAnyDiskOperatio
   ASSERT_EQ(reference.held,
             "TOLVERA=YES&EMAIL=jo%40example.net&ADNAME=JO+3&ADVERTISEMENT=Three.\r\n"
             "TOLVERA=SENDINFO&AUTOFILE=AD123.TXT&EMAIL=visitor%40example.net\r\n");
-  ASSERT_EQ(reference.folder, kFresh + std::string(kLeftSubmissionsHeader) +
+  ASSERT_EQ(reference.folder, kFresh + LeftSubmissionsHeader() +
                                   "TOLVERA=YES&EMAIL=al%40example.net&ADNAME=AL&ADVERTISEMENT=Car.\r\n\x1A");
 
   for (const FaultInjector::Cut cut : {FaultInjector::Cut::kKill, FaultInjector::Cut::kPowerLoss}) {

@@ -144,7 +144,7 @@ TEST(RecordLimit, AnImportStopsAtRecord32767AndLeavesTheRestInTheFolder) {
   ASSERT_EQ(ads.size(), static_cast<std::size_t>(kMostRecords));
   EXPECT_EQ(ads.back().Trimmed(CustomerRecord::AdName), "AD 7");
   EXPECT_EQ(ReadRecords<SubscriberRecord>(desk.dir / kSubscriberFile).size(), 1u);
-  const std::string leftEntry = std::string(kLeftSubmissionsHeader) + left + "\x1A";
+  const std::string leftEntry = LeftSubmissionsHeader() + left + "\x1A";
   EXPECT_EQ(desk.Folder(), FreshMessageFile() + leftEntry);
   const std::string said = "Database full: 13 left in the mail folder. Run Maintenance!";
   EXPECT_EQ(RowText(desk.pc.screen, 21, 7, 7 + static_cast<int>(said.size()) - 1), said);
@@ -158,7 +158,7 @@ TEST(RecordLimit, AnImportStopsAtRecord32767AndLeavesTheRestInTheFolder) {
   desk.WriteFolder(desk.Folder() + Message(subscription));
   desk.ScanAndImport();
   EXPECT_EQ(ReadCustomers(desk.dir / kCustomerFile).size(), static_cast<std::size_t>(kMostRecords));
-  EXPECT_EQ(desk.Folder(), FreshMessageFile() + std::string(kLeftSubmissionsHeader) + left + subscription + "\r\n\x1A");
+  EXPECT_EQ(desk.Folder(), FreshMessageFile() + LeftSubmissionsHeader() + left + subscription + "\r\n\x1A");
 
   // Once maintenance made room, the next scan imports them.
   FillCustomers(desk, 100);
