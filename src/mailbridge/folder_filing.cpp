@@ -114,16 +114,15 @@ void FileSpooled(Disk& disk, const fs::path& mailDirectory, DiskFile& entries) {
   AppendToFolder(disk, mailDirectory, [&](DiskFile& folder) { folder.AppendCopyOf(entries); });
 }
 
-// Adds the entry of the message in the file `fd` to `entries`; false when it
-// carries no submission (or the disk has stopped and gives no file).
-bool AddEntry(int messageFd, DiskFile& entries) {
-  if (messageFd < 0) return false;
-  return WriteFolderEntry(MimeMessage::OfFile(messageFd), [&](std::string_view bytes) { entries.Append(bytes); });
+// Adds the entry of the message in `message` to `entries`; false when it
+// carries no submission.
+bool AddEntry(DiskFile& message, DiskFile& entries) {
+  return WriteFolderEntry(MimeMessage::OfFile(message), [&](std::string_view bytes) { entries.Append(bytes); });
 }
 
-bool FileMessageFile(Disk& disk, int messageFd, const fs::path& mailDirectory) {
+bool FileMessageFile(Disk& disk, DiskFile& message, const fs::path& mailDirectory) {
   const auto entries = Spool(disk, mailDirectory);
-  if (!AddEntry(messageFd, *entries)) return false;
+  if (!AddEntry(message, *entries)) return false;
   FileSpooled(disk, mailDirectory, *entries);
   return true;
 }
@@ -150,7 +149,7 @@ void FileIntoFolder(Disk& disk, const fs::path& mailDirectory, std::string_view 
 bool FileMessageStream(Disk& disk, int fd, const fs::path& mailDirectory) {
   const auto message = Spool(disk, mailDirectory);
   ReadStream(fd, [&](std::string_view piece) { message->Append(piece); });
-  return FileMessageFile(disk, message->Descriptor(), mailDirectory);
+  return FileMessageFile(disk, *message, mailDirectory);
 }
 
 int DeliverFromPipe(Disk& disk, int fd, const fs::path& mailDirectory, MailLog& log) {
@@ -205,7 +204,7 @@ FilingCount FileMaildir(Disk& disk, const fs::path& maildir, const fs::path& mai
   }
   std::sort(waiting.begin(), waiting.end(), [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
   for (const fs::path& path : waiting) {
-    const bool filed = FileMessageFile(disk, disk.OpenRead(path.string())->Descriptor(), mailDirectory);
+    const bool filed = FileMessageFile(disk, *disk.OpenRead(path.string()), mailDirectory);
     ++(filed ? count.filed : count.withoutSubmission);
     disk.Rename(path.string(), In(maildir / "cur", SeenName(path.filename().string())));
   }
@@ -219,7 +218,7 @@ FilingCount FileMbox(Disk& disk, const fs::path& mbox, const fs::path& mailDirec
   const auto entries = Spool(disk, mailDirectory);
   MboxSplitter splitter([&](std::string_view bytes) { message->Append(bytes); },
                         [&] {
-                          ++(AddEntry(message->Descriptor(), *entries) ? count.filed : count.withoutSubmission);
+                          ++(AddEntry(*message, *entries) ? count.filed : count.withoutSubmission);
                           message->Truncate(0);
                         });
   ReadAll(*source, [&](std::string_view piece) { splitter.Feed(piece); });

@@ -2,8 +2,11 @@
 
 #include <gmime/gmime.h>
 
+#include <exception>
 #include <mutex>
 #include <string>
+
+#include "mailbridge/disk_stream.h"
 
 namespace {
 // Deeper nesting than this is not followed (no mailer writes it).
@@ -150,6 +153,7 @@ CutHeader ReadHeader(GMimeStream* stream, gint64 start) {
 }  // namespace
 
 struct MimeMessage::Parsed {
+  std::exception_ptr failure;  // a read of the disk that failed under GMime
   Ref<GMimeStream> stream;
   Ref<GMimeStream> messageSource;  // what GMime reads: the message, its header maybe cut
   Ref<GMimeMessage> message;
@@ -174,13 +178,17 @@ MimeMessage::MimeMessage(std::unique_ptr<Parsed> parsed) : parsed_(std::move(par
   g_mime_parser_set_persist_stream(parser.get(), TRUE);
   g_mime_parser_set_format(parser.get(), GMIME_FORMAT_MESSAGE);
   parsed_->message.reset(g_mime_parser_construct_message(parser.get(), nullptr));
+  ThrowIfReadFailed();
 }
 
-MimeMessage MimeMessage::OfFile(int fd) {
+void MimeMessage::ThrowIfReadFailed() const {
+  if (parsed_->failure) std::rethrow_exception(parsed_->failure);
+}
+
+MimeMessage MimeMessage::OfFile(DiskFile& file) {
   InitGMime();
   auto parsed = std::make_unique<Parsed>();
-  parsed->stream.reset(g_mime_stream_fs_new_with_bounds(fd, 0, -1));
-  g_mime_stream_fs_set_owner(GMIME_STREAM_FS(parsed->stream.get()), FALSE);
+  parsed->stream.reset(NewDiskStream(file, parsed->failure));
   return MimeMessage(std::move(parsed));
 }
 
@@ -198,6 +206,7 @@ MimeMessage::~MimeMessage() = default;
 void MimeMessage::ReadRaw(const std::function<bool(std::string_view)>& piece) const {
   Ref<GMimeStream> whole(g_mime_stream_substream(parsed_->messageSource.get(), 0, -1));
   ReadStream(whole.get(), piece);
+  ThrowIfReadFailed();
 }
 
 std::vector<MimeLeaf> MimeMessage::Leaves() const {
@@ -216,6 +225,7 @@ void MimeMessage::Decode(const MimeLeaf& leaf, const std::function<bool(std::str
   const bool quotedPrintable = encoding == GMIME_CONTENT_ENCODING_QUOTEDPRINTABLE;
   if (!quotedPrintable && encoding != GMIME_CONTENT_ENCODING_BASE64 && encoding != GMIME_CONTENT_ENCODING_UUENCODE) {
     ReadStream(raw, piece);
+    ThrowIfReadFailed();
     return;
   }
   GMimeEncoding state;
@@ -238,6 +248,7 @@ void MimeMessage::Decode(const MimeLeaf& leaf, const std::function<bool(std::str
     decoded.resize(g_mime_encoding_step(&state, encoded.data(), encoded.size(), decoded.data()));
     return decoded.empty() || piece(decoded);
   });
+  ThrowIfReadFailed();
   if (!whole) return;
   decoded.resize(g_mime_encoding_outlen(&state, 0) + 16);
   decoded.resize(g_mime_encoding_flush(&state, "", 0, decoded.data()));

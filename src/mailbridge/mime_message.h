@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pc/disk.h"
+
 // A mail message as GMime reads it. Its source (a file or bytes in memory)
 // must be able to seek: the parts' content stays there and is decoded as it
 // is read, so that a large message costs no more memory than a small one.
@@ -28,8 +30,10 @@ struct MimeLeaf {
 
 class MimeMessage {
  public:
-  // Read from the file's start; it stays open and the caller's, unchanged meanwhile.
-  static MimeMessage OfFile(int fd);
+  // Read from the file's start through the disk; the file stays the caller's,
+  // open and unchanged, while the message is in use. A failed read throws
+  // the disk's error (here or in the methods below).
+  static MimeMessage OfFile(DiskFile& file);
   // The bytes must outlive the message.
   static MimeMessage OfBytes(std::string_view bytes);
   MimeMessage(MimeMessage&&) noexcept;
@@ -51,5 +55,6 @@ class MimeMessage {
  private:
   struct Parsed;
   explicit MimeMessage(std::unique_ptr<Parsed> parsed);
+  void ThrowIfReadFailed() const;
   std::unique_ptr<Parsed> parsed_;
 };

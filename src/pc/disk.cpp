@@ -290,12 +290,6 @@ void DiskFile::TakeOwnership(const FileOwnership& ownership) {
   ::fchmod(fd_, ownership.mode & 0777);
 }
 
-int DiskFile::Descriptor() {
-  FlushWrites();
-  if (!disk_.Admit(name_)) return -1;
-  return fd_;
-}
-
 // --- Disk -------------------------------------------------------------------
 
 Disk::Disk(fs::path currentDirectory) : current_(std::move(currentDirectory)) {}

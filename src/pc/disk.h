@@ -84,11 +84,6 @@ class DiskFile {
   // Gives the file that owner, group and mode as far as the process may set
   // them: the owner only as root, the group only one the process is in.
   void TakeOwnership(const FileOwnership& ownership);
-  // The open descriptor, every write handed to it, for a library that reads
-  // the file through a descriptor of its own (GMime's stream). Handing it out
-  // is one operation; what the library then reads is not counted. -1 once the
-  // disk has stopped.
-  int Descriptor();
   const std::string& Name() const { return name_; }
 
  private:

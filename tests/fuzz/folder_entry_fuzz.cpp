@@ -4,9 +4,6 @@
 // submission as a line of plain ASCII; a message read from a file files as
 // the same message in memory does; and an mbox splits into the same
 // messages however its bytes are cut up.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +13,7 @@
 #include "mailbridge/mbox_splitter.h"
 #include "mailbridge/mime_message.h"
 #include "mailbridge/pc_form_line.h"
+#include "pc/disk.h"
 
 namespace {
 
@@ -71,13 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::optional<std::string> entry = FolderEntry(raw);
   if (entry) CheckEntry(*entry, raw);
 
-  const std::filesystem::path file = FuzzDirectory() / "message";
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  FUZZ_CHECK(fd >= 0, "the message file opens");
-  FUZZ_CHECK(::write(fd, raw.data(), raw.size()) == static_cast<ssize_t>(raw.size()), "the message is written");
+  Disk disk(FuzzDirectory());
+  const auto file = disk.Create("message");
+  file->Append(raw);
   std::string fromFile;
-  const bool filed = WriteFolderEntry(MimeMessage::OfFile(fd), [&](std::string_view bytes) { fromFile += bytes; });
-  ::close(fd);
+  const bool filed = WriteFolderEntry(MimeMessage::OfFile(*file), [&](std::string_view bytes) { fromFile += bytes; });
+  file->Close();
   FUZZ_CHECK(filed == entry.has_value() && (!filed || fromFile == *entry), "from a file as from memory: " + Shown(raw));
 
   FUZZ_CHECK(SplitMbox(raw, cuts) == SplitMbox(raw, {}), "an mbox in pieces: " + Shown(raw));
