@@ -1,13 +1,14 @@
 #include "web/index_page.h"
 
 #include "web/html_escape.h"
+#include "web/site_files.h"
 
 namespace {
 
 // "morph" and "find": that search page exists. The category lines list every
 // category page that exists, in slot order.
 // clang-format off
-constexpr TemplateLine kIndexPage[] = {
+constexpr TemplateLine kIndexTemplate[] = {
     {"", R"~(<html>)~"},
     {"", R"~(<head>)~"},
     {"", R"~(<meta name="viewport" content="width=device-width, initial-scale=1">)~"},
@@ -40,8 +41,8 @@ constexpr TemplateLine kIndexPage[] = {
 
 std::vector<std::string> IndexPageLines(PageValues values, const SlotNames& slots,
                                         const std::function<bool(std::string_view page)>& made) {
-  values.SetCondition("morph", made("morph.htm"));
-  values.SetCondition("find", made("find.htm"));
+  values.SetCondition("morph", made(kMorphPage));
+  values.SetCondition("find", made(kFindPage));
   std::vector<std::string> pages;
   std::vector<std::string> keys;
   for (int slot = 1; slot <= CategoryTable::kCategories; ++slot) {
@@ -51,5 +52,5 @@ std::vector<std::string> IndexPageLines(PageValues values, const SlotNames& slot
   }
   values.SetList("PageName", std::move(pages));
   values.SetList("CategoryKey", std::move(keys));
-  return ExpandTemplate(kIndexPage, values);
+  return ExpandTemplate(kIndexTemplate, values);
 }

@@ -11,15 +11,12 @@
 #include "web/index_page.h"
 #include "web/page_file.h"
 #include "web/search_pages.h"
+#include "web/site_files.h"
 #include "web/site_pages.h"
 #include "web/site_values.h"
 #include "web/stylesheet.h"
 
 namespace {
-
-constexpr const char* kFindPage = "find.htm";
-constexpr const char* kMorphPage = "morph.htm";
-constexpr const char* kIndexPage = "tolvera.htm";
 
 void WriteBlock(LineWriter& page, std::span<const TemplateLine> block, const PageValues& values,
                 PageText text = PageText::kHtml) {

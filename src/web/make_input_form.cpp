@@ -4,13 +4,12 @@
 #include "pc/pc.h"
 #include "web/html_escape.h"
 #include "web/page_file.h"
+#include "web/site_files.h"
 #include "web/site_pages.h"
 #include "web/site_values.h"
 #include "web/stylesheet.h"
 
 namespace {
-
-constexpr const char* kFormPage = "inform.htm";
 
 // The advertiser and payment part. "card": American Express or Visa is
 // accepted; the payment lines need "commercial" as well.

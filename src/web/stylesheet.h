@@ -3,12 +3,9 @@
 
 #include "pc/disk.h"
 #include "web/site_directory.h"
+#include "web/site_files.h"
 
-// Every page links this stylesheet. It is the operator's to change: the
-// program writes its own default only where none is there, and never
-// replaces it.
-inline constexpr const char* kStylesheet = "tolvera.css";
-
+// The stylesheet every page links (kStylesheet) as the program writes it.
 std::string_view DefaultStylesheet();
 
 // Writes the default stylesheet beside the pages, in the site directory, when
