@@ -20,11 +20,11 @@ std::string HtmlEscaped(std::string_view text) {
   return out;
 }
 
-std::string ScriptEscaped(std::string_view text) {
+std::string ScriptEscaped(std::string_view text, char quote) {
   std::string out;
   out.reserve(text.size());
   for (const char ch : text) {
-    if (ch == '\\' || ch == '"') {
+    if (ch == '\\' || ch == quote) {
       out += '\\';
       out += ch;
     } else if (ch == '<') {

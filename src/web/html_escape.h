@@ -6,10 +6,10 @@
 // quote and "&" become entities; everything else, blanks included, stays.
 std::string HtmlEscaped(std::string_view text);
 
-// Text inside a double-quoted script string: a backslash before each
-// backslash and double quote, and "<" as \x3C so that no "</script>" can
-// end the script early.
-std::string ScriptEscaped(std::string_view text);
+// Text inside a script string quoted by `quote`: a backslash before each
+// backslash and quote, and "<" as \x3C so that no "</script>" can end the
+// script early.
+std::string ScriptEscaped(std::string_view text, char quote = '"');
 
 // Where a page line stands: in markup, or inside a script's strings.
 enum class PageText { kHtml, kScript };

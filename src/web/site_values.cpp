@@ -33,7 +33,9 @@ PageValues SiteValues(Disk& disk, const ConfigRecord& config) {
   values.Set("Title", HtmlEscaped(config.Trimmed(ConfigRecord::Title)));
   values.Set("GifName", HtmlEscaped(Lower(config.Text(ConfigRecord::GifFile))));
   values.Set("MailTo", HtmlEscaped(Lower(Trim(email))));
-  values.Set("MailShown", HtmlEscaped(TrimRight(email)));
+  // Shown by confirm('...') in a form's onSubmit attribute: a script string
+  // inside HTML, so an address with a quote or backslash keeps the script whole.
+  values.Set("MailShown", HtmlEscaped(ScriptEscaped(TrimRight(email), '\'')));
   values.Set("MailLink", HtmlEscaped(Lower(TrimRight(email))));
   values.SetCondition("gif", ExistingFileNamed(disk, config.Text(ConfigRecord::GifFile)).has_value());
   auto disclaimer = LinesOfFileNamed(disk, config.Text(ConfigRecord::DisclaimerFile));

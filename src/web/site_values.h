@@ -22,7 +22,8 @@ std::optional<std::string> ExistingFileNamed(Disk& disk, std::string_view field)
 std::optional<std::vector<std::string>> LinesOfFileNamed(Disk& disk, std::string_view field);
 
 // What every page takes from the settings: {Title}, {GifName}, {MailTo},
-// {MailShown}, {MailLink} (HTML-escaped), the {DisclaimerLine} list (the
+// {MailLink} (HTML-escaped), {MailShown} (escaped for a single-quoted script
+// string in an attribute), the {DisclaimerLine} list (the
 // operator's own markup, as read) and the conditions "gif" and "disclaimer".
 PageValues SiteValues(Disk& disk, const ConfigRecord& config);
 

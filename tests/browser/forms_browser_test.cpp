@@ -173,3 +173,24 @@ TEST(FormsInBrowser, TheCategoryPageFormsGiveASubscriptionAndAQueuedReply) {
 }
 
 }  // namespace
+
+// The confirm box's script string holds the operator's address: one with a
+// quote, a backslash or markup in it still asks, and shows it as it stands.
+TEST(FormsInBrowser, TheConfirmBoxShowsAnAddressWithQuotesAsItStands) {
+  const std::string address = "ANN.O'NEIL\\\"<B>\"@TOLVERA.EXAMPLE";
+  Values settings = page_fixture::AllPageSettings();
+  settings.push_back({C::EmailAddress, address});  // the later value is the one written
+  Desk desk(settings);
+  page_fixture::WriteAdDatabase(desk.dir.Path(), desk.machine.pc.disk);
+  MakeInputForm(desk.machine.pc);
+  MakeClassifiedPages(desk.machine.pc);
+  const struct {
+    const char* page;
+    int form;
+    const char* what;
+  } forms[] = {{"inform.htm", 0, "Advertisement"}, {"3.htm", 0, "Subscription"}, {"3.htm", 1, "Request"}};
+  for (const auto& form : forms) {
+    const Desk::Posted posted = desk.Fill(form.page, form.form, {{"EMAIL", "reader@example.org"}});
+    EXPECT_EQ(posted.confirm, std::string("confirm:Your ") + form.what + " is being sent to " + address) << form.page;
+  }
+}

@@ -67,12 +67,15 @@ TEST(PageTemplate, EscapesForPagesAndScriptStrings) {
       {"back\\slash", "back\\slash", "back\\\\slash"},
       {"</script>", "&lt;/script&gt;", "\\x3C/script>"},
       {"&lt;", "&amp;lt;", "&lt;"},
+      {"o'neil", "o'neil", "o'neil"},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(test.text);
     EXPECT_EQ(HtmlEscaped(test.text), test.html);
     EXPECT_EQ(ScriptEscaped(test.text), test.script);
   }
+  // In a single-quoted string the single quote is the one escaped.
+  EXPECT_EQ(ScriptEscaped("o'neil \"ann\" \\", '\''), "o\\'neil \"ann\" \\\\");
 }
 
 TEST(PageTemplate, PcCharactersBecomeUnicodeReferencesInMarkupAndEscapesInScripts) {
