@@ -81,6 +81,22 @@ TEST(DebianPackage, InstallsIntoAScratchRootRunsAndIsRemoved) {
   EXPECT_TRUE(page.output.starts_with(".TH TOLVERA 1 ")) << page.output.substr(0, 200);
   EXPECT_NE(page.output.find("Tolvera " + version), std::string::npos);
 
+  // systemd reads the units without a complaint. It looks the bare command up
+  // on the machine's own path, so a copy names the scratch root's program.
+  TempDir units;
+  const std::string service = ReadFileBytes(root / "usr/lib/systemd/user/tolvera-mail-send.service");
+  const std::string bare = "ExecStart=tolvera-mail ";
+  ASSERT_NE(service.find(bare), std::string::npos) << service;
+  std::string copy = service;
+  copy.replace(copy.find(bare), bare.size(), "ExecStart=" + (root / "usr/bin/tolvera-mail").string() + " ");
+  WriteFileBytes(units / "tolvera-mail-send.service", copy);
+  fs::copy_file(root / "usr/lib/systemd/user/tolvera-mail-send.timer", units / "tolvera-mail-send.timer");
+  const Ran verified =
+      RunShell("cd " + ShellQuoted(units.Path()) +
+               " && systemd-analyze verify --man=no ./tolvera-mail-send.timer ./tolvera-mail-send.service");
+  EXPECT_EQ(verified.status, 0) << verified.output;
+  EXPECT_EQ(verified.output, "") << "systemd-analyze verify";
+
   const Ran removed = RunShell(dpkg + " -r tolvera");
   ASSERT_EQ(removed.status, 0) << removed.output;
   for (const std::string& file : files) EXPECT_FALSE(fs::exists(root / file)) << file;
