@@ -2,29 +2,26 @@
 
 #include <png.h>
 
-#include <algorithm>
-#include <array>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
-#include "pc/vga_palette.h"
+#include "png/monitor_shape.h"
 
 std::string GraphicsPng(const GraphicsScreen& screen) {
-  std::array<png_byte, 16 * 3> colours{};
-  for (int i = 0; i < 16; ++i) {
-    const auto parts = RgbParts(kVgaPalette[i]);
-    std::copy(parts.begin(), parts.end(), colours.begin() + i * 3);
-  }
+  const std::vector<std::uint8_t> rgb = MonitorShapeRgb(screen);
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
-  image.width = GraphicsScreen::kWidth;
-  image.height = GraphicsScreen::kHeight;
-  image.format = PNG_FORMAT_RGB_COLORMAP;
-  image.colormap_entries = 16;
+  image.width = kMonitorWidth;
+  image.height = kMonitorHeight;
+  image.format = PNG_FORMAT_RGB;
+  // Rows of flat colour compress well enough without filters, at a quarter
+  // of the time of libpng's adaptive filtering (5 ms, not 20, for a chart).
+  image.flags = PNG_IMAGE_FLAG_FAST;
   png_alloc_size_t size = 0;
   auto write = [&](void* memory) {
-    return png_image_write_to_memory(&image, memory, &size, 0, screen.Pixels().data(), 0, colours.data()) != 0;
+    return png_image_write_to_memory(&image, memory, &size, 0, rgb.data(), 0, nullptr) != 0;
   };
   std::string bytes;
   // The first call measures, the second writes.

@@ -11,6 +11,7 @@
 #include "pc/cp437.h"
 #include "pc/vga_palette.h"
 #include "png/graphics_png.h"
+#include "png/monitor_shape.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ ChafaTermInfo* TermInfoFor(std::string_view term) {
 }
 
 // The picture's colours for libchafa, one RGB triple a pixel.
-std::vector<guint8> Rgb(const std::vector<std::uint8_t>& pixels) {
-  std::vector<guint8> rgb;
+std::vector<std::uint8_t> Rgb(const std::vector<std::uint8_t>& pixels) {
+  std::vector<std::uint8_t> rgb;
   rgb.reserve(pixels.size() * 3);
   for (const std::uint8_t colour : pixels) {
     const auto parts = RgbParts(kVgaPalette[colour & 15]);
@@ -171,7 +172,14 @@ std::vector<PlacedText> PlaceTexts(const std::vector<GraphicsScreen::Text>& text
   return placed;
 }
 
-// How libchafa is to lay the 640 by 350 pixels onto text cells.
+// An RGB picture, three bytes a pixel, row by row.
+struct RgbPicture {
+  const std::vector<std::uint8_t>& rgb;
+  int width;
+  int height;
+};
+
+// How libchafa is to lay a picture onto text cells.
 struct CanvasShape {
   int columns = 0;
   int rows = 0;
@@ -182,8 +190,8 @@ struct CanvasShape {
   const ChafaSymbolMap* symbols = nullptr;  // libchafa's own choice when none
 };
 
-// A libchafa canvas of that shape with the pixels drawn on it.
-ChafaCanvas* DrawnCanvas(const std::vector<std::uint8_t>& pixels, const CanvasShape& shape) {
+// A libchafa canvas of that shape with the picture drawn over all of it.
+ChafaCanvas* DrawnCanvas(const RgbPicture& picture, const CanvasShape& shape) {
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_geometry(config, shape.columns, shape.rows);
   chafa_canvas_config_set_cell_geometry(config, shape.cellWidth, shape.cellHeight);
@@ -193,8 +201,8 @@ ChafaCanvas* DrawnCanvas(const std::vector<std::uint8_t>& pixels, const CanvasSh
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   if (shape.symbols != nullptr) chafa_canvas_config_set_symbol_map(config, shape.symbols);
   ChafaCanvas* canvas = chafa_canvas_new(config);
-  const std::vector<guint8> rgb = Rgb(pixels);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, rgb.data(), kWidth, kHeight, kWidth * 3);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, picture.rgb.data(), picture.width, picture.height,
+                               picture.width * 3);
   chafa_canvas_config_unref(config);
   return canvas;
 }
@@ -206,23 +214,24 @@ ChafaCanvas* SymbolCanvas(const std::vector<std::uint8_t>& pixels, int rows) {
   ChafaSymbolMap* symbols = chafa_symbol_map_new();
   for (const gunichar symbol : {0x20u, 0x2588u, 0x2580u, 0x2584u, 0x258Cu, 0x2590u})
     chafa_symbol_map_add_by_range(symbols, symbol, symbol);
-  ChafaCanvas* canvas = DrawnCanvas(pixels, {.columns = kColumns,
-                                             .rows = rows,
-                                             .cellWidth = GraphicsScreen::kCellWidth,
-                                             .cellHeight = std::max(1, kHeight / rows),
-                                             .symbols = symbols});
+  ChafaCanvas* canvas = DrawnCanvas({Rgb(pixels), kWidth, kHeight}, {.columns = kColumns,
+                                                                     .rows = rows,
+                                                                     .cellWidth = GraphicsScreen::kCellWidth,
+                                                                     .cellHeight = std::max(1, kHeight / rows),
+                                                                     .symbols = symbols});
   chafa_symbol_map_unref(symbols);
   return canvas;
 }
 
 std::string KittyBytes(const GraphicsScreen& screen, const PictureTarget& target) {
+  const CellArea cells = ImageCells(target);
   const std::string png = GraphicsPng(screen);
   gchar* encoded = g_base64_encode(reinterpret_cast<const guchar*>(png.data()), png.size());
   const std::string data = encoded;
   g_free(encoded);
   // The protocol takes the data in pieces of at most 4096 bytes.
   constexpr std::size_t kPiece = 4096;
-  std::string out = "\x1b_Ga=T,f=100,q=2,C=1,c=" + std::to_string(target.columns) + ",r=" + std::to_string(target.rows);
+  std::string out = "\x1b_Ga=T,f=100,q=2,C=1,c=" + std::to_string(cells.columns) + ",r=" + std::to_string(cells.rows);
   for (std::size_t at = 0; at < data.size(); at += kPiece) {
     if (at > 0) out += "\x1b_G";
     out += (at > 0 ? "m=" : ",m=") + std::string(at + kPiece < data.size() ? "1" : "0") + ";" +
@@ -339,17 +348,30 @@ Frame SymbolFrame(const GraphicsScreen& screen, int rows) {
   return frame;
 }
 
+CellArea ImageCells(const PictureTarget& target) {
+  const long width = static_cast<long>(target.columns) * target.cellWidth;
+  const long height = static_cast<long>(target.rows) * target.cellHeight;
+  const auto nearest = [](long pixels, int cell, int most) {
+    return static_cast<int>(std::clamp<long>((pixels + cell / 2) / cell, 1, most));
+  };
+  if (width * kMonitorHeight > height * kMonitorWidth)
+    return {nearest(height * kMonitorWidth / kMonitorHeight, target.cellWidth, target.columns), target.rows};
+  return {target.columns, nearest(width * kMonitorHeight / kMonitorWidth, target.cellHeight, target.rows)};
+}
+
 std::string PictureBytes(const GraphicsScreen& screen, const PictureTarget& target) {
   std::string out = "\x1b[0m";
   if (target.mode == PictureMode::kKitty) return out + kDeleteKittyImages + "\x1b[H" + KittyBytes(screen, target);
 
-  ChafaCanvas* canvas = DrawnCanvas(
-      screen.Pixels(), {.columns = target.columns,
-                        .rows = target.rows,
-                        .cellWidth = target.cellWidth,
-                        .cellHeight = target.cellHeight,
-                        .canvasMode = target.trueColor ? CHAFA_CANVAS_MODE_TRUECOLOR : CHAFA_CANVAS_MODE_INDEXED_256,
-                        .pixelMode = CHAFA_PIXEL_MODE_SIXELS});
+  const CellArea cells = ImageCells(target);
+  ChafaCanvas* canvas =
+      DrawnCanvas({MonitorShapeRgb(screen), kMonitorWidth, kMonitorHeight},
+                  {.columns = cells.columns,
+                   .rows = cells.rows,
+                   .cellWidth = target.cellWidth,
+                   .cellHeight = target.cellHeight,
+                   .canvasMode = target.trueColor ? CHAFA_CANVAS_MODE_TRUECOLOR : CHAFA_CANVAS_MODE_INDEXED_256,
+                   .pixelMode = CHAFA_PIXEL_MODE_SIXELS});
   // Every sequence chafa may print, whatever this terminal's entry holds:
   // the mode was chosen for it already.
   ChafaTermInfo* info = chafa_term_db_get_fallback_info(chafa_term_db_get_default());

@@ -32,17 +32,29 @@ Frame SymbolFrame(const GraphicsScreen& screen, int rows);
 struct PictureTarget {
   PictureMode mode = PictureMode::kSixels;
   bool trueColor = false;
-  // The text cells the picture covers from the top left.
+  // The text cells the picture may cover from the top left.
   int columns = 80;
   int rows = 25;
-  // The size of one cell in pixels.
+  // The size of one cell in pixels; where the terminal does not tell, that
+  // of a common terminal font, twice as tall as wide.
   int cellWidth = 8;
-  int cellHeight = 14;
+  int cellHeight = 16;
 };
 
-// The bytes that draw the whole graphics screen as an image over the
-// target's cells, starting at the top-left cell. Kitty terminals get the
-// picture as a PNG.
+struct CellArea {
+  int columns = 0;
+  int rows = 0;
+};
+// The cells an image covers: the largest area of whole cells of the
+// monitor's 4:3 shape within the target's (all its columns or all its rows,
+// the other rounded to the nearest cell), so that the pie is round there
+// too. The text screen keeps its cells; the rest of them stay blank.
+CellArea ImageCells(const PictureTarget& target);
+
+// The bytes that draw the whole graphics screen as an image over its
+// ImageCells, starting at the top-left cell. Kitty terminals get the
+// picture as the PNG of the chart's copy (640 by 480) and scale it to the
+// cells; sixels are drawn at the cells' size in pixels.
 std::string PictureBytes(const GraphicsScreen& screen, const PictureTarget& target);
 // The bytes that take an image away again (the terminal shows text
 // afterwards, to be painted anew).

@@ -1,3 +1,4 @@
+#include <glib.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -11,7 +12,7 @@
 #include "data/layouts.h"
 #include "e2e/menu_steps.h"
 #include "e2e/pty_terminal.h"
-#include "pc/graphics_screen.h"
+#include "support/png_pixels.h"
 #include "support/processes.h"
 #include "support/records.h"
 #include "support/test_support.h"
@@ -114,8 +115,9 @@ TEST_P(ChartsEndToEnd, ShowSaveAndReturn) {
   ASSERT_GE(png.size(), 24u);
   EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
   EXPECT_EQ(png.substr(12, 4), "IHDR");
-  EXPECT_EQ(BigEndianAt(png, 16), static_cast<std::uint32_t>(GraphicsScreen::kWidth));
-  EXPECT_EQ(BigEndianAt(png, 20), static_cast<std::uint32_t>(GraphicsScreen::kHeight));
+  // The 640 x 350 screen at its monitor's 4:3 shape.
+  EXPECT_EQ(BigEndianAt(png, 16), 640u);
+  EXPECT_EQ(BigEndianAt(png, 20), 480u);
 
   terminal.Type(" ");
   ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
@@ -125,6 +127,102 @@ TEST_P(ChartsEndToEnd, ShowSaveAndReturn) {
 
 INSTANTIATE_TEST_SUITE_P(AccountingCharts, ChartsEndToEnd, ::testing::Values(kBarGraph, kPieChart),
                          [](const auto& test) { return std::string(test.param.name); });
+
+namespace {
+
+// A terminal that draws images, as its TERM names it (libvterm draws none
+// and passes over them), with cells of 10 x 20 pixels: 64 x 24 of them make
+// the 640 x 480 picture.
+struct ImageTerminal {
+  const char* name;
+  const char* term;
+  bool kitty;         // else sixels
+  const char* start;  // of the image's sequence
+  const char* last;   // the last piece's start, ended by the string terminator
+};
+const ImageTerminal kKitty{"Kitty", "xterm-kitty", true, "\x1b_Ga=T,", "m=0;"};
+const ImageTerminal kSixels{"Sixels", "foot", false, "\x1bP", "\x1bP"};
+
+class ChartsAsImages : public ::testing::TestWithParam<std::tuple<ChartCase, ImageTerminal>> {};
+
+// The last image's sequence the program sent, whole, or nothing.
+std::string LastImage(const std::string& output, const ImageTerminal& terminal) {
+  const std::size_t start = output.rfind(terminal.start);
+  const std::size_t last = output.find(terminal.last, start);
+  const std::size_t end = output.find("\x1b\\", last);
+  return start == std::string::npos || last == std::string::npos || end == std::string::npos
+             ? ""
+             : output.substr(start, end + 2 - start);
+}
+
+// Kitty's PNG, its pieces of base64 put together again.
+std::string KittyPng(const std::string& sequence) {
+  std::string base64;
+  for (std::size_t at = 0; (at = sequence.find(';', at)) != std::string::npos;) {
+    const std::size_t end = sequence.find("\x1b\\", at);
+    base64 += sequence.substr(at + 1, end - at - 1);
+    at = end;
+  }
+  gsize length = 0;
+  guchar* bytes = g_base64_decode(base64.c_str(), &length);
+  std::string png(reinterpret_cast<const char*>(bytes), length);
+  g_free(bytes);
+  return png;
+}
+
+}  // namespace
+
+// The picture reaches kitty as the PNG of the copy and sixel terminals as
+// sixels, both of the monitor's shape over 64 x 24 cells of 10 x 20
+// pixels; sixel2png (libsixel) reads the sixels back. The images of the
+// whole chart are kept in the build directory to be looked at.
+TEST_P(ChartsAsImages, AreOfTheMonitorsShape) {
+  const auto& [chart, image] = GetParam();
+  TempDir dir;
+  PrepareChartDirectory(dir.Path());
+  PtyTerminal terminal({.directory = dir.Path(), .term = image.term, .cellWidth = 10, .cellHeight = 20});
+  ASSERT_NO_FATAL_FAILURE(HighlightChartEntry(terminal, chart));
+  terminal.Type(term_keys::kEnter);
+  // The chart is whole once its copy is saved, and shown before the key is
+  // read; the text screen then follows the last image. (The main screen is
+  // cleared away first.)
+  ASSERT_TRUE(terminal.WaitUntil([&] { return fs::exists(dir / chart.copy); }));
+  ASSERT_TRUE(terminal.WaitForTextGone(kStatusLine)) << terminal.ScreenUtf8();
+  terminal.Type(" ");
+  ASSERT_TRUE(terminal.WaitForText(kStatusLine)) << terminal.ScreenUtf8();
+  const std::string sequence = LastImage(terminal.Output(), image);
+  ASSERT_FALSE(sequence.empty());
+
+  std::string png;
+  if (image.kitty) {
+    png = KittyPng(sequence);
+    EXPECT_EQ(png, ReadFileBytes(dir / chart.copy));
+    const std::string keys = sequence.substr(3, sequence.find(';') - 3);
+    for (const char* key : {"c=64", "r=24"})
+      EXPECT_NE(("," + keys + ",").find(std::string(",") + key + ","), std::string::npos) << key << " in " << keys;
+  } else {
+    WriteFileBytes(dir / "chart.six", sequence);
+    const Ran decoded = RunShell("sixel2png -i " + ShellQuoted(dir / "chart.six") + " -o " +
+                                 ShellQuoted(dir / "chart-sixels.png") + " 2>&1");
+    ASSERT_EQ(decoded.status, 0) << decoded.output;
+    png = ReadFileBytes(dir / "chart-sixels.png");
+  }
+  const PngPixels pixels = DecodedPng(png);
+  ASSERT_TRUE(pixels.valid);
+  EXPECT_EQ(pixels.width, 640);
+  EXPECT_EQ(pixels.height, 480);
+  const fs::path images = fs::path(TOLVERA_BINARY_DIR) / "chart-images";
+  fs::create_directories(images);
+  WriteFileBytes(images / (std::string(chart.name) + "-" + image.name + ".png"), png);
+  QuitFromHelpMenu(terminal);
+}
+
+INSTANTIATE_TEST_SUITE_P(AccountingCharts, ChartsAsImages,
+                         ::testing::Combine(::testing::Values(kBarGraph, kPieChart),
+                                            ::testing::Values(kKitty, kSixels)),
+                         [](const auto& test) {
+                           return std::string(std::get<0>(test.param).name) + std::get<1>(test.param).name;
+                         });
 
 namespace {
 

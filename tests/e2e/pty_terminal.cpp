@@ -77,11 +77,11 @@ Wrapper InGnuScreen(const std::string& name, const fs::path& screenrc, const std
 PtyTerminal::PtyTerminal(const TerminalOptions& options)
     : rows_(options.rows),
       columns_(options.columns),
+      cellWidth_(options.cellWidth),
+      cellHeight_(options.cellHeight),
       wrapperEnd_(options.wrapper.end),
       followSizeRequests_(options.followSizeRequests) {
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows_);
-  size.ws_col = static_cast<unsigned short>(columns_);
+  winsize size = WindowSize();
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
@@ -177,12 +177,19 @@ void PtyTerminal::Click(int row, int column) {
   Type("\x1b[<0;" + at + "m");
 }
 
+winsize PtyTerminal::WindowSize() const {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows_);
+  size.ws_col = static_cast<unsigned short>(columns_);
+  size.ws_xpixel = static_cast<unsigned short>(columns_ * cellWidth_);
+  size.ws_ypixel = static_cast<unsigned short>(rows_ * cellHeight_);
+  return size;
+}
+
 void PtyTerminal::Resize(int rows, int columns) {
   rows_ = rows;
   columns_ = columns;
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows);
-  size.ws_col = static_cast<unsigned short>(columns);
+  const winsize size = WindowSize();
   ioctl(master_, TIOCSWINSZ, &size);
   vterm_set_size(vterm_, rows, columns);
 }

@@ -73,6 +73,10 @@ struct TerminalOptions {
   // The emulator reads UTF-8; otherwise single bytes (libvterm shows
   // nothing of them above 127 but the line-drawing set).
   bool utf8 = true;
+  // The size of a cell in pixels the window tells (TIOCGWINSZ's pixel
+  // fields), or none.
+  int cellWidth = 0;
+  int cellHeight = 0;
   // Extra environment of the program (LANG, TERM and the others above are
   // set first).
   std::vector<std::pair<std::string, std::string>> environment{};
@@ -164,8 +168,13 @@ class PtyTerminal {
   // The emulator's answer to a request of the program.
   void Answer(const char* bytes, std::size_t length);
 
+  // The window's size as the kernel tells it, pixels too.
+  struct winsize WindowSize() const;
+
   int rows_;
   int columns_;
+  int cellWidth_;
+  int cellHeight_;
   std::string wrapperEnd_;
   int master_ = -1;
   pid_t pid_ = -1;

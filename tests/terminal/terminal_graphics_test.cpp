@@ -154,8 +154,36 @@ std::string Base64Decoded(const std::string& text) {
   return decoded;
 }
 
+// An image takes the monitor's 4:3 shape in the cells it may cover, as
+// far as whole cells go.
+TEST(TerminalGraphicsTest, ImagesCoverTheLargestFourByThreeCells) {
+  struct CellCase {
+    int columns, rows, cellWidth, cellHeight;
+    CellArea expected;
+  };
+  // clang-format off
+  const CellCase cases[] = {
+      {80, 24, 8, 16, {64, 24}},   // 512 x 384 pixels
+      {80, 24, 10, 20, {64, 24}},  // 640 x 480
+      {80, 25, 8, 16, {67, 25}},   // 536 x 400, the nearest to 533 x 400
+      {80, 24, 7, 14, {64, 24}},   // 448 x 336
+      {80, 60, 8, 16, {80, 30}},   // a tall window: all columns, 640 x 480
+      {80, 25, 16, 16, {33, 25}},  // square cells
+      {80, 24, 8, 6, {24, 24}},    // 192 x 144
+      {80, 1, 8, 16, {3, 1}},      // 24 x 16, the nearest to 21 x 16
+      {1, 25, 8, 16, {1, 1}},      // never less than a cell
+  };
+  // clang-format on
+  for (const CellCase& c : cases) {
+    const CellArea cells =
+        ImageCells({.columns = c.columns, .rows = c.rows, .cellWidth = c.cellWidth, .cellHeight = c.cellHeight});
+    EXPECT_EQ(std::make_pair(cells.columns, cells.rows), std::make_pair(c.expected.columns, c.expected.rows))
+        << c.columns << " x " << c.rows << " cells of " << c.cellWidth << " x " << c.cellHeight;
+  }
+}
+
 // Kitty gets the picture as PNG data in pieces of at most 4096 bytes,
-// placed over the target's cells without moving the cursor or answering.
+// placed over the image's cells without moving the cursor or answering.
 TEST(TerminalGraphicsTest, KittyGetsThePictureAsPng) {
   GraphicsScreen screen;
   screen.Rectangle(10, 10, 600, 300, Colour::kYellow);
@@ -170,7 +198,7 @@ TEST(TerminalGraphicsTest, KittyGetsThePictureAsPng) {
   ASSERT_NE(first, std::string::npos);
   EXPECT_LT(bytes.find("\x1b[H"), first);
   const std::string keys = bytes.substr(first + 3, bytes.find(';', first) - first - 3);
-  for (const char* key : {"f=100", "q=2", "C=1", "c=80", "r=24"})
+  for (const char* key : {"f=100", "q=2", "C=1", "c=64", "r=24"})
     EXPECT_NE(("," + keys + ",").find(std::string(",") + key + ","), std::string::npos) << key;
   std::string data;
   bool more = true;
@@ -188,12 +216,17 @@ TEST(TerminalGraphicsTest, KittyGetsThePictureAsPng) {
   EXPECT_LT(bytes.size(), 20000u);
 }
 
+// Sixels are drawn at the pixel size of the image's cells: 64 x 24 cells of
+// 10 x 20 pixels are the copy's 640 x 480 (sixel2png reads the images in the
+// end-to-end tests).
 TEST(TerminalGraphicsTest, SixelsAreOneImageFromTheTopLeft) {
   GraphicsScreen screen;
   screen.Rectangle(10, 10, 600, 300, Colour::kYellow);
-  PictureTarget target;
-  target.mode = PictureMode::kSixels;
-  EXPECT_NE(PictureBytes(screen, target).find("\x1b[H\x1bP"), std::string::npos);
+  const PictureTarget target{.mode = PictureMode::kSixels, .rows = 24, .cellWidth = 10, .cellHeight = 20};
+  const std::string bytes = PictureBytes(screen, target);
+  const std::size_t start = bytes.find("\x1b[H\x1bP");
+  ASSERT_NE(start, std::string::npos);
+  EXPECT_NE(bytes.find("q\"1;1;640;480", start), std::string::npos) << bytes.substr(start, 40);
   EXPECT_NE(RemovePictureBytes(PictureMode::kKitty).find("\x1b_Ga=d"), std::string::npos);
   EXPECT_NE(RemovePictureBytes(PictureMode::kSixels).find("\x1b[2J"), std::string::npos);
 }
