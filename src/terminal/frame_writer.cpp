@@ -1,5 +1,7 @@
 #include "terminal/frame_writer.h"
 
+#include <array>
+
 #include "pc/cp437.h"
 
 namespace {
@@ -118,6 +120,12 @@ class Painter {
   std::string out_;
 };
 
+constexpr auto kXterm256FromPc = [] {
+  std::array<int, 16> indexes{};
+  for (int colour = 0; colour < 16; ++colour) indexes[colour] = Xterm256FromPc(colour);
+  return indexes;
+}();
+
 std::string CursorShape(bool block) { return block ? "\x1b[2 q" : "\x1b[4 q"; }
 
 std::string ColourParameter(int colour, const TerminalKind& kind, int selector, int base, int brightBase) {
@@ -126,6 +134,7 @@ std::string ColourParameter(int colour, const TerminalKind& kind, int selector, 
     return std::to_string(selector) + ";2;" + std::to_string(red) + ";" + std::to_string(green) + ";" +
            std::to_string(blue);
   }
+  if (kind.colours >= 256) return std::to_string(selector) + ";5;" + std::to_string(kXterm256FromPc[colour & 15]);
   // Eight colours: a bright foreground is the bold one.
   if (kind.colours < 16 && selector == 38) return (colour & 8 ? "1;" : "22;") + std::to_string(base + kAnsiFromPc[colour & 7]);
   return std::to_string((colour & 8 ? brightBase : base) + kAnsiFromPc[colour & 7]);

@@ -141,7 +141,7 @@ TerminalDevice::TerminalDevice() {
   kind_.synchronizedUpdate = xtermLike_;
   kind_.cursorShapes = xtermLike_;
   const int colours = tigetnum("colors");
-  kind_.colours = colours >= 16 ? 16 : colours >= 8 ? 8 : 0;
+  kind_.colours = colours >= 256 ? 256 : colours >= 16 ? 16 : colours >= 8 ? 8 : 0;
   if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") {
     kind_.glyphs = std::make_shared<const GlyphSet>(MakeGlyphSet(
         InLocale, {.pairs = Capability("acsc"), .enter = Padless("smacs"), .leave = Padless("rmacs")}));

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -12,6 +13,7 @@
 #include "data/layouts.h"
 #include "e2e/menu_steps.h"
 #include "e2e/pty_terminal.h"
+#include "e2e/xterm_js.h"
 #include "support/png_pixels.h"
 #include "support/processes.h"
 #include "support/records.h"
@@ -123,6 +125,36 @@ TEST_P(ChartsEndToEnd, ShowSaveAndReturn) {
   ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
 
   QuitFromHelpMenu(terminal);
+}
+
+// In xterm.js with its default theme (256 colours, no COLORTERM) the labels
+// have the PC's colours, as readable as on the PC's own screen, where the
+// theme's sixteen made dark labels vanish on its black.
+TEST_P(ChartsEndToEnd, LabelsKeepThePcsColoursInXtermJs) {
+  const ChartCase& chart = GetParam();
+  TempDir dir;
+  PrepareChartDirectory(dir.Path());
+  PtyTerminal terminal({.directory = dir.Path()});
+  ASSERT_NO_FATAL_FAILURE(HighlightChartEntry(terminal, chart));
+  terminal.Type(term_keys::kEnter);
+  ASSERT_TRUE(terminal.WaitUntil([&] { return ShowsChart(terminal, chart.labels); })) << terminal.ScreenUtf8();
+  terminal.Pump(std::chrono::milliseconds(200));
+  const auto xterm = XtermScreen::Show(terminal.Output(), terminal.Rows(), terminal.Columns(),
+                                       XtermScreenshotDirectory() / (std::string(chart.copy) + ".xterm.png"));
+  ASSERT_TRUE(xterm);
+  std::vector<std::string> texts = chart.labels;
+  for (const char* month :
+       {"February", "March", "April", "May", "June", "July", "August", "September", "October", "November"})
+    texts.push_back(month);
+  for (const std::string& text : texts) {
+    const auto colours = MeasureText(terminal, *xterm, text);
+    if (!colours) continue;  // a month the bar graph has not
+    std::cout << "contrast\t" << Describe(*colours) << "\n";
+    EXPECT_TRUE(colours->pcColours) << Describe(*colours);
+    EXPECT_GE(colours->contrast, colours->pcContrast * 0.9) << Describe(*colours);
+  }
+  terminal.Type(" ");
+  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
 }
 
 INSTANTIATE_TEST_SUITE_P(AccountingCharts, ChartsEndToEnd, ::testing::Values(kBarGraph, kPieChart),

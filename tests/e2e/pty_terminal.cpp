@@ -39,7 +39,11 @@ int PcColour(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return foreground ? 7 : 0;
   if (VTERM_COLOR_IS_INDEXED(&colour)) {
     const int index = colour.indexed.idx;
-    if (index > 15) return -1;
+    if (index > 15) {
+      for (int pc = 0; pc < 16; ++pc)
+        if (Xterm256FromPc(pc) == index) return pc;
+      return -1;
+    }
     for (int pc = 0; pc < 8; ++pc)
       if (kAnsiFromPc[pc] == (index & 7)) return pc | (index & 8);
     return -1;

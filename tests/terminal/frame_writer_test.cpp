@@ -71,12 +71,22 @@ class ModelTerminal {
     return -1;
   }
 
-  static int PcFromRgb(int r, int g, int b) {
-    const std::uint32_t rgb = (r << 16) | (g << 8) | b;
-    for (int pc = 0; pc < 16; ++pc)
-      if (kVgaPalette[pc] == rgb) return pc;
-    ADD_FAILURE() << "colour outside the palette";
-    return -1;
+  // The PC colour of an RGB value, exactly or (for the 256 fixed colours)
+  // the one it is nearest to.
+  static int PcFromRgb(int r, int g, int b, bool nearest = false) {
+    int best = -1;
+    long bestDistance = nearest ? 3 * 48 * 48 : 0;
+    for (int pc = 0; pc < 16; ++pc) {
+      const auto parts = RgbParts(kVgaPalette[pc]);
+      const long distance =
+          (parts[0] - r) * (parts[0] - r) + (parts[1] - g) * (parts[1] - g) + (parts[2] - b) * (parts[2] - b);
+      if (distance <= bestDistance) {
+        best = pc;
+        bestDistance = distance;
+      }
+    }
+    if (best < 0) ADD_FAILURE() << "colour outside the palette";
+    return best;
   }
 
   void Control(const std::string& body, char final) {
@@ -121,11 +131,17 @@ class ModelTerminal {
           else if (p >= 30 && p <= 37) fg_ = PcFromAnsi(p - 30);
           else if (p >= 90 && p <= 97) fg_ = PcFromAnsi(p - 90) + 8;
           else if (p >= 40 && p <= 47) bg_ = PcFromAnsi(p - 40);
-          else if (p == 38 || p == 48) {
+          else if ((p == 38 || p == 48) && params[k + 1] == 5) {
+            ASSERT_GE(params[k + 2], 16) << "a colour of the theme";
+            const std::uint32_t rgb = Xterm256Rgb(params[k + 2]);
+            (p == 38 ? fg_ : bg_) = PcFromRgb(rgb >> 16, rgb >> 8 & 0xFF, rgb & 0xFF, true);
+            k += 2;
+          } else if (p == 38 || p == 48) {
             ASSERT_EQ(params[k + 1], 2);
             (p == 38 ? fg_ : bg_) = PcFromRgb(params[k + 2], params[k + 3], params[k + 4]);
             k += 4;
-          } else FAIL() << "SGR " << p;
+          } else
+            FAIL() << "SGR " << p;
         }
         break;
       default:
@@ -172,7 +188,8 @@ TEST(FrameWriter, SendsOnlyWhatChanged) {
   const Pen home{1, 1, 7, 0};
   const TerminalKind plain{};
   const ByteCase cases[] = {
-      {"nothing changed", Blank(), home, TerminalKind{.trueColor = true, .synchronizedUpdate = true, .cursorShapes = true}, ""},
+      {"nothing changed", Blank(), home,
+       TerminalKind{.trueColor = true, .synchronizedUpdate = true, .cursorShapes = true}, ""},
       {"one cell", With(Blank(), 5, 10, {'X', 7, 0}), home, plain, "\x1b[5;10HX"},
       {"colour only", With(Blank(), 1, 1, {' ', 14, 0}), home, plain, "\x1b[93m "},
       {"background only", With(Blank(), 1, 1, {' ', 7, 4}), home, plain, "\x1b[41m "},
@@ -180,19 +197,31 @@ TEST(FrameWriter, SendsOnlyWhatChanged) {
       {"brown in 24 bits", With(Blank(), 1, 1, {'a', 6, 0}), home, TerminalKind{.trueColor = true},
        "\x1b[38;2;170;85;0ma"},
       {"last cell of the screen", With(Blank(), 25, 80, {'Z', 7, 0}), home, plain, "\x1b[25;80HZ"},
-      {"same row, short gap re-sent", With(With(Blank(), 3, 1, {'a', 7, 0}), 3, 4, {'b', 7, 0}), Pen{3, 1, 7, 0},
-       plain, "a  b"},
-      {"same row, long gap skipped", With(With(Blank(), 3, 1, {'a', 7, 0}), 3, 40, {'b', 7, 0}), Pen{3, 1, 7, 0},
-       plain, "a\x1b[38Cb"},
+      {"same row, short gap re-sent", With(With(Blank(), 3, 1, {'a', 7, 0}), 3, 4, {'b', 7, 0}), Pen{3, 1, 7, 0}, plain,
+       "a  b"},
+      {"same row, long gap skipped", With(With(Blank(), 3, 1, {'a', 7, 0}), 3, 40, {'b', 7, 0}), Pen{3, 1, 7, 0}, plain,
+       "a\x1b[38Cb"},
       {"next row, same column", With(Blank(), 4, 1, {'c', 7, 0}), Pen{3, 1, 7, 0}, plain, "\x1b[Bc"},
       {"cursor shown", WithCursor(Blank(), 2, 5), home, plain, "\x1b[2;5H\x1b[?25h"},
-      {"bracketed when the terminal can", With(Blank(), 1, 2, {'q', 7, 0}), home, TerminalKind{.synchronizedUpdate = true},
-       "\x1b[?2026h q\x1b[?2026l"},
+      {"light grey and blue of the fixed 256", With(Blank(), 1, 1, {'a', 7, 1}), Pen{}, TerminalKind{.colours = 256},
+       "\x1b[38;5;248;48;5;19ma"},
+      {"white on black of the fixed 256", With(Blank(), 1, 1, {'a', 15, 0}), Pen{}, TerminalKind{.colours = 256},
+       "\x1b[38;5;231;48;5;16ma"},
+      {"24 bits win over 256", With(Blank(), 1, 1, {'a', 6, 0}), home, TerminalKind{.trueColor = true, .colours = 256},
+       "\x1b[38;2;170;85;0ma"},
+      {"bracketed when the terminal can", With(Blank(), 1, 2, {'q', 7, 0}), home,
+       TerminalKind{.synchronizedUpdate = true}, "\x1b[?2026h q\x1b[?2026l"},
   };
   for (const ByteCase& c : cases) {
     const FrameBytes out = WriteFrame(Blank(), c.next, c.pen, c.kind);
     EXPECT_EQ(out.bytes, c.expected) << c.name;
   }
+}
+
+// Each PC colour goes to the fixed colour nearest to it.
+TEST(FrameWriter, FixedColoursStandNearTheVgaPalette) {
+  const int expected[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+  for (int colour = 0; colour < 16; ++colour) EXPECT_EQ(Xterm256FromPc(colour), expected[colour]) << colour;
 }
 
 TEST(FrameWriter, LastCellLeavesThePenUnknown) {
@@ -232,7 +261,9 @@ TEST(FrameWriter, BlinkingCellsChangePhaseAlone) {
 // chooses, the terminal ends up showing exactly the frame.
 TEST(FrameWriter, ReplayedFramesMatch) {
   std::mt19937 random(7);
-  for (const bool trueColor : {false, true}) {
+  for (const TerminalKind& kind : {TerminalKind{.synchronizedUpdate = true, .cursorShapes = true},
+                                   TerminalKind{.trueColor = true, .synchronizedUpdate = true, .cursorShapes = true},
+                                   TerminalKind{.synchronizedUpdate = true, .cursorShapes = true, .colours = 256}}) {
     ModelTerminal terminal(25, 100);
     Frame shown;
     Pen pen;
@@ -248,7 +279,7 @@ TEST(FrameWriter, ReplayedFramesMatch) {
       next.cursorVisible = random() % 3 != 0;
       next.cursorRow = 1 + static_cast<int>(random() % 25);
       next.cursorColumn = 1 + static_cast<int>(random() % 80);
-      const FrameBytes out = WriteFrame(shown, next, pen, TerminalKind{.trueColor = trueColor, .synchronizedUpdate = true, .cursorShapes = true});
+      const FrameBytes out = WriteFrame(shown, next, pen, kind);
       terminal.Feed(out.bytes);
       ASSERT_NO_FATAL_FAILURE(terminal.ExpectShows(next)) << "step " << step;
       shown = next;
