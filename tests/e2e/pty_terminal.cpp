@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -35,15 +36,21 @@ void WriteAll(int fd, const char* bytes, std::size_t length) {
   }
 }
 
+// The PC colour each fixed colour 16 to 255 stands for, or -1. Worked out
+// once: a search per cell made every look at the screen slow enough for the
+// test to fall behind the program it watches.
+constexpr auto kPcFromXterm256 = [] {
+  std::array<int, 256> pc{};
+  pc.fill(-1);
+  for (int colour = 15; colour >= 0; --colour) pc[Xterm256FromPc(colour)] = colour;
+  return pc;
+}();
+
 int PcColour(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return foreground ? 7 : 0;
   if (VTERM_COLOR_IS_INDEXED(&colour)) {
     const int index = colour.indexed.idx;
-    if (index > 15) {
-      for (int pc = 0; pc < 16; ++pc)
-        if (Xterm256FromPc(pc) == index) return pc;
-      return -1;
-    }
+    if (index > 15) return kPcFromXterm256[index];
     for (int pc = 0; pc < 8; ++pc)
       if (kAnsiFromPc[pc] == (index & 7)) return pc | (index & 8);
     return -1;
