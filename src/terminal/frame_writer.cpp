@@ -1,7 +1,5 @@
 #include "terminal/frame_writer.h"
 
-#include <array>
-
 #include "pc/cp437.h"
 
 namespace {
@@ -86,10 +84,15 @@ class Painter {
   const Pen& CurrentPen() const { return pen_; }
 
  private:
-  // What the terminal is to show for a cell: without colours, one of three
-  // renditions (as colours 7 on 0, 15 on 0 and 0 on 7), a character in
-  // its background's colour blank.
+  // What the terminal is to show for a cell: with 256 colours the fixed
+  // colours' numbers; without colours, one of three renditions (as colours
+  // 7 on 0, 15 on 0 and 0 on 7), a character in its background's colour
+  // blank.
   Glyph Shown(Glyph glyph) const {
+    if (kind_.colours >= 256 && !kind_.trueColor) {
+      const FixedColours fixed = FixedColoursOf(glyph.ch, glyph.fg, glyph.bg);
+      return Glyph{glyph.ch, static_cast<std::uint8_t>(fixed.fg), static_cast<std::uint8_t>(fixed.bg)};
+    }
     if (kind_.colours != 0) return glyph;
     if (glyph.fg == glyph.bg) glyph.ch = ' ';
     if (glyph.bg != 0) return Glyph{glyph.ch, 0, 7};
@@ -120,12 +123,6 @@ class Painter {
   std::string out_;
 };
 
-constexpr auto kXterm256FromPc = [] {
-  std::array<int, 16> indexes{};
-  for (int colour = 0; colour < 16; ++colour) indexes[colour] = Xterm256FromPc(colour);
-  return indexes;
-}();
-
 std::string CursorShape(bool block) { return block ? "\x1b[2 q" : "\x1b[4 q"; }
 
 std::string ColourParameter(int colour, const TerminalKind& kind, int selector, int base, int brightBase) {
@@ -134,7 +131,7 @@ std::string ColourParameter(int colour, const TerminalKind& kind, int selector, 
     return std::to_string(selector) + ";2;" + std::to_string(red) + ";" + std::to_string(green) + ";" +
            std::to_string(blue);
   }
-  if (kind.colours >= 256) return std::to_string(selector) + ";5;" + std::to_string(kXterm256FromPc[colour & 15]);
+  if (kind.colours >= 256) return std::to_string(selector) + ";5;" + std::to_string(colour);
   // Eight colours: a bright foreground is the bold one.
   if (kind.colours < 16 && selector == 38) return (colour & 8 ? "1;" : "22;") + std::to_string(base + kAnsiFromPc[colour & 7]);
   return std::to_string((colour & 8 ? brightBase : base) + kAnsiFromPc[colour & 7]);

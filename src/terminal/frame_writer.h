@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "pc/vga_palette.h"
+#include "terminal/fixed_colours.h"
 #include "terminal/glyph_set.h"
 
 // What one terminal cell shows: a PC character byte in two colour numbers
@@ -38,12 +39,11 @@ struct TerminalKind {
   bool trueColor = false;           // 24-bit colour: the VGA palette itself
   bool synchronizedUpdate = false;  // mode 2026 brackets
   bool cursorShapes = false;        // DECSCUSR
-  // 256: the fixed entries 16 to 255 nearest to the VGA palette (the first
-  // sixteen are the theme's, often far from the PC's: white on light grey
-  // became white on near-white); 16: the ANSI bright colours; 8: bright as
-  // bold; 0: no colours, a dark background shown plain (a bright character
-  // bold), any other reversed, so that a highlight inside a menu still
-  // stands out.
+  // 256: the fixed colours 16 to 255 (FixedColoursOf: the first sixteen
+  // are the theme's, often far from the PC's: white on light grey became
+  // white on near-white); 16: the ANSI bright colours; 8: bright as bold;
+  // 0: no colours, a dark background shown plain (a bright character bold),
+  // any other reversed, so that a highlight inside a menu still stands out.
   int colours = 16;
   // How the characters are written where the locale is not UTF-8; none:
   // as UTF-8.
@@ -73,40 +73,11 @@ FrameBytes WriteFrame(const Frame& last, const Frame& next, Pen pen, const Termi
 // `bytes` as one synchronized update on a terminal that has them.
 std::string Synchronized(const TerminalKind& kind, std::string bytes);
 
-// SGR parameters for a PC colour number.
+// SGR parameters for a PC colour number, or with 256 colours (and not 24
+// bits) for a fixed colour's.
 std::string ForegroundParameter(int colour, const TerminalKind& kind);
 std::string BackgroundParameter(int colour, const TerminalKind& kind);
 
 // PC colours 0-7 are ANSI colours 0,4,2,6,1,5,3,7 (blue and red swap places).
 inline constexpr int kAnsiFromPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-// The RGB of xterm's fixed colours 16 to 255: a 6 x 6 x 6 cube, then 24 greys.
-constexpr std::uint32_t Xterm256Rgb(int index) {
-  if (index >= 232) {
-    const std::uint32_t grey = 8 + 10 * static_cast<std::uint32_t>(index - 232);
-    return grey << 16 | grey << 8 | grey;
-  }
-  constexpr std::uint32_t kLevels[6] = {0x00, 0x5F, 0x87, 0xAF, 0xD7, 0xFF};
-  const int cube = index - 16;
-  return kLevels[cube / 36] << 16 | kLevels[cube / 6 % 6] << 8 | kLevels[cube % 6];
-}
-
-// The fixed colour nearest to a VGA colour (light grey is 248, blue 19).
-constexpr int Xterm256FromPc(int colour) {
-  const std::uint32_t want = kVgaPalette[colour & 15];
-  int best = 16;
-  long bestDistance = -1;
-  for (int index = 16; index < 256; ++index) {
-    const std::uint32_t have = Xterm256Rgb(index);
-    long distance = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-      const long d = static_cast<long>(want >> shift & 0xFF) - static_cast<long>(have >> shift & 0xFF);
-      distance += d * d;
-    }
-    if (bestDistance < 0 || distance < bestDistance) {
-      best = index;
-      bestDistance = distance;
-    }
-  }
-  return best;
-}

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "pc/vga_palette.h"
 #include "png/graphics_png.h"
 #include "png/monitor_shape.h"
+#include "terminal/contrast.h"
 
 namespace {
 
@@ -62,22 +62,8 @@ int NearestColour(gint rgb) {
   return best;
 }
 
-// How far apart two colours stand for the eye (the contrast ratio of
-// their relative luminances).
-double Contrast(int a, int b) {
-  const auto luminance = [](int colour) {
-    double sum = 0;
-    const double weights[] = {0.2126, 0.7152, 0.0722};
-    const auto parts = RgbParts(kVgaPalette[colour]);
-    for (int i = 0; i < 3; ++i) {
-      const double value = parts[i] / 255.0;
-      sum += weights[i] * (value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4));
-    }
-    return sum;
-  };
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+// How far apart two PC colours stand for the eye.
+constexpr double Contrast(int a, int b) { return ContrastRatio(kVgaPalette[a], kVgaPalette[b]); }
 
 int FloorDivide(int value, int by) {
   return value >= 0 ? value / by : -((-value + by - 1) / by);

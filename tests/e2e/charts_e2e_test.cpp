@@ -18,6 +18,7 @@
 #include "support/processes.h"
 #include "support/records.h"
 #include "support/test_support.h"
+#include "terminal/fixed_colours.h"
 
 namespace fs = std::filesystem;
 
@@ -127,34 +128,63 @@ TEST_P(ChartsEndToEnd, ShowSaveAndReturn) {
   QuitFromHelpMenu(terminal);
 }
 
-// In xterm.js with its default theme (256 colours, no COLORTERM) the labels
-// have the PC's colours, as readable as on the PC's own screen, where the
-// theme's sixteen made dark labels vanish on its black.
-TEST_P(ChartsEndToEnd, LabelsKeepThePcsColoursInXtermJs) {
+// In xterm.js with its default theme the chart's labels read at 4.5:1 or
+// more in 256 colours (no COLORTERM), where the theme's sixteen had made
+// dark labels vanish on its black, and the symbols keep the nearest fixed
+// colours; in 24 bits every cell has the PC's RGB.
+TEST_P(ChartsEndToEnd, LabelsReadInXtermJs) {
   const ChartCase& chart = GetParam();
-  TempDir dir;
-  PrepareChartDirectory(dir.Path());
-  PtyTerminal terminal({.directory = dir.Path()});
-  ASSERT_NO_FATAL_FAILURE(HighlightChartEntry(terminal, chart));
-  terminal.Type(term_keys::kEnter);
-  ASSERT_TRUE(terminal.WaitUntil([&] { return ShowsChart(terminal, chart.labels); })) << terminal.ScreenUtf8();
-  terminal.Pump(std::chrono::milliseconds(200));
-  const auto xterm = XtermScreen::Show(terminal.Output(), terminal.Rows(), terminal.Columns(),
-                                       XtermScreenshotDirectory() / (std::string(chart.copy) + ".xterm.png"));
-  ASSERT_TRUE(xterm);
+  TempDir pcDir, fixedDir;
+  PrepareChartDirectory(pcDir.Path());
+  PrepareChartDirectory(fixedDir.Path());
+  PtyTerminal pc({.directory = pcDir.Path(), .trueColor = true});
+  PtyTerminal fixed({.directory = fixedDir.Path()});
+  for (PtyTerminal* terminal : {&pc, &fixed}) {
+    ASSERT_NO_FATAL_FAILURE(HighlightChartEntry(*terminal, chart));
+    terminal->Type(term_keys::kEnter);
+    ASSERT_TRUE(terminal->WaitUntil([&] { return ShowsChart(*terminal, chart.labels); })) << terminal->ScreenUtf8();
+    terminal->Pump(std::chrono::milliseconds(200));
+  }
+  ASSERT_EQ(fixed.ScreenText(), pc.ScreenText());
+  const auto in24Bits = XtermScreen::Show(pc.Output(), pc.Rows(), pc.Columns(),
+                                          XtermScreenshotDirectory() / (std::string(chart.copy) + ".24bit.png"));
+  const auto in256 = XtermScreen::Show(fixed.Output(), fixed.Rows(), fixed.Columns(),
+                                       XtermScreenshotDirectory() / (std::string(chart.copy) + ".256.png"));
+  ASSERT_TRUE(in24Bits && in256);
+
+  for (const CellColours& cell : TextCells(pc, *in24Bits)) ExpectPcRgb(cell);
+  const std::vector<CellColours> screen = TextCells(pc, *in256);
+  for (const CellColours& cell : screen) ExpectLegibleFixedColours(cell);
+  // The symbols: every cell's background, and the foreground of blocks.
+  for (int row = 1; row <= pc.Rows(); ++row) {
+    for (int column = 1; column <= pc.Columns(); ++column) {
+      const ScreenCell cell = pc.Cell(row, column);
+      const XtermCell& shown = in256->At(row, column);
+      EXPECT_EQ(RgbName(shown.bg), RgbName(Xterm256Rgb(Xterm256FromPc(cell.bg)))) << row << "," << column;
+      if (!ShowsAsText(cell.ch) && cell.ch != ' ') {
+        EXPECT_EQ(RgbName(shown.fg), RgbName(Xterm256Rgb(Xterm256FromPc(cell.fg)))) << row << "," << column;
+      }
+    }
+  }
+  std::vector<CellColours> labels;
   std::vector<std::string> texts = chart.labels;
   for (const char* month :
        {"February", "March", "April", "May", "June", "July", "August", "September", "October", "November"})
     texts.push_back(month);
   for (const std::string& text : texts) {
-    const auto colours = MeasureText(terminal, *xterm, text);
-    if (!colours) continue;  // a month the bar graph has not
-    std::cout << "contrast\t" << Describe(*colours) << "\n";
-    EXPECT_TRUE(colours->pcColours) << Describe(*colours);
-    EXPECT_GE(colours->contrast, colours->pcContrast * 0.9) << Describe(*colours);
+    const std::vector<CellColours> cells = TextCellsOf(pc, *in256, text);
+    if (cells.empty() && pc.RowShowing(text) == 0) continue;  // a month the bar graph has not
+    ASSERT_FALSE(cells.empty()) << text;
+    for (const CellColours& cell : cells) EXPECT_GE(ContrastRatio(cell.fg, cell.bg), kLegibleContrast) << text;
+    labels.insert(labels.end(), cells.begin(), cells.end());
   }
-  terminal.Type(" ");
-  ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
+  std::cout << chart.name << " labels in 256 colours\n"
+            << DescribePairs(labels) << "the whole screen\n"
+            << DescribePairs(screen);
+  for (PtyTerminal* terminal : {&pc, &fixed}) {
+    terminal->Type(" ");
+    ASSERT_TRUE(terminal->WaitForTextAt(23, 2, kStatusLine)) << terminal->ScreenUtf8();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(AccountingCharts, ChartsEndToEnd, ::testing::Values(kBarGraph, kPieChart),

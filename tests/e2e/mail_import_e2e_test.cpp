@@ -43,7 +43,7 @@ TEST(MailImportEndToEnd, ScanAndImportFromTheImportExportMenu) {
 
   // The import ends on the progress screen with the last step ticked.
   ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.Cell(15, 10).ch == 0xFB; })) << terminal.ScreenText();
-  EXPECT_EQ(terminal.Cell(15, 10).fg, 10);
+  EXPECT_TRUE(terminal.Cell(15, 10).ForegroundMayBe(10));
   EXPECT_EQ(terminal.Cell(6, 10).ch, 0xFB);
   EXPECT_EQ(terminal.Cell(19, 8).ch, 0xDB);
   EXPECT_EQ(terminal.Cell(19, 73).ch, 0xDB);

@@ -12,11 +12,13 @@ struct Colours {
   int fg, bg;
 };
 
-// The colours of a run of cells, which must all agree.
+// The colours of a run of cells, which must all agree (in 256 colours a
+// foreground made legible may also stand for another PC colour).
 void ExpectColours(const PtyTerminal& terminal, int row, int from, int to, Colours expected) {
   for (int column = from; column <= to; ++column) {
     const ScreenCell cell = terminal.Cell(row, column);
-    ASSERT_EQ(cell.fg, expected.fg) << "row " << row << " column " << column << "\n" << terminal.ScreenUtf8();
+    ASSERT_TRUE(cell.ForegroundMayBe(expected.fg))
+        << "row " << row << " column " << column << ": " << cell.fg << "\n" << terminal.ScreenUtf8();
     ASSERT_EQ(cell.bg, expected.bg) << "row " << row << " column " << column;
   }
 }
@@ -69,7 +71,7 @@ TEST_P(MainMenuEndToEnd, OpenMoveEscapeAndQuit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Colours, MainMenuEndToEnd, ::testing::Values(false, true),
-                         [](const auto& test) { return test.param ? "TrueColour" : "SixteenColours"; });
+                         [](const auto& test) { return test.param ? "TrueColour" : "FixedColours"; });
 
 TEST(MainMenuEndToEndMouse, ClickOnATitleThenOnQuit) {
   TempDir dir;

@@ -9,6 +9,7 @@
 #include <vterm.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -36,15 +37,24 @@ void WriteAll(int fd, const char* bytes, std::size_t length) {
   }
 }
 
-// The PC colour each fixed colour 16 to 255 stands for, or -1. Worked out
-// once: a search per cell made every look at the screen slow enough for the
-// test to fall behind the program it watches.
+// The PC colour each fixed colour 16 to 255 stands for as a background, or
+// -1. Worked out once: a search per cell made every look at the screen slow
+// enough for the test to fall behind the program it watches.
 constexpr auto kPcFromXterm256 = [] {
   std::array<int, 256> pc{};
   pc.fill(-1);
   for (int colour = 15; colour >= 0; --colour) pc[Xterm256FromPc(colour)] = colour;
   return pc;
 }();
+
+// The PC colours a character's fixed foreground colour may stand for on a
+// PC background: those the frame writer sends as it.
+std::uint16_t PcForegrounds(std::uint8_t ch, int index, int bg) {
+  std::uint16_t colours = 0;
+  for (int pc = 0; pc < 16; ++pc)
+    if (FixedColoursOf(ch, pc, bg).fg == index) colours |= static_cast<std::uint16_t>(1 << pc);
+  return colours;
+}
 
 int PcColour(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return foreground ? 7 : 0;
@@ -287,8 +297,15 @@ ScreenCell PtyTerminal::Cell(int row, int column) const {
   ScreenCell result;
   const int byte = cell.chars[0] == 0 ? ' ' : Cp437FromUnicode(cell.chars[0]);
   result.ch = static_cast<std::uint8_t>(byte < 0 ? '?' : byte);
-  result.fg = PcColour(cell.fg, true);
   result.bg = PcColour(cell.bg, false);
+  if (VTERM_COLOR_IS_INDEXED(&cell.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) && cell.fg.indexed.idx > 15 &&
+      result.bg >= 0) {
+    result.fgColours = PcForegrounds(result.ch, cell.fg.indexed.idx, result.bg);
+    result.fg = std::popcount(result.fgColours) == 1 ? std::countr_zero(result.fgColours) : -1;
+  } else {
+    result.fg = PcColour(cell.fg, true);
+    result.fgColours = result.fg >= 0 ? static_cast<std::uint16_t>(1 << result.fg) : 0;
+  }
   result.bold = cell.attrs.bold;
   result.reverse = cell.attrs.reverse;
   return result;

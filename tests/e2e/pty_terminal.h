@@ -83,13 +83,19 @@ struct TerminalOptions {
 };
 
 // One cell as the emulator shows it: the PC character and colour numbers
-// (-1 for a colour the PC does not have).
+// (-1 for a colour the PC does not have, or for a foreground that stands
+// for more than one).
 struct ScreenCell {
   std::uint8_t ch = ' ';
   int fg = 7;
   int bg = 0;
+  // The PC colours the foreground may stand for, one bit each: in 256
+  // colours a character made legible on its background can look like
+  // another colour made legible there.
+  std::uint16_t fgColours = 1 << 7;
   bool bold = false;
   bool reverse = false;
+  bool ForegroundMayBe(int colour) const { return colour >= 0 && (fgColours >> colour & 1); }
 };
 
 // The terminal modes the program leaves behind.

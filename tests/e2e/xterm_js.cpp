@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 
 #include "data/text_lines.h"
 #include "e2e/pty_terminal.h"
@@ -11,6 +13,7 @@
 #include "pc/vga_palette.h"
 #include "support/processes.h"
 #include "support/test_support.h"
+#include "terminal/fixed_colours.h"
 
 namespace fs = std::filesystem;
 
@@ -88,20 +91,6 @@ std::optional<std::pair<int, int>> XtermScreen::Find(const std::string& utf8) co
   return std::nullopt;
 }
 
-double ContrastRatio(std::uint32_t a, std::uint32_t b) {
-  const auto luminance = [](std::uint32_t rgb) {
-    const double weights[] = {0.2126, 0.7152, 0.0722};
-    double sum = 0;
-    for (int i = 0; i < 3; ++i) {
-      const double value = ((rgb >> (16 - 8 * i)) & 0xFF) / 255.0;
-      sum += weights[i] * (value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4));
-    }
-    return sum;
-  };
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 std::string RgbName(std::uint32_t rgb) {
   char name[8];
   std::snprintf(name, sizeof name, "#%06x", rgb & 0xFFFFFF);
@@ -112,41 +101,108 @@ fs::path XtermScreenshotDirectory() {
   return fs::path(TOLVERA_BINARY_DIR) / "xterm-screens";
 }
 
-std::optional<TextColours> MeasureText(const PtyTerminal& terminal, const XtermScreen& xterm, const std::string& text) {
-  const int row = terminal.RowShowing(text);
-  if (row == 0 || row > xterm.Rows()) return std::nullopt;
-  const int first = static_cast<int>(terminal.RowText(row).find(text)) + 1;
-  TextColours least{.text = text, .contrast = 99, .pcColours = true};
-  const auto near = [](std::uint32_t a, std::uint32_t b) {
-    for (int shift = 0; shift <= 16; shift += 8)
-      if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 12) return false;
-    return true;
-  };
-  for (int column = first; column < first + static_cast<int>(text.size()); ++column) {
-    if (text[column - first] == ' ') continue;
-    const XtermCell& cell = xterm.At(row, column);
-    const ScreenCell pc = terminal.Cell(row, column);
-    const std::uint32_t pcFg = pc.fg >= 0 ? kVgaPalette[pc.fg & 15] : 0xFFFFFFFF;
-    const std::uint32_t pcBg = pc.bg >= 0 ? kVgaPalette[pc.bg & 15] : 0xFFFFFFFF;
-    least.pcColours = least.pcColours && near(cell.fg, pcFg) && near(cell.bg, pcBg);
-    const double contrast = ContrastRatio(cell.fg, cell.bg);
-    if (contrast < least.contrast) {
-      least.fg = cell.fg;
-      least.bg = cell.bg;
-      least.contrast = contrast;
-      least.pcFg = pcFg;
-      least.pcBg = pcBg;
-      least.pcContrast = ContrastRatio(pcFg, pcBg);
-    }
+std::vector<CellColours> TextCells(const PtyTerminal& pc, const XtermScreen& xterm, int row, int first, int last) {
+  std::vector<CellColours> cells;
+  if (last == 0) last = pc.Columns();
+  for (int column = first; column <= last; ++column) {
+    const ScreenCell cell = pc.Cell(row, column);
+    const XtermCell& shown = xterm.At(row, column);
+    const std::string glyph = GlyphUtf8(cell.ch);
+    if (shown.ch != glyph && !(cell.ch == ' ' && shown.ch.empty()))
+      ADD_FAILURE() << "xterm.js shows \"" << shown.ch << "\" at " << row << "," << column << ", libvterm \"" << glyph
+                    << "\"";
+    if (cell.fg < 0 || cell.bg < 0) ADD_FAILURE() << "no PC colour at " << row << "," << column;
+    if (!ShowsAsText(cell.ch) || cell.fg == cell.bg || cell.fg < 0 || cell.bg < 0) continue;
+    cells.push_back({row, column, cell.ch, cell.fg, cell.bg, shown.fg, shown.bg});
   }
-  return least;
+  return cells;
 }
 
-std::string Describe(const TextColours& colours) {
-  std::string utf8;
-  for (const unsigned char ch : colours.text) utf8 += GlyphUtf8(ch);
-  char ratios[64];
-  std::snprintf(ratios, sizeof ratios, "%.2f:1\tPC %.2f:1", colours.contrast, colours.pcContrast);
-  return "\"" + utf8 + "\"\t" + RgbName(colours.fg) + " on " + RgbName(colours.bg) + "\t" + ratios + " (" +
-         RgbName(colours.pcFg) + " on " + RgbName(colours.pcBg) + ")";
+std::vector<CellColours> TextCells(const PtyTerminal& pc, const XtermScreen& xterm) {
+  std::vector<CellColours> cells;
+  for (int row = 1; row <= std::min(pc.Rows(), xterm.Rows()); ++row) {
+    const std::vector<CellColours> more = TextCells(pc, xterm, row);
+    cells.insert(cells.end(), more.begin(), more.end());
+  }
+  return cells;
+}
+
+std::vector<CellColours> TextCellsOf(const PtyTerminal& pc, const XtermScreen& xterm, const std::string& text) {
+  const int row = pc.RowShowing(text);
+  if (row == 0) return {};
+  const int first = static_cast<int>(pc.RowText(row).find(text)) + 1;
+  return TextCells(pc, xterm, row, first, first + static_cast<int>(text.size()) - 1);
+}
+
+namespace {
+
+std::string Where(const CellColours& cell) {
+  return "'" + GlyphUtf8(cell.ch) + "' at " + std::to_string(cell.row) + "," + std::to_string(cell.column) + ", " +
+         std::to_string(cell.pcFg) + " on " + std::to_string(cell.pcBg) + ", shown " + RgbName(cell.fg) + " on " +
+         RgbName(cell.bg);
+}
+
+bool WithinRounding(std::uint32_t a, std::uint32_t b) {
+  for (int shift = 0; shift <= 16; shift += 8)
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 12) return false;
+  return true;
+}
+
+// No channel below another that stands below it in the PC colour, and
+// channels equal there at most a step of the colour cube apart.
+bool KeepsChannelOrder(std::uint32_t pc, std::uint32_t shown) {
+  const auto p = RgbParts(pc), s = RgbParts(shown);
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      if (p[i] > p[j] && s[i] < s[j]) return false;
+      if (p[i] == p[j] && std::abs(s[i] - s[j]) > 40) return false;
+    }
+  }
+  return true;
+}
+
+std::string Ratio(double contrast) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.2f:1", contrast);
+  return text;
+}
+
+}  // namespace
+
+void ExpectPcRgb(const CellColours& cell) {
+  EXPECT_EQ(RgbName(cell.fg), RgbName(kVgaPalette[cell.pcFg])) << Where(cell);
+  EXPECT_EQ(RgbName(cell.bg), RgbName(kVgaPalette[cell.pcBg])) << Where(cell);
+}
+
+void ExpectLegibleFixedColours(const CellColours& cell) {
+  const FixedColours fixed = FixedColoursOf(cell.ch, cell.pcFg, cell.pcBg);
+  EXPECT_EQ(RgbName(cell.fg), RgbName(Xterm256Rgb(fixed.fg))) << Where(cell);
+  EXPECT_EQ(RgbName(cell.bg), RgbName(Xterm256Rgb(fixed.bg))) << Where(cell);
+  EXPECT_TRUE(WithinRounding(cell.bg, kVgaPalette[cell.pcBg])) << Where(cell);
+  EXPECT_GE(ContrastRatio(cell.fg, cell.bg), kLegibleContrast) << Where(cell);
+  if (fixed.fg == Xterm256FromPc(cell.pcFg)) {
+    EXPECT_TRUE(WithinRounding(cell.fg, kVgaPalette[cell.pcFg])) << Where(cell);
+  } else {
+    EXPECT_TRUE(KeepsChannelOrder(kVgaPalette[cell.pcFg], cell.fg)) << Where(cell);
+  }
+}
+
+std::string DescribePairs(const std::vector<CellColours>& cells) {
+  std::map<std::pair<int, int>, const CellColours*> least;
+  for (const CellColours& cell : cells) {
+    const CellColours*& seen = least[{cell.pcFg, cell.pcBg}];
+    if (!seen || ContrastRatio(cell.fg, cell.bg) < ContrastRatio(seen->fg, seen->bg)) seen = &cell;
+  }
+  std::string lines;
+  for (const auto& [pair, cell] : least) {
+    const int nearestFg = Xterm256FromPc(pair.first), nearestBg = Xterm256FromPc(pair.second);
+    const FixedColours sent = FixedColoursOf(cell->ch, pair.first, pair.second);
+    lines += std::to_string(pair.first) + " on " + std::to_string(pair.second) + "\tVGA " +
+             Ratio(ContrastRatio(kVgaPalette[pair.first], kVgaPalette[pair.second])) + "\tnearest " +
+             std::to_string(nearestFg) + " on " + std::to_string(nearestBg) + " " +
+             Ratio(ContrastRatio(Xterm256Rgb(nearestFg), Xterm256Rgb(nearestBg))) + "\tsent " +
+             std::to_string(sent.fg) + " on " + std::to_string(sent.bg) + ", shown " + RgbName(cell->fg) + " on " +
+             RgbName(cell->bg) + " " + Ratio(ContrastRatio(cell->fg, cell->bg)) + "\n";
+  }
+  return lines;
 }

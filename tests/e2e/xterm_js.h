@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "terminal/contrast.h"
+
 struct XtermCell {
   std::string ch;                // UTF-8
   std::uint32_t fg = 0, bg = 0;  // 0xRRGGBB
@@ -29,8 +31,6 @@ class XtermScreen {
   std::vector<XtermCell> cells_;
 };
 
-// The contrast ratio of two colours (WCAG: relative luminances, 1 to 21).
-double ContrastRatio(std::uint32_t a, std::uint32_t b);
 std::string RgbName(std::uint32_t rgb);  // "#rrggbb"
 
 // Where the before-and-after pictures of the xterm.js tests are kept.
@@ -38,21 +38,36 @@ std::filesystem::path XtermScreenshotDirectory();
 
 class PtyTerminal;
 
-// How a text of the screen reads: its least readable character's colours
-// in xterm.js, and the same cell's colours in the PC's VGA palette (from the
-// colour numbers libvterm saw).
-struct TextColours {
-  std::string text;
+// One character cell: its PC colours, as libvterm read them from the program
+// in 24-bit colour (where they are the PC's exactly), and the colours
+// xterm.js resolved for the same cell of the same screen.
+struct CellColours {
+  int row = 0, column = 0;
+  std::uint8_t ch = ' ';
+  int pcFg = 0, pcBg = 0;
   std::uint32_t fg = 0, bg = 0;  // in xterm.js
-  double contrast = 0;
-  std::uint32_t pcFg = 0, pcBg = 0;
-  double pcContrast = 0;
-  // Every character's colours in xterm.js stand within a rounding of the
-  // 256 fixed colours from the PC's.
-  bool pcColours = false;
 };
-// `text` in PC characters where the emulator shows it; nothing when it
-// does not.
-std::optional<TextColours> MeasureText(const PtyTerminal& terminal, const XtermScreen& xterm, const std::string& text);
-// One line for the test's output: text, colours and ratios.
-std::string Describe(const TextColours& colours);
+
+// The cells from `first` to `last` of a row whose characters are text
+// (ShowsAsText) and not hidden in their background's colour; a failure
+// where `xterm` shows another character or `pc` a colour the PC has not.
+std::vector<CellColours> TextCells(const PtyTerminal& pc, const XtermScreen& xterm, int row, int first = 1,
+                                   int last = 0);
+// Every such cell of the screen.
+std::vector<CellColours> TextCells(const PtyTerminal& pc, const XtermScreen& xterm);
+// Those of the first place where `pc` shows `text` (PC characters); none
+// where it does not.
+std::vector<CellColours> TextCellsOf(const PtyTerminal& pc, const XtermScreen& xterm, const std::string& text);
+
+// Failures unless xterm.js showed the cell in the PC's own RGB.
+void ExpectPcRgb(const CellColours& cell);
+// Failures unless xterm.js showed the cell in the fixed colours its PC
+// colours are sent as on a 256-colour terminal, reading at least 4.5:1:
+// where the nearest fixed colours read, those (within a rounding of the
+// PC's); else a foreground whose channels keep the PC colour's order.
+void ExpectLegibleFixedColours(const CellColours& cell);
+// One line for each pair of PC colours among `cells`: the pair's contrast
+// on the PC and in the nearest fixed colours, the fixed colours sent, and
+// the contrast xterm.js showed (the least of its cells), e.g.
+//   15 on 7  VGA 2.32:1  nearest 231 on 248 2.38:1  sent 237 on 248, shown #3a3a3a on #a8a8a8 4.78:1
+std::string DescribePairs(const std::vector<CellColours>& cells);

@@ -6,16 +6,19 @@
 #include <string>
 
 #include "pc/cp437.h"
+#include "terminal/contrast.h"
 #include "terminal/terminal_view.h"
 
 namespace {
 
 // Just enough of a terminal to replay what the writer sends: cursor moves,
-// SGR colours (back to PC colour numbers), clear, cursor visibility, UTF-8
-// glyphs, auto-wrap off. Anything else it does not know fails the test.
+// SGR colours (back to PC colour numbers, or with `fixedColours` kept as the
+// fixed colours' numbers), clear, cursor visibility, UTF-8 glyphs, auto-wrap
+// off. Anything else it does not know fails the test.
 class ModelTerminal {
  public:
-  ModelTerminal(int rows, int columns) : rows_(rows), columns_(columns), cells_(rows * columns, Glyph{' ', 9, 9}) {}
+  ModelTerminal(int rows, int columns, bool fixedColours = false)
+      : rows_(rows), columns_(columns), fixedColours_(fixedColours), cells_(rows * columns, Glyph{' ', 9, 9}) {}
 
   void Feed(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
@@ -48,6 +51,10 @@ class ModelTerminal {
     for (int r = 1; r <= frame.rows; ++r) {
       for (int c = 1; c <= frame.columns; ++c) {
         Glyph want = frame.At(r, c);
+        if (fixedColours_) {
+          const FixedColours fixed = FixedColoursOf(want.ch, want.fg, want.bg);
+          want = {want.ch, static_cast<std::uint8_t>(fixed.fg), static_cast<std::uint8_t>(fixed.bg)};
+        }
         if (want.ch == 0) want.ch = ' ';
         const Glyph got = cells_[(r - 1) * columns_ + (c - 1)];
         ASSERT_TRUE(got == want) << "cell " << r << "," << c << ": got '" << got.ch << "' " << int(got.fg) << "/"
@@ -71,22 +78,14 @@ class ModelTerminal {
     return -1;
   }
 
-  // The PC colour of an RGB value, exactly or (for the 256 fixed colours)
-  // the one it is nearest to.
-  static int PcFromRgb(int r, int g, int b, bool nearest = false) {
-    int best = -1;
-    long bestDistance = nearest ? 3 * 48 * 48 : 0;
-    for (int pc = 0; pc < 16; ++pc) {
-      const auto parts = RgbParts(kVgaPalette[pc]);
-      const long distance =
-          (parts[0] - r) * (parts[0] - r) + (parts[1] - g) * (parts[1] - g) + (parts[2] - b) * (parts[2] - b);
-      if (distance <= bestDistance) {
-        best = pc;
-        bestDistance = distance;
-      }
-    }
-    if (best < 0) ADD_FAILURE() << "colour outside the palette";
-    return best;
+  // The PC colour of an RGB value.
+  static int PcFromRgb(int r, int g, int b) {
+    for (int pc = 0; pc < 16; ++pc)
+      if (kVgaPalette[pc] == (static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
+                              static_cast<std::uint32_t>(b)))
+        return pc;
+    ADD_FAILURE() << "colour outside the palette";
+    return -1;
   }
 
   void Control(const std::string& body, char final) {
@@ -133,8 +132,8 @@ class ModelTerminal {
           else if (p >= 40 && p <= 47) bg_ = PcFromAnsi(p - 40);
           else if ((p == 38 || p == 48) && params[k + 1] == 5) {
             ASSERT_GE(params[k + 2], 16) << "a colour of the theme";
-            const std::uint32_t rgb = Xterm256Rgb(params[k + 2]);
-            (p == 38 ? fg_ : bg_) = PcFromRgb(rgb >> 16, rgb >> 8 & 0xFF, rgb & 0xFF, true);
+            ASSERT_TRUE(fixedColours_);
+            (p == 38 ? fg_ : bg_) = params[k + 2];
             k += 2;
           } else if (p == 38 || p == 48) {
             ASSERT_EQ(params[k + 1], 2);
@@ -152,6 +151,7 @@ class ModelTerminal {
   }
 
   int rows_, columns_;
+  bool fixedColours_;
   std::vector<Glyph> cells_;
   int row_ = 1, column_ = 1, fg_ = 9, bg_ = 9;
   bool cursorVisible_ = true;
@@ -209,6 +209,10 @@ TEST(FrameWriter, SendsOnlyWhatChanged) {
        "\x1b[38;5;231;48;5;16ma"},
       {"24 bits win over 256", With(Blank(), 1, 1, {'a', 6, 0}), home, TerminalKind{.trueColor = true, .colours = 256},
        "\x1b[38;2;170;85;0ma"},
+      {"white on light grey made legible in 256", With(Blank(), 1, 1, {'G', 15, 7}), Pen{1, 1, -1, -1},
+       TerminalKind{.colours = 256}, "\x1b[38;5;237;48;5;248mG"},
+      {"24 bits keep white on light grey", With(Blank(), 1, 1, {'G', 15, 7}), Pen{1, 1, -1, -1},
+       TerminalKind{.trueColor = true, .colours = 256}, "\x1b[38;2;255;255;255;48;2;170;170;170mG"},
       {"bracketed when the terminal can", With(Blank(), 1, 2, {'q', 7, 0}), home,
        TerminalKind{.synchronizedUpdate = true}, "\x1b[?2026h q\x1b[?2026l"},
   };
@@ -222,6 +226,52 @@ TEST(FrameWriter, SendsOnlyWhatChanged) {
 TEST(FrameWriter, FixedColoursStandNearTheVgaPalette) {
   const int expected[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
   for (int colour = 0; colour < 16; ++colour) EXPECT_EQ(Xterm256FromPc(colour), expected[colour]) << colour;
+}
+
+// In 256 colours a character that would read below 4.5:1 on its
+// background gets a colour that reads; backgrounds, blanks, blocks and
+// shades, and characters hidden in their background's colour keep the
+// nearest fixed colours.
+TEST(FrameWriter, FixedColoursMakeTextLegible) {
+  const struct {
+    const char* name;
+    std::uint8_t ch;
+    int fg, bg;
+    FixedColours expected;
+  } cases[] = {
+      {"white on light grey: a dark grey", 'G', 15, 7, {237, 248}},
+      {"a frame line on light grey is text", 0xC4, 15, 7, {237, 248}},
+      {"blue on black: a lighter blue", 'a', 1, 0, {68, 16}},
+      {"dark grey on black: a lighter grey", 'a', 8, 0, {243, 16}},
+      {"light red on light grey: a dark red", 'Q', 12, 7, {52, 248}},
+      {"black on light grey reads as it is", 'a', 0, 7, {16, 248}},
+      {"white on blue reads as it is", 'a', 15, 1, {231, 19}},
+      {"a full block is the colour shown", 219, 8, 0, {240, 16}},
+      {"a half block too", 223, 15, 7, {231, 248}},
+      {"a shade too", 177, 1, 0, {19, 16}},
+      {"a blank", ' ', 1, 0, {19, 16}},
+      {"a character in its background's colour stays hidden", 'a', 7, 7, {248, 248}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FixedColoursOf(c.ch, c.fg, c.bg), c.expected) << c.name;
+}
+
+// Every PC colour reads on every PC background, bright ones too, where the
+// nearest fixed colours do not; the background is always the nearest.
+TEST(FrameWriter, EveryPairReadsInFixedColours) {
+  for (int bg = 0; bg < 16; ++bg) {
+    for (int fg = 0; fg < 16; ++fg) {
+      const FixedColours fixed = FixedColoursOf('a', fg, bg);
+      const std::string pair = std::to_string(fg) + " on " + std::to_string(bg);
+      EXPECT_EQ(fixed.bg, Xterm256FromPc(bg)) << pair;
+      const double nearest = ContrastRatio(Xterm256Rgb(Xterm256FromPc(fg)), Xterm256Rgb(fixed.bg));
+      if (fg == bg || nearest >= kLegibleContrast) {
+        EXPECT_EQ(fixed.fg, Xterm256FromPc(fg)) << pair;
+      } else {
+        EXPECT_GE(fixed.fg, 16) << pair;
+        EXPECT_GE(ContrastRatio(Xterm256Rgb(fixed.fg), Xterm256Rgb(fixed.bg)), kLegibleContrast) << pair;
+      }
+    }
+  }
 }
 
 TEST(FrameWriter, LastCellLeavesThePenUnknown) {
@@ -264,7 +314,7 @@ TEST(FrameWriter, ReplayedFramesMatch) {
   for (const TerminalKind& kind : {TerminalKind{.synchronizedUpdate = true, .cursorShapes = true},
                                    TerminalKind{.trueColor = true, .synchronizedUpdate = true, .cursorShapes = true},
                                    TerminalKind{.synchronizedUpdate = true, .cursorShapes = true, .colours = 256}}) {
-    ModelTerminal terminal(25, 100);
+    ModelTerminal terminal(25, 100, kind.colours == 256 && !kind.trueColor);
     Frame shown;
     Pen pen;
     Frame next = Blank();

@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+
+#include "pc/vga_palette.h"
+
+// xterm's fixed colours 16 to 255, the same on every 256-colour terminal
+// (unlike the first sixteen, which themes set as they like), and how the
+// PC's sixteen colours are shown in them.
+
+// The RGB of a fixed colour: a 6 x 6 x 6 cube, then 24 greys.
+constexpr std::uint32_t Xterm256Rgb(int index) {
+  if (index >= 232) {
+    const std::uint32_t grey = 8 + 10 * static_cast<std::uint32_t>(index - 232);
+    return grey << 16 | grey << 8 | grey;
+  }
+  constexpr std::uint32_t kLevels[6] = {0x00, 0x5F, 0x87, 0xAF, 0xD7, 0xFF};
+  const int cube = index - 16;
+  return kLevels[cube / 36] << 16 | kLevels[cube / 6 % 6] << 8 | kLevels[cube % 6];
+}
+
+// How far apart two 0xRRGGBB colours lie: the square of their distance.
+constexpr long SquaredDistance(std::uint32_t a, std::uint32_t b) {
+  long sum = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const long d = static_cast<long>(a >> shift & 0xFF) - static_cast<long>(b >> shift & 0xFF);
+    sum += d * d;
+  }
+  return sum;
+}
+
+// The fixed colour nearest to a VGA colour (light grey is 248, blue 19).
+constexpr int Xterm256FromPc(int colour) {
+  int best = 16;
+  for (int index = 17; index < 256; ++index) {
+    if (SquaredDistance(Xterm256Rgb(index), kVgaPalette[colour & 15]) <
+        SquaredDistance(Xterm256Rgb(best), kVgaPalette[colour & 15]))
+      best = index;
+  }
+  return best;
+}
+
+// The contrast ratio below which a character's colour does not read on its
+// background (WCAG's level for text).
+inline constexpr double kLegibleContrast = 4.5;
+
+// Whether a character's foreground is the colour of a letter or line on
+// its background: not for blanks, nor for the solid and half blocks and
+// shades, whose foreground is the colour shown (shadows, slots, the charts'
+// symbols).
+constexpr bool ShowsAsText(std::uint8_t ch) {
+  if (ch == 0 || ch == ' ' || ch == 0xFF) return false;
+  return !(ch >= 176 && ch <= 178) && !(ch >= 219 && ch <= 223);
+}
+
+struct FixedColours {
+  int fg = 0;
+  int bg = 0;
+  bool operator==(const FixedColours&) const = default;
+};
+
+// The fixed colours a cell in PC colours is shown in: the nearest ones,
+// except that a character that would read below kLegibleContrast gets the
+// colour nearest to its own moved toward black or white until it reads, as
+// xterm.js's minimumContrastRatio moves it. Backgrounds never change, and a
+// character in its background's colour stays hidden.
+FixedColours FixedColoursOf(std::uint8_t ch, int fg, int bg);
