@@ -1,5 +1,5 @@
 // The bytes a terminal is sent for each Accounting chart in each way of
-// showing it: symbols in 25, 24 and 35 rows (16 colours and 24-bit colour),
+// showing it: symbols in 25, 24 and 35 rows (16, 256 and 24-bit colour),
 // sixels, and kitty's PNG. The charts are drawn on the headless machine
 // from the charts' database (bench_charts.h).
 // With "show", the symbol pictures are printed too.
@@ -32,10 +32,15 @@ int main(int argc, char** argv) {
     std::printf("%s\n", name);
     for (const int rows : {24, 25, kSymbolRows}) {
       const Frame frame = SymbolFrame(graphics, rows);
-      for (const bool trueColor : {false, true}) {
-        const TerminalKind kind{.trueColor = trueColor, .synchronizedUpdate = true};
+      for (const TerminalKind& kind : {TerminalKind{.synchronizedUpdate = true, .colours = 16},
+                                       TerminalKind{.synchronizedUpdate = true, .colours = 256},
+                                       TerminalKind{.trueColor = true, .synchronizedUpdate = true}}) {
         const std::size_t bytes = WriteFrame(Frame{}, frame, Pen{}, kind).bytes.size();
-        std::printf("  symbols, %d rows, %s: %zu bytes\n", rows, trueColor ? "24-bit colour" : "16 colours", bytes);
+        std::printf("  symbols, %d rows, %s: %zu bytes\n", rows,
+                    kind.trueColor        ? "24-bit colour"
+                    : kind.colours == 256 ? "256 colours"
+                                          : "16 colours",
+                    bytes);
       }
       if (show) std::printf("%s", FrameText(frame).c_str());
     }

@@ -80,4 +80,3 @@ std::string BackgroundParameter(int colour, const TerminalKind& kind);
 
 // PC colours 0-7 are ANSI colours 0,4,2,6,1,5,3,7 (blue and red swap places).
 inline constexpr int kAnsiFromPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-

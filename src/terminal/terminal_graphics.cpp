@@ -63,7 +63,9 @@ int NearestColour(gint rgb) {
 }
 
 // How far apart two PC colours stand for the eye.
-constexpr double Contrast(int a, int b) { return ContrastRatio(kVgaPalette[a], kVgaPalette[b]); }
+constexpr double Contrast(int a, int b) {
+  return ContrastRatio(kVgaPalette[a], kVgaPalette[b]);
+}
 
 int FloorDivide(int value, int by) {
   return value >= 0 ? value / by : -((-value + by - 1) / by);

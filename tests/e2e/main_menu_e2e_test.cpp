@@ -17,8 +17,8 @@ struct Colours {
 void ExpectColours(const PtyTerminal& terminal, int row, int from, int to, Colours expected) {
   for (int column = from; column <= to; ++column) {
     const ScreenCell cell = terminal.Cell(row, column);
-    ASSERT_TRUE(cell.ForegroundMayBe(expected.fg))
-        << "row " << row << " column " << column << ": " << cell.fg << "\n" << terminal.ScreenUtf8();
+    ASSERT_TRUE(cell.ForegroundMayBe(expected.fg)) << "row " << row << " column " << column << ": " << cell.fg << "\n"
+                                                   << terminal.ScreenUtf8();
     ASSERT_EQ(cell.bg, expected.bg) << "row " << row << " column " << column;
   }
 }

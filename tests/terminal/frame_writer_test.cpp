@@ -81,8 +81,8 @@ class ModelTerminal {
   // The PC colour of an RGB value.
   static int PcFromRgb(int r, int g, int b) {
     for (int pc = 0; pc < 16; ++pc)
-      if (kVgaPalette[pc] == (static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
-                              static_cast<std::uint32_t>(b)))
+      if (kVgaPalette[pc] ==
+          (static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b)))
         return pc;
     ADD_FAILURE() << "colour outside the palette";
     return -1;
@@ -203,10 +203,10 @@ TEST(FrameWriter, SendsOnlyWhatChanged) {
        "a\x1b[38Cb"},
       {"next row, same column", With(Blank(), 4, 1, {'c', 7, 0}), Pen{3, 1, 7, 0}, plain, "\x1b[Bc"},
       {"cursor shown", WithCursor(Blank(), 2, 5), home, plain, "\x1b[2;5H\x1b[?25h"},
-      {"light grey and blue of the fixed 256", With(Blank(), 1, 1, {'a', 7, 1}), Pen{1, 1, -1, -1}, TerminalKind{.colours = 256},
-       "\x1b[38;5;248;48;5;19ma"},
-      {"white on black of the fixed 256", With(Blank(), 1, 1, {'a', 15, 0}), Pen{1, 1, -1, -1}, TerminalKind{.colours = 256},
-       "\x1b[38;5;231;48;5;16ma"},
+      {"light grey and blue of the fixed 256", With(Blank(), 1, 1, {'a', 7, 1}), Pen{1, 1, -1, -1},
+       TerminalKind{.colours = 256}, "\x1b[38;5;248;48;5;19ma"},
+      {"white on black of the fixed 256", With(Blank(), 1, 1, {'a', 15, 0}), Pen{1, 1, -1, -1},
+       TerminalKind{.colours = 256}, "\x1b[38;5;231;48;5;16ma"},
       {"24 bits win over 256", With(Blank(), 1, 1, {'a', 6, 0}), home, TerminalKind{.trueColor = true, .colours = 256},
        "\x1b[38;2;170;85;0ma"},
       {"white on light grey made legible in 256", With(Blank(), 1, 1, {'G', 15, 7}), Pen{1, 1, -1, -1},
