@@ -8,17 +8,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { chromium } = require('playwright-core');
-
-function chromiumOnPath() {
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    const candidate = path.join(dir, 'chromium');
-    try {
-      fs.accessSync(candidate, fs.constants.X_OK);
-      return candidate;
-    } catch (_) {}
-  }
-  throw new Error('chromium was not found on PATH');
-}
+const { chromiumOnPath } = require('./chromium_path');
 
 async function main() {
   const [bytesFile, rows, columns, screenshot] = process.argv.slice(2);
