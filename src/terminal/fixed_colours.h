@@ -43,13 +43,13 @@ constexpr int Xterm256FromPc(int colour) {
 // background (WCAG's level for text).
 inline constexpr double kLegibleContrast = 4.5;
 
-// Whether a character's foreground is the colour of a letter or line on
-// its background: not for blanks, nor for the solid and half blocks and
-// shades, whose foreground is the colour shown (shadows, slots, the charts'
-// symbols).
+// Whether a character is a letter, digit or sign to be read on its
+// background: not a blank, nor a shade or block, whose foreground is the
+// colour shown (shadows, slots, the charts' symbols), nor a frame line,
+// whose light and dark edges draw the forms' bevels.
 constexpr bool ShowsAsText(std::uint8_t ch) {
   if (ch == 0 || ch == ' ' || ch == 0xFF) return false;
-  return !(ch >= 176 && ch <= 178) && !(ch >= 219 && ch <= 223);
+  return ch < 176 || ch > 223;
 }
 
 struct FixedColours {

@@ -229,9 +229,9 @@ TEST(FrameWriter, FixedColoursStandNearTheVgaPalette) {
 }
 
 // In 256 colours a character that would read below 4.5:1 on its
-// background gets a colour that reads; backgrounds, blanks, blocks and
-// shades, and characters hidden in their background's colour keep the
-// nearest fixed colours.
+// background gets a colour that reads; backgrounds, blanks, frame lines,
+// blocks and shades, and characters hidden in their background's colour
+// keep the nearest fixed colours.
 TEST(FrameWriter, FixedColoursMakeTextLegible) {
   const struct {
     const char* name;
@@ -240,7 +240,8 @@ TEST(FrameWriter, FixedColoursMakeTextLegible) {
     FixedColours expected;
   } cases[] = {
       {"white on light grey: a dark grey", 'G', 15, 7, {237, 248}},
-      {"a frame line on light grey is text", 0xC4, 15, 7, {237, 248}},
+      {"a frame line keeps its colour, so a bevel stays light", 0xC4, 15, 7, {231, 248}},
+      {"and dark", 0xB3, 8, 7, {240, 248}},
       {"blue on black: a lighter blue", 'a', 1, 0, {68, 16}},
       {"dark grey on black: a lighter grey", 'a', 8, 0, {243, 16}},
       {"light red on light grey: a dark red", 'Q', 12, 7, {52, 248}},
