@@ -19,7 +19,7 @@ struct RowSource {
   int weight;
 };
 
-std::array<RowSource, kMonitorHeight> RowSources() {
+constexpr std::array<RowSource, kMonitorHeight> RowSources() {
   std::array<RowSource, kMonitorHeight> sources{};
   for (int y = 0; y < kMonitorHeight; ++y) {
     const int top = y * kScreenRows;
@@ -29,10 +29,11 @@ std::array<RowSource, kMonitorHeight> RowSources() {
   return sources;
 }
 
+constexpr std::array<RowSource, kMonitorHeight> kSources = RowSources();
+
 }  // namespace
 
 std::vector<std::uint8_t> MonitorShapeRgb(const GraphicsScreen& screen) {
-  static const std::array<RowSource, kMonitorHeight> kSources = RowSources();
   constexpr int kWidth = GraphicsScreen::kWidth;
   static_assert(kMonitorWidth == kWidth);
   const std::vector<std::uint8_t>& pixels = screen.Pixels();
