@@ -457,29 +457,31 @@ Key TerminalDevice::TakeKey() {
       Redraw();
       continue;
     }
-    if (screenRows_ > Size().rows) {
-      switch (ViewMoveForKey(decoded)) {
+    // The terminal's size is asked for a view key alone: TakeKey is polled.
+    if (const ViewMove move = ViewMoveForKey(decoded); move != ViewMove::kNone && screenRows_ > Size().rows) {
+      switch (move) {
         case ViewMove::kNone:
           break;
         case ViewMove::kRowUp:
           --scrollLines_;
-          continue;
+          break;
         case ViewMove::kRowDown:
           ++scrollLines_;
-          continue;
+          break;
         case ViewMove::kPageUp:
           --scrollPages_;
-          continue;
+          break;
         case ViewMove::kPageDown:
           ++scrollPages_;
-          continue;
+          break;
         case ViewMove::kTop:
           scrollEnds_ = -1;
-          continue;
+          break;
         case ViewMove::kBottom:
           scrollEnds_ = 1;
-          continue;
+          break;
       }
+      continue;
     }
     if (!decoded.key.empty()) ++keysTaken_;
     return decoded.key;
