@@ -28,3 +28,13 @@ inline constexpr std::uint32_t kVgaPalette[16] = {
 inline constexpr std::array<std::uint8_t, 3> RgbParts(std::uint32_t rgb) {
   return {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8), static_cast<std::uint8_t>(rgb)};
 }
+
+// How far apart two 0xRRGGBB colours lie: the square of their distance.
+constexpr long SquaredDistance(std::uint32_t a, std::uint32_t b) {
+  long sum = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const long d = static_cast<long>(a >> shift & 0xFF) - static_cast<long>(b >> shift & 0xFF);
+    sum += d * d;
+  }
+  return sum;
+}

@@ -18,16 +18,6 @@ constexpr std::uint32_t Xterm256Rgb(int index) {
   return kLevels[cube / 36] << 16 | kLevels[cube / 6 % 6] << 8 | kLevels[cube % 6];
 }
 
-// How far apart two 0xRRGGBB colours lie: the square of their distance.
-constexpr long SquaredDistance(std::uint32_t a, std::uint32_t b) {
-  long sum = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const long d = static_cast<long>(a >> shift & 0xFF) - static_cast<long>(b >> shift & 0xFF);
-    sum += d * d;
-  }
-  return sum;
-}
-
 // The fixed colour nearest to a VGA colour (light grey is 248, blue 19).
 constexpr int Xterm256FromPc(int colour) {
   int best = 16;

@@ -44,16 +44,10 @@ std::vector<std::uint8_t> Rgb(const std::vector<std::uint8_t>& pixels) {
 // The PC colour nearest to a colour libchafa mixed.
 int NearestColour(gint rgb) {
   if (rgb < 0) return 0;
-  const auto mixed = RgbParts(static_cast<std::uint32_t>(rgb));
   int best = 0;
   long bestDistance = -1;
   for (int colour = 0; colour < 16; ++colour) {
-    const auto parts = RgbParts(kVgaPalette[colour]);
-    long distance = 0;
-    for (int i = 0; i < 3; ++i) {
-      const long d = mixed[i] - parts[i];
-      distance += d * d;
-    }
+    const long distance = SquaredDistance(static_cast<std::uint32_t>(rgb), kVgaPalette[colour]);
     if (bestDistance < 0 || distance < bestDistance) {
       best = colour;
       bestDistance = distance;
