@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 // How far apart two colours stand for the eye: WCAG's contrast ratio of
@@ -27,9 +28,17 @@ constexpr double LinearLight(int channel) {
   return base * base * FifthRoot(base * base);  // base to the power 2.4
 }
 
+// LinearLight of every channel value: a luminance is then three look-ups,
+// few enough steps for the compiler to work out whole tables of colours.
+inline constexpr auto kLinearLight = [] {
+  std::array<double, 256> linear{};
+  for (int channel = 0; channel < 256; ++channel) linear[channel] = LinearLight(channel);
+  return linear;
+}();
+
 constexpr double RelativeLuminance(std::uint32_t rgb) {
-  return 0.2126 * LinearLight(static_cast<int>(rgb >> 16 & 0xFF)) +
-         0.7152 * LinearLight(static_cast<int>(rgb >> 8 & 0xFF)) + 0.0722 * LinearLight(static_cast<int>(rgb & 0xFF));
+  return 0.2126 * kLinearLight[rgb >> 16 & 0xFF] + 0.7152 * kLinearLight[rgb >> 8 & 0xFF] +
+         0.0722 * kLinearLight[rgb & 0xFF];
 }
 
 constexpr double ContrastOfLuminances(double a, double b) {
