@@ -70,17 +70,7 @@ constexpr FixedColourTable LegibleForegrounds() {
       table[bg][fg] = kNearest[fg];
       if (fg == bg || reads[kNearest[fg]]) continue;
       const std::uint32_t wanted = MadeLegible(kVgaPalette[fg], rgb[background]);
-      int best = -1;
-      long bestDistance = 0;
-      for (int index = 16; index < 256; ++index) {
-        if (!reads[index]) continue;
-        const long distance = SquaredDistance(rgb[index], wanted);
-        if (best < 0 || distance < bestDistance) {
-          best = index;
-          bestDistance = distance;
-        }
-      }
-      table[bg][fg] = static_cast<std::uint8_t>(best);
+      table[bg][fg] = static_cast<std::uint8_t>(NearestFixedColour(wanted, [&](int index) { return reads[index]; }));
     }
   }
   return table;

@@ -18,15 +18,26 @@ constexpr std::uint32_t Xterm256Rgb(int index) {
   return kLevels[cube / 36] << 16 | kLevels[cube / 6 % 6] << 8 | kLevels[cube % 6];
 }
 
-// The fixed colour nearest to a VGA colour (light grey is 248, blue 19).
-constexpr int Xterm256FromPc(int colour) {
-  int best = 16;
-  for (int index = 17; index < 256; ++index) {
-    if (SquaredDistance(Xterm256Rgb(index), kVgaPalette[colour & 15]) <
-        SquaredDistance(Xterm256Rgb(best), kVgaPalette[colour & 15]))
+// The fixed colour nearest to `rgb` among those `allowed(index)` lets
+// through, the first of equals; -1 when it lets none through.
+template <typename Allowed>
+constexpr int NearestFixedColour(std::uint32_t rgb, Allowed allowed) {
+  int best = -1;
+  long bestDistance = 0;
+  for (int index = 16; index < 256; ++index) {
+    if (!allowed(index)) continue;
+    const long distance = SquaredDistance(Xterm256Rgb(index), rgb);
+    if (best < 0 || distance < bestDistance) {
       best = index;
+      bestDistance = distance;
+    }
   }
   return best;
+}
+
+// The fixed colour nearest to a VGA colour (light grey is 248, blue 19).
+constexpr int Xterm256FromPc(int colour) {
+  return NearestFixedColour(kVgaPalette[colour & 15], [](int) { return true; });
 }
 
 // The contrast ratio below which a character's colour does not read on its
