@@ -19,8 +19,8 @@ constexpr std::size_t kLongest = kHeader + 4001;
 // installation's; nothing when neither has one.
 std::optional<std::string> PictureBytes(Pc& pc, std::string_view name) {
   std::string bytes(kLongest, '\0');
-  if (pc.disk.Exists(name)) {
-    bytes.resize(pc.disk.OpenRead(name)->ReadAt(0, bytes.data(), bytes.size()));
+  if (const auto file = pc.disk.OpenReadIfExists(name)) {
+    bytes.resize(file->ReadAt(0, bytes.data(), bytes.size()));
     return bytes;
   }
   for (const std::filesystem::path& directory : pc.installation.pictureDirectories) {
