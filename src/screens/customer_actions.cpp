@@ -10,25 +10,20 @@
 #include "ui/button_bar.h"
 
 namespace {
-void LogCustomerStep(Pc& pc, std::string_view step, int recordNumber) {
-  LogActivity(pc, step, NamedRecord(recordNumber, ReadCustomer(pc, recordNumber).Text(CustomerRecord::AdName)));
-}
-
-template <typename Change>
-void RewriteCustomer(Pc& pc, int recordNumber, Change change) {
-  CustomerRecord record = ReadCustomer(pc, recordNumber);
-  change(record);
-  WriteCustomer(pc, recordNumber, record);
+void LogCustomerStep(Pc& pc, std::string_view step, int recordNumber, const CustomerRecord& record) {
+  LogActivity(pc, step, NamedRecord(recordNumber, record.Text(CustomerRecord::AdName)));
 }
 
 void DeleteCustomer(Pc& pc, int recordNumber) {
-  RewriteCustomer(pc, recordNumber, [](CustomerRecord& record) { record.SetText(CustomerRecord::Validated, kDeletedMark); });
-  LogCustomerStep(pc, "delete", recordNumber);
+  CustomerRecord record = ReadCustomer(pc, recordNumber);
+  record.SetText(CustomerRecord::Validated, kDeletedMark);
+  WriteCustomer(pc, recordNumber, record);
+  LogCustomerStep(pc, "delete", recordNumber, record);
 }
 
 void ValidateCustomer(Pc& pc, int recordNumber) {
   ValidateAd(pc.disk, recordNumber, static_cast<std::int32_t>(TodayJulianDay(pc)));
-  LogCustomerStep(pc, "validate", recordNumber);
+  LogCustomerStep(pc, "validate", recordNumber, ReadCustomer(pc, recordNumber));
 }
 }  // namespace
 
