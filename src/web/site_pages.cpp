@@ -10,9 +10,8 @@
 #include "web/site_values.h"
 
 SitePages::SitePages(Disk& disk, SiteDirectory site) : disk_(disk), site_(std::move(site)) {
-  const std::string work = site_.Name(kWorkDirectory);
-  disk_.MakeDirectories(work);
-  for (const std::string& name : disk_.List(work)) disk_.DeleteFile(work + "/" + name);
+  disk_.MakeDirectories(site_.Name(kWorkDirectory));
+  EmptyWorkDirectory();
 }
 
 SitePages::~SitePages() {
@@ -26,6 +25,10 @@ SitePages::~SitePages() {
 
 std::string SitePages::WorkName(std::string_view name) const {
   return site_.Name(kWorkDirectory) + "/" + std::string(name);
+}
+
+void SitePages::EmptyWorkDirectory() {
+  for (const std::string& name : disk_.List(site_.Name(kWorkDirectory))) disk_.DeleteFile(WorkName(name));
 }
 
 LineWriter& SitePages::Page(std::string_view name) {
@@ -81,9 +84,8 @@ void SitePages::Discard() {
       // What it could not write is gone with it.
     }
   }
-  const std::string work = site_.Name(kWorkDirectory);
-  for (const std::string& name : disk_.List(work)) disk_.DeleteFile(work + "/" + name);
-  disk_.RemoveDirectory(work);
+  EmptyWorkDirectory();
+  disk_.RemoveDirectory(site_.Name(kWorkDirectory));
 }
 
 namespace {

@@ -43,6 +43,8 @@ class SitePages {
 
  private:
   std::string WorkName(std::string_view name) const;
+  // Removes every file of the work directory, such as a cut run left.
+  void EmptyWorkDirectory();
   void Discard();
 
   Disk& disk_;
