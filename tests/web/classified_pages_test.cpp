@@ -22,9 +22,7 @@ using C = ConfigRecord;
 TEST(ClassifiedPages, AllSettingsOnGivesTheGoldenPagesAndASecondRunTheSameFiles) {
   TempDir dir;
   HeadlessPc machine(dir.Path());
-  WriteConfig(machine.pc.disk, AllPageSettings());
-  WriteAdDatabase(dir.Path(), machine.pc.disk);
-  WriteOperatorFiles(dir.Path());
+  WriteFullSite(dir.Path(), machine.pc.disk);
   machine.pc.screen.SetColors(Colour::kBlue, Colour::kRed);
   machine.pc.screen.Move(11, 1);
   machine.pc.screen.Write("left over");

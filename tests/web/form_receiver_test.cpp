@@ -28,10 +28,8 @@ struct FormPages {
 
 FormPages MakeFormPages(const TempDir& dir, const std::string& settings) {
   HeadlessPc machine(dir.Path());
-  WriteConfig(machine.pc.disk, AllPageSettings());
-  WriteAdDatabase(dir.Path(), machine.pc.disk);
-  WriteOperatorFiles(dir.Path());
-  WriteFileBytes(dir / "tolvera.conf", settings);
+  WriteFullSite(dir.Path(), machine.pc.disk);
+  WriteFileBytes(dir / "tolvera.conf", settings);  // empty too: an empty file sets nothing
   MakeInputForm(machine.pc);
   MakeClassifiedPages(machine.pc);
   return {ReadLines(machine.pc.disk, "inform.htm"), ReadLines(machine.pc.disk, "1.htm")};

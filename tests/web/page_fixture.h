@@ -104,4 +104,13 @@ inline void WriteOperatorFiles(const std::filesystem::path& directory) {
   WriteTextFile(directory / "disclaim.txt", {"Ads are the advertisers' own.", "No <b>warranty</b> & no refunds."});
 }
 
+// The ad database with every page setting on and the operator's files; and
+// `siteSettings` as tolvera.conf, unless it is empty.
+inline void WriteFullSite(const std::filesystem::path& directory, Disk& disk, const std::string& siteSettings = "") {
+  WriteConfig(disk, AllPageSettings());
+  WriteAdDatabase(directory, disk);
+  WriteOperatorFiles(directory);
+  if (!siteSettings.empty()) WriteFileBytes(directory / "tolvera.conf", siteSettings);
+}
+
 }  // namespace page_fixture

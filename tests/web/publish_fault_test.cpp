@@ -25,10 +25,7 @@ using Pages = std::map<std::string, std::string>;  // name: bytes
 // The site a run starts from: the pages of the ad database.
 void PrepareOldSite(const fs::path& dir, const std::string& settings) {
   HeadlessPc machine(dir);
-  WriteConfig(machine.pc.disk, AllPageSettings());
-  WriteAdDatabase(dir, machine.pc.disk);
-  WriteOperatorFiles(dir);
-  if (!settings.empty()) WriteFileBytes(dir / "tolvera.conf", settings);
+  WriteFullSite(dir, machine.pc.disk, settings);
   MakeClassifiedPages(machine.pc);
 }
 

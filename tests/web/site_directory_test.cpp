@@ -37,13 +37,6 @@ Files FilesBelow(const fs::path& directory, const fs::path& leaveOut = {}) {
   return files;
 }
 
-void WriteSite(const fs::path& dir, Disk& disk, const std::string& settings) {
-  WriteConfig(disk, AllPageSettings());
-  WriteAdDatabase(dir, disk);
-  WriteOperatorFiles(dir);
-  if (!settings.empty()) WriteFileBytes(dir / "tolvera.conf", settings);
-}
-
 void MakeBoth(Pc& pc) {
   MakeClassifiedPages(pc);
   MakeInputForm(pc);
@@ -55,7 +48,7 @@ TEST(SiteDirectory, BothOperationsWriteTheirPagesAndThePictureThereAndNothingInT
   Files expected;
   {
     HeadlessPc machine(reference.Path());
-    WriteSite(reference.Path(), machine.pc.disk, "");
+    WriteFullSite(reference.Path(), machine.pc.disk);
     const Files before = FilesBelow(reference.Path());
     MakeBoth(machine.pc);
     for (const auto& [name, bytes] : FilesBelow(reference.Path())) {
@@ -67,7 +60,7 @@ TEST(SiteDirectory, BothOperationsWriteTheirPagesAndThePictureThereAndNothingInT
 
   TempDir dir;
   HeadlessPc machine(dir.Path());
-  WriteSite(dir.Path(), machine.pc.disk, "site-directory = public/ads\n");
+  WriteFullSite(dir.Path(), machine.pc.disk, "site-directory = public/ads\n");
   const Files data = FilesBelow(dir.Path());
   MakeBoth(machine.pc);
   EXPECT_EQ(FilesBelow(dir / "public/ads"), expected);
@@ -126,7 +119,7 @@ TEST(SiteDirectory, OneThatWouldPublishTheDataOrCannotBeMadeIsRefusedAndNothingI
     SCOPED_TRACE(c.value);
     TempDir dir;
     HeadlessPc machine(dir.Path());
-    WriteSite(dir.Path(), machine.pc.disk, "site-directory = " + c.value + "\n");
+    WriteFullSite(dir.Path(), machine.pc.disk, "site-directory = " + c.value + "\n");
     WriteConfig(machine.pc.disk, [&] {
       Values values = AllPageSettings();
       values.push_back({C::PegasusPath, c.pegasusPath});
@@ -149,7 +142,7 @@ TEST(SiteDirectory, OneThatWouldPublishTheDataOrCannotBeMadeIsRefusedAndNothingI
 TEST(SiteDirectory, TheWindowOfADirectoryThatCannotBeMade) {
   TempDir dir;
   HeadlessPc machine(dir.Path());
-  WriteSite(dir.Path(), machine.pc.disk, "site-directory = customer.dat/www\n");
+  WriteFullSite(dir.Path(), machine.pc.disk, "site-directory = customer.dat/www\n");
   machine.Type("\r");
   MakeClassifiedPages(machine.pc);
   // The path's start is the temporary directory, which differs from run to run.
@@ -163,7 +156,7 @@ TEST(SiteDirectory, TheWindowOfADirectoryThatCannotBeMade) {
 TEST(SiteDirectory, StalePagesGoFromTheSiteOnlyAndWhatACutRunLeftIsCleared) {
   TempDir dir;
   HeadlessPc machine(dir.Path());
-  WriteSite(dir.Path(), machine.pc.disk, "site-directory = www\n");
+  WriteFullSite(dir.Path(), machine.pc.disk, "site-directory = www\n");
   Values settings = AllPageSettings();
   settings.push_back({C::MakeFind, "N"});
   WriteConfig(machine.pc.disk, settings);
