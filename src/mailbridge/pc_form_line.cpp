@@ -24,14 +24,6 @@ int HexValue(char c) {
   return -1;
 }
 
-// The byte of a "%XX" escape at `at`, or -1.
-int EscapeAt(std::string_view line, std::size_t at) {
-  if (at + 2 >= line.size() || line[at] != '%') return -1;
-  const int high = HexValue(line[at + 1]);
-  const int low = HexValue(line[at + 2]);
-  return high < 0 || low < 0 ? -1 : high * 16 + low;
-}
-
 // A percent-escaped "&#NNN;" at `at`: its code point and length, or 0.
 struct Reference {
   char32_t codePoint = 0;
@@ -39,14 +31,14 @@ struct Reference {
 };
 
 Reference ReferenceAt(std::string_view line, std::size_t at) {
-  if (EscapeAt(line, at) != '&' || EscapeAt(line, at + 3) != '#') return {};
+  if (PercentEscapeAt(line, at) != '&' || PercentEscapeAt(line, at + 3) != '#') return {};
   std::size_t i = at + 6;
   char32_t value = 0;
   std::size_t digits = 0;
   for (; i < line.size() && line[i] >= '0' && line[i] <= '9' && digits < 8; ++i, ++digits) {
     value = value * 10 + static_cast<char32_t>(line[i] - '0');
   }
-  if (digits == 0 || EscapeAt(line, i) != ';') return {};
+  if (digits == 0 || PercentEscapeAt(line, i) != ';') return {};
   // A browser writes references only for what its character set lacks, never
   // for ASCII: those were typed as they stand.
   if (value < 0x80 || value > 0x10FFFF) return {};
@@ -65,7 +57,7 @@ struct Piece {
 std::vector<Piece> Pieces(std::string_view line) {
   std::vector<Piece> pieces;
   for (std::size_t i = 0; i < line.size();) {
-    const int escaped = EscapeAt(line, i);
+    const int escaped = PercentEscapeAt(line, i);
     if (escaped >= 0x80) {
       pieces.push_back({Piece::kHighByte, {}, static_cast<unsigned char>(escaped)});
       i += 3;
@@ -131,6 +123,13 @@ void ForEachRun(const std::vector<Piece>& pieces, Visit visit) {
   }
 }
 }  // namespace
+
+int PercentEscapeAt(std::string_view text, std::size_t at) {
+  if (at + 2 >= text.size() || text[at] != '%') return -1;
+  const int high = HexValue(text[at + 1]);
+  const int low = HexValue(text[at + 2]);
+  return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
 
 std::size_t FirstMarker(std::string_view text) {
   std::size_t first = std::string_view::npos;

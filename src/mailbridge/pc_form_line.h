@@ -25,6 +25,10 @@ bool CarriesSubmission(std::string_view line);
 // it is.
 std::string PcFormLine(std::string_view line);
 
+// The byte of the "%XX" escape at `at` (hexadecimal digits in either case),
+// or -1 where none stands there whole.
+int PercentEscapeAt(std::string_view text, std::size_t at);
+
 // The two character sets browsers post these pages in. The length of the
 // UTF-8 sequence at `at` with its code point, or 0 where none starts there
 // (overlong forms, surrogates and stray bytes included); the character of a

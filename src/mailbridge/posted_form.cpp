@@ -18,13 +18,6 @@ constexpr std::array<std::string_view, 17> kWindows1252Labels = {
     "us-ascii",       "windows-1252", "x-cp1252"};
 constexpr std::array<std::string_view, 3> kUtf8Labels = {"unicode-1-1-utf-8", "utf-8", "utf8"};
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // The bytes a name or value stands for; false on a broken escape.
 bool Decoded(std::string_view text, std::string& bytes) {
   bytes.clear();
@@ -34,11 +27,9 @@ bool Decoded(std::string_view text, std::string& bytes) {
     } else if (text[i] != '%') {
       bytes += text[i];
     } else {
-      if (i + 2 >= text.size()) return false;
-      const int high = HexValue(text[i + 1]);
-      const int low = HexValue(text[i + 2]);
-      if (high < 0 || low < 0) return false;
-      bytes += static_cast<char>(high * 16 + low);
+      const int byte = PercentEscapeAt(text, i);
+      if (byte < 0) return false;
+      bytes += static_cast<char>(byte);
       i += 2;
     }
   }
