@@ -9,6 +9,7 @@
 
 namespace {
 constexpr std::string_view kFormType = "application/x-www-form-urlencoded";
+constexpr std::string_view kTooLarge = "The form is larger than 64 KiB; please shorten the texts and send it again.";
 
 struct Marker {
   std::string_view text;
@@ -74,7 +75,7 @@ std::optional<RequestDecision> HeadDecision(const CgiRequest& request) {
   const std::optional<long long> length = ContentLength(request.contentLength);
   if (length && *length < 0) return Refused(400, "The request gave a length that is no number.");
   if (length && *length > static_cast<long long>(kLargestForm)) {
-    return Refused(413, "The form is larger than 64 KiB; please shorten the texts and send it again.");
+    return Refused(413, std::string(kTooLarge));
   }
   const MediaType media = ParseContentType(request.contentType);
   if (media.type != kFormType) return Refused(400, "What was sent is not the data of a form.");
@@ -105,11 +106,10 @@ std::size_t BodyBytesToRead(const CgiRequest& request) {
 
 RequestDecision DecideRequest(const CgiRequest& request) {
   if (std::optional<RequestDecision> decided = HeadDecision(request)) return *std::move(decided);
-  const std::size_t expected = BodyBytesToRead(request);
-  if (request.body.size() > kLargestForm) {
-    return Refused(413, "The form is larger than 64 KiB; please shorten the texts and send it again.");
-  }
-  if (!request.contentLength.empty() && request.body.size() != expected) {
+  if (request.body.size() > kLargestForm) return Refused(413, std::string(kTooLarge));
+  // Past HeadDecision a length that is given is a number of kLargestForm at most.
+  const std::optional<long long> length = ContentLength(request.contentLength);
+  if (length && request.body.size() != static_cast<std::size_t>(*length)) {
     return Refused(400, "The form arrived incomplete; please send it again.");
   }
   const PostedForm form = ReadPostedForm(request.body, FormCharsetNamed(ParseContentType(request.contentType).charset));
