@@ -12,7 +12,6 @@
 #include "data/mail_client_files.h"
 #include "mailbridge/folder_entry.h"
 #include "mailbridge/mbox_splitter.h"
-#include "mailbridge/send_queue.h"
 #include "pc/dos_error.h"
 
 namespace fs = std::filesystem;

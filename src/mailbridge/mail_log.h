@@ -1,6 +1,7 @@
 #pragma once
 #include <ostream>
 #include <string>
+#include <string_view>
 
 // Where tolvera-mail says what it did, one line a message: what it filed,
 // sent, held or could not send.
@@ -37,3 +38,7 @@ class SystemLog final : public MailLog {
  private:
   bool terminal_;
 };
+
+// Text from outside for a log line: control characters, backslashes, quotes
+// and bytes beyond ASCII escaped (\r, \n, \t, \\, \", \xNN).
+std::string Printable(std::string_view text);

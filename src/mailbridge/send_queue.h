@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
-#include <string_view>
 
 #include "mailbridge/mail_log.h"
 #include "pc/disk.h"
@@ -45,7 +44,3 @@ SendResult SendQueue(Disk& disk, const std::filesystem::path& queueDirectory, co
 
 // The Message-ID of the n-th message of a run.
 std::string MessageId(const SendOptions& options, int n);
-
-// Text from outside for a log line: control characters, backslashes, quotes
-// and bytes beyond ASCII escaped (\r, \n, \t, \\, \", \xNN).
-std::string Printable(std::string_view text);
