@@ -377,19 +377,29 @@ TEST(OutgoingMessage, ANewAdMailSaysHowToUnsubscribeAndAReplyThatItIsAutomatic) 
 }  // namespace
 
 namespace {
+// A queue of a new-ad mail and one more file (by default one that is held),
+// both settled, with the settings' sender.
+struct ProgramDesk : QueueDesk {
+  TempDir work;
+  explicit ProgramDesk(const std::string& other = QueuedFile("jo@example.", "x\r\n")) {
+    WriteRecords(work / kConfigFile, std::vector{Config({{ConfigRecord::EmailAddress, "office@boats.example"}})});
+    CopyFixture("mail/new_ad_with_auto.PMW", queue.Path());
+    Queue("00000000.PMW", other);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const auto& entry : fs::directory_iterator(queue.Path())) fs::last_write_time(entry.path(), old);
+  }
+  std::string Send() const {
+    return ShellQuoted(TOLVERA_MAIL) + " send " + ShellQuoted(queue.Path()) + " --sendmail " +
+           ShellQuoted(sendmail.program);
+  }
+};
+
 // The program itself: the sender from config.dat in its current directory,
 // and an exit status that says whether anything was left behind.
 TEST(MailBridgeProgram, SendsTheQueueWithTheConfiguredSender) {
-  QueueDesk desk;
-  TempDir work;
-  WriteRecords(work / kConfigFile, std::vector{Config({{ConfigRecord::EmailAddress, "office@boats.example"}})});
-  CopyFixture("mail/new_ad_with_auto.PMW", desk.queue.Path());
-  desk.Queue("00000000.PMW", QueuedFile("DEL", "x\r\n"));
-  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
-  for (const auto& entry : fs::directory_iterator(desk.queue.Path())) fs::last_write_time(entry.path(), old);
+  ProgramDesk desk(QueuedFile("DEL", "x\r\n"));
   const auto run = [&](const std::string& extra) {
-    const std::string command = "cd '" + work.Path().string() + "' && '" + TOLVERA_MAIL + "' send '" + desk.queue.Path().string() +
-                                "' --sendmail '" + desk.sendmail.program.string() + "'" + extra + " 2>/dev/null";
+    const std::string command = "cd " + ShellQuoted(desk.work.Path()) + " && " + desk.Send() + extra + " 2>/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
@@ -414,22 +424,6 @@ TEST(MailBridgeProgram, SendsTheQueueWithTheConfiguredSender) {
   EXPECT_EQ(run(" --from 'not an address'"), 64);
   EXPECT_EQ(run(" --bogus"), 64);
 }
-
-// A queue of a new-ad mail and one that is held, with the settings' sender.
-struct ProgramDesk : QueueDesk {
-  TempDir work;
-  ProgramDesk() {
-    WriteRecords(work / kConfigFile, std::vector{Config({{ConfigRecord::EmailAddress, "office@boats.example"}})});
-    CopyFixture("mail/new_ad_with_auto.PMW", queue.Path());
-    Queue("00000000.PMW", QueuedFile("jo@example.", "x\r\n"));
-    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
-    for (const auto& entry : fs::directory_iterator(queue.Path())) fs::last_write_time(entry.path(), old);
-  }
-  std::string Send() const {
-    return ShellQuoted(TOLVERA_MAIL) + " send " + ShellQuoted(queue.Path()) + " --sendmail " +
-           ShellQuoted(sendmail.program);
-  }
-};
 
 const std::string kHeldLine =
     "00000000.PMW: recipient \"jo@example.\" is not of the form name@domain; not sent, moved to held/00000000.PMW";
