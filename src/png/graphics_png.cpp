@@ -4,12 +4,14 @@
 
 #include <cstring>
 #include <stdexcept>
-#include <vector>
 
 #include "png/monitor_shape.h"
 
 std::string GraphicsPng(const GraphicsScreen& screen) {
-  const std::vector<std::uint8_t> rgb = MonitorShapeRgb(screen);
+  return MonitorShapePng(MonitorShapeRgb(screen));
+}
+
+std::string MonitorShapePng(const std::vector<std::uint8_t>& rgb) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pc/graphics_screen.h"
 
@@ -7,3 +9,7 @@
 // (MonitorShapeRgb): the palette's colours, mixed where a row of the
 // picture straddles two of the screen's.
 std::string GraphicsPng(const GraphicsScreen& screen);
+
+// A PNG of a 640 by 480 RGB picture at the monitor's shape (three bytes a
+// pixel, row by row): what GraphicsPng writes once the screen is scaled.
+std::string MonitorShapePng(const std::vector<std::uint8_t>& rgb);
