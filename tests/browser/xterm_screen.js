@@ -39,7 +39,6 @@ async function main() {
         if (parts.length === 4 && parts[3] === 0) return null;  // transparent: the terminal's background
         return '#' + parts.slice(0, 3).map((v) => v.toString(16).padStart(2, '0')).join('');
       };
-      const screen = document.querySelector('.xterm-screen');
       const background = hex(getComputedStyle(document.querySelector('.xterm-viewport')).backgroundColor) || '#000000';
       const foreground = hex(getComputedStyle(document.querySelector('.xterm-rows')).color);
       const out = [];
@@ -53,7 +52,6 @@ async function main() {
           for (const ch of text) out.push([row + 1, ++column, ch, fg, bg]);
         }
       });
-      void screen;
       return out;
     }, { data: [...bytes], rows: Number(rows), columns: Number(columns) });
     for (const [row, column, ch, fg, bg] of cells) process.stdout.write(`cell\t${row}\t${column}\t${ch}\t${fg}\t${bg}\n`);

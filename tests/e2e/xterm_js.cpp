@@ -72,25 +72,6 @@ std::optional<XtermScreen> XtermScreen::Show(const std::string& bytes, int rows,
   return screen;
 }
 
-std::string XtermScreen::Row(int row) const {
-  std::string text;
-  for (int column = 1; column <= columns_; ++column) text += At(row, column).ch.empty() ? " " : At(row, column).ch;
-  return text;
-}
-
-std::optional<std::pair<int, int>> XtermScreen::Find(const std::string& utf8) const {
-  for (int row = 1; row <= rows_; ++row) {
-    // Cells and UTF-8 apart: count the characters before the find.
-    const std::string text = Row(row);
-    const std::size_t at = text.find(utf8);
-    if (at == std::string::npos) continue;
-    int column = 1;
-    for (std::size_t i = 0; i < at; ++i) column += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
-    return std::make_pair(row, column);
-  }
-  return std::nullopt;
-}
-
 std::string RgbName(std::uint32_t rgb) {
   char name[8];
   std::snprintf(name, sizeof name, "#%06x", rgb & 0xFFFFFF);

@@ -21,9 +21,6 @@ class XtermScreen {
   static std::optional<XtermScreen> Show(const std::string& bytes, int rows, int columns,
                                          const std::filesystem::path& screenshot);
   const XtermCell& At(int row, int column) const { return cells_[(row - 1) * columns_ + (column - 1)]; }
-  // The first place (row, column) where `utf8` stands, or nothing.
-  std::optional<std::pair<int, int>> Find(const std::string& utf8) const;
-  std::string Row(int row) const;
   int Rows() const { return rows_; }
 
  private:
