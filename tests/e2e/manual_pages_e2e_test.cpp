@@ -27,18 +27,6 @@ TEST(ManualPages, FormatWithoutWarnings) {
   }
 }
 
-// Every cell's character and colours, to compare whole screens.
-std::vector<std::tuple<std::uint8_t, int, int>> Cells(const PtyTerminal& terminal) {
-  std::vector<std::tuple<std::uint8_t, int, int>> cells;
-  for (int row = 1; row <= terminal.Rows(); ++row) {
-    for (int column = 1; column <= terminal.Columns(); ++column) {
-      const ScreenCell cell = terminal.Cell(row, column);
-      cells.emplace_back(cell.ch, cell.fg, cell.bg);
-    }
-  }
-  return cells;
-}
-
 // Without a manual.com on PATH, the Online Manual is tolvera(1) through man,
 // here with less as its pager (man's own MANPAGER, which the test sets; the
 // program passes its environment on as it is).
@@ -48,7 +36,7 @@ TEST(OnlineManual, ShowsTheManualPageAndComesBackToTheScreenWhole) {
   PtyTerminal terminal(
       {.directory = dir.Path(), .environment = {{"MANPAGER", "less"}, {"LESS", ""}, {"LESSHISTFILE", "-"}}});
   ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
-  const auto before = Cells(terminal);
+  const std::string before = terminal.ScreenCells();
   ASSERT_NO_FATAL_FAILURE(StartMenuEntry(terminal, "H", " Online Manual ", 0));
   ASSERT_TRUE(terminal.WaitForText("TOLVERA(1)")) << terminal.ScreenUtf8();
   EXPECT_TRUE(terminal.WaitForText("run a web classified")) << terminal.ScreenUtf8();
@@ -56,7 +44,7 @@ TEST(OnlineManual, ShowsTheManualPageAndComesBackToTheScreenWhole) {
   EXPECT_EQ(terminal.RowShowing(kStatusLine), 0) << terminal.ScreenUtf8();
   terminal.Type("q");
   ASSERT_TRUE(terminal.WaitForTextGone("TOLVERA(1)")) << terminal.ScreenUtf8();
-  ASSERT_TRUE(terminal.WaitUntil([&] { return Cells(terminal) == before; })) << terminal.ScreenUtf8();
+  ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.ScreenCells() == before; })) << terminal.ScreenUtf8();
   EXPECT_TRUE(terminal.Modes().alternateScreen);
   // The program answers keys as before.
   ASSERT_NO_FATAL_FAILURE(QuitFromHelpMenu(terminal));
