@@ -370,6 +370,14 @@ void PrepareDemoDirectory(const fs::path& directory, const DemoFiles& files) {
   if (files.categories) WriteFileBytes(directory / kCategoryFile, *files.categories);
 }
 
+std::optional<std::vector<std::pair<std::string, std::string>>> Latin1Locale(const fs::path& locales) {
+  fs::create_directory(locales);
+  const std::string localedef =
+      "localedef -i en_US -f ISO-8859-1 " + (locales / "en_US.ISO-8859-1").string() + " >/dev/null 2>&1";
+  if (std::system(localedef.c_str()) != 0) return std::nullopt;
+  return std::vector<std::pair<std::string, std::string>>{{"LOCPATH", locales.string()}, {"LANG", "en_US.ISO-8859-1"}};
+}
+
 JulianDay LocalToday() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

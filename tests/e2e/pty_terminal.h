@@ -205,6 +205,9 @@ struct DemoFiles {
 };
 void PrepareDemoDirectory(const std::filesystem::path& directory, const DemoFiles& files = {});
 std::filesystem::path BuiltPicture(const std::string& name);
+// The environment of a program in a Latin-1 locale, which localedef makes
+// in `locales` (a new directory); nothing when localedef fails.
+std::optional<std::vector<std::pair<std::string, std::string>>> Latin1Locale(const std::filesystem::path& locales);
 // Today by the clock the program reads.
 JulianDay LocalToday();
 // config.dat with the two flags the shell reads, and `more` settings.

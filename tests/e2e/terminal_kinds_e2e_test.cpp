@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <cstdlib>
 #include <regex>
 #include <string>
 
@@ -12,8 +11,6 @@
 #include "e2e/pty_terminal.h"
 #include "support/records.h"
 #include "support/test_support.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -127,15 +124,10 @@ TEST(TerminalKindsEndToEnd, InTheCLocaleOnlyAsciiIsWritten) {
 // no Latin-1, so the letters are looked for in the bytes.
 TEST(TerminalKindsEndToEnd, InALatin1LocaleItsLettersAreItsOwn) {
   TempDir dir;
-  const fs::path locales = dir / "locales";
-  fs::create_directory(locales);
-  ASSERT_EQ(std::system(("localedef -i en_US -f ISO-8859-1 " + (locales / "en_US.ISO-8859-1").string() +
-                         " >/dev/null 2>&1").c_str()),
-            0);
+  const auto latin1 = Latin1Locale(dir / "locales");
+  ASSERT_TRUE(latin1);
   PrepareDemoDirectory(dir.Path(), {.categories = std::string(Categories({"Caf\x82 Tables"}).View())});
-  PtyTerminal terminal({.directory = dir.Path(),
-                        .utf8 = false,
-                        .environment = {{"LOCPATH", locales.string()}, {"LANG", "en_US.ISO-8859-1"}}});
+  PtyTerminal terminal({.directory = dir.Path(), .utf8 = false, .environment = *latin1});
   ASSERT_TRUE(terminal.WaitForTextAt(23, 2, kStatusLine)) << terminal.ScreenUtf8();
   EXPECT_EQ(terminal.Cell(22, 1).ch, 0xDA) << terminal.ScreenUtf8();
   terminal.Type("c");

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -11,8 +10,6 @@
 #include "e2e/menu_steps.h"
 #include "e2e/pty_terminal.h"
 #include "support/test_support.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -42,12 +39,9 @@ TEST(TypedLettersEndToEnd, ThePcsLettersAreStoredByTheirCodes) {
     TempDir dir;
     std::vector<std::pair<std::string, std::string>> environment;
     if (!c.utf8) {
-      const fs::path locales = dir / "locales";
-      fs::create_directory(locales);
-      const std::string localedef =
-          "localedef -i en_US -f ISO-8859-1 " + (locales / "en_US.ISO-8859-1").string() + " >/dev/null 2>&1";
-      ASSERT_EQ(std::system(localedef.c_str()), 0);
-      environment = {{"LOCPATH", locales.string()}, {"LANG", "en_US.ISO-8859-1"}};
+      const auto latin1 = Latin1Locale(dir / "locales");
+      ASSERT_TRUE(latin1);
+      environment = *latin1;
     }
     PrepareDemoDirectory(dir.Path(), {.categories = std::string(Categories({"Boats", "Cars"}).View())});
     PtyTerminal terminal({.directory = dir.Path(), .utf8 = c.utf8, .environment = environment});
