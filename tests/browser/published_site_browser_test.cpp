@@ -76,6 +76,7 @@ struct OperatorPc {
   fs::path site = data / "www";
   fs::path scripts = root / "usr/local/lib/tolvera";
   fs::path state = root / "var/lib/tolvera-receive";
+  fs::path server = root / "server";  // the web server's own files
   std::unique_ptr<HeadlessPc> machine;
 
   OperatorPc() {
@@ -112,12 +113,14 @@ struct OperatorPc {
     MakeClassifiedPages(machine->pc);
   }
 
-  // The README's paths moved under the test's root.
+  // The README's paths moved under the test's root, Debian's fcgiwrap
+  // socket among them.
   std::map<std::string, std::string> Paths() const {
     return {{"/home/op", home.string()},
             {"/usr/local/lib/tolvera", scripts.string()},
             {"/usr/local/bin/tolvera-mail", TOLVERA_MAIL},
-            {"/var/lib/tolvera-receive", state.string()}};
+            {"/var/lib/tolvera-receive", state.string()},
+            {"unix:/run/fcgiwrap.socket", "unix:" + WebServer::FcgiwrapSocket(server).string()}};
   }
 
   void InstallReceiver(const std::string& script) {
@@ -234,9 +237,7 @@ TEST_P(PublishedSite, TakesTheThreeFormsFromChromiumAndShowsNothingOfTheData) {
       pc.Paths()));
   const std::string site = GetParam() == WebServerKind::kNginx ? ReadmeBlock("# /etc/nginx/", "nginx-site.conf")
                                                                : ReadmeBlock("# /etc/lighttpd/", "lighttpd.conf");
-  std::map<std::string, std::string> paths = pc.Paths();
-  paths["unix:/run/fcgiwrap.socket"] = "unix:" + WebServer::FcgiwrapSocket(pc.root / "server").string();
-  const WebServer server(GetParam(), pc.root / "server", WithPaths(site, paths));
+  const WebServer server(GetParam(), pc.server, WithPaths(site, pc.Paths()));
   ASSERT_TRUE(server.Running());
 
   SubmitTheThreeForms(pc, server);
@@ -314,10 +315,8 @@ TEST(PublishedSiteOnAWebHost, MailsTheFormsToTheOperatorWhoseMailFilesThem) {
   ASSERT_TRUE(script.ends_with("\n"));
   pc.InstallReceiver(script.substr(0, script.size() - 1) + " --sendmail " + ShellQuoted(operatorsMail.Sendmail()) +
                      "\n");
-  std::map<std::string, std::string> paths = pc.Paths();
-  paths["unix:/run/fcgiwrap.socket"] = "unix:" + WebServer::FcgiwrapSocket(pc.root / "server").string();
-  const WebServer server(WebServerKind::kNginx, pc.root / "server",
-                         WithPaths(ReadmeBlock("# /etc/nginx/", "nginx-site.conf"), paths));
+  const WebServer server(WebServerKind::kNginx, pc.server,
+                         WithPaths(ReadmeBlock("# /etc/nginx/", "nginx-site.conf"), pc.Paths()));
   ASSERT_TRUE(server.Running());
 
   SubmitTheThreeForms(pc, server);
