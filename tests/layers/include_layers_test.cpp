@@ -68,18 +68,26 @@ std::string LayerOf(const fs::path& root, const fs::path& file) {
   return relative.generic_string();
 }
 
-// The folders each layer's files include, other than its own.
-std::map<std::string, std::set<std::string>> IncludedLayers(const fs::path& root) {
-  std::map<std::string, std::set<std::string>> used;
+// The program's sources and headers, under src/ and tools/.
+std::vector<fs::path> SourceFiles(const fs::path& root) {
+  std::vector<fs::path> files;
   for (const char* tree : {"src", "tools"}) {
     for (const auto& entry : fs::recursive_directory_iterator(root / tree)) {
       const auto extension = entry.path().extension();
-      if (extension != ".cpp" && extension != ".h") continue;
-      const std::string layer = LayerOf(root, entry.path());
-      std::set<std::string>& folders = used[layer];
-      for (const Include& include : ProjectIncludes(entry.path())) {
-        if (!include.folder.empty() && include.folder != layer) folders.insert(include.folder);
-      }
+      if (extension == ".cpp" || extension == ".h") files.push_back(entry.path());
+    }
+  }
+  return files;
+}
+
+// The folders each layer's files include, other than its own.
+std::map<std::string, std::set<std::string>> IncludedLayers(const fs::path& root) {
+  std::map<std::string, std::set<std::string>> used;
+  for (const fs::path& file : SourceFiles(root)) {
+    const std::string layer = LayerOf(root, file);
+    std::set<std::string>& folders = used[layer];
+    for (const Include& include : ProjectIncludes(file)) {
+      if (!include.folder.empty() && include.folder != layer) folders.insert(include.folder);
     }
   }
   return used;
@@ -138,20 +146,16 @@ std::vector<std::string> LinkViolations(const fs::path& root) {
 
 std::vector<std::string> Violations(const fs::path& root) {
   std::vector<std::string> found;
-  for (const char* tree : {"src", "tools"}) {
-    for (const auto& entry : fs::recursive_directory_iterator(root / tree)) {
-      const auto extension = entry.path().extension();
-      if (extension != ".cpp" && extension != ".h") continue;
-      const std::string layer = LayerOf(root, entry.path());
-      const auto allowed = kMayInclude.find(layer);
-      if (allowed == kMayInclude.end()) {
-        found.push_back(entry.path().string() + ": the folder \"" + layer + "\" has no row in the layer table");
-        continue;
-      }
-      for (const Include& include : ProjectIncludes(entry.path())) {
-        if (include.folder.empty() || include.folder == layer || allowed->second.count(include.folder)) continue;
-        found.push_back(fs::relative(entry.path(), root).string() + " includes \"" + include.file + "\"");
-      }
+  for (const fs::path& file : SourceFiles(root)) {
+    const std::string layer = LayerOf(root, file);
+    const auto allowed = kMayInclude.find(layer);
+    if (allowed == kMayInclude.end()) {
+      found.push_back(file.string() + ": the folder \"" + layer + "\" has no row in the layer table");
+      continue;
+    }
+    for (const Include& include : ProjectIncludes(file)) {
+      if (include.folder.empty() || include.folder == layer || allowed->second.count(include.folder)) continue;
+      found.push_back(fs::relative(file, root).string() + " includes \"" + include.file + "\"");
     }
   }
   return found;
