@@ -22,8 +22,18 @@ fs::path Canonical(const fs::path& path) {
   return error ? path.lexically_normal() : canonical;
 }
 
-}  // namespace
+// What keeps the pages out of the site directory.
+struct SiteDirectoryFault {
+  std::string problem;
+  std::string directory;
+};
 
+struct SiteOrFault {
+  std::optional<SiteDirectory> site;
+  std::optional<SiteDirectoryFault> fault;
+};
+
+// The site directory of tolvera.conf, made when missing.
 SiteOrFault OpenSiteDirectory(Disk& disk, const SiteSettings& settings, const ConfigRecord& config) {
   if (settings.siteDirectory.empty()) return {.site = SiteDirectory{}, .fault = {}};
   const fs::path data = Canonical(disk.CurrentDirectory());
@@ -52,6 +62,7 @@ SiteOrFault OpenSiteDirectory(Disk& disk, const SiteSettings& settings, const Co
   return {.site = SiteDirectory{.prefix = shown + "/", .apart = true}, .fault = {}};
 }
 
+// A window with the fault, saying no page was written.
 void ShowSiteDirectoryFault(Pc& pc, const SiteDirectoryFault& fault) {
   ShowFaultWindow(pc, {.title = "Site directory",
                        .problem = fault.problem,
@@ -59,6 +70,8 @@ void ShowSiteDirectoryFault(Pc& pc, const SiteDirectoryFault& fault) {
                        .outcome = "No page was written.",
                        .remedy = "Set site-directory in tolvera.conf."});
 }
+
+}  // namespace
 
 std::optional<Site> OpenSite(Pc& pc, const ConfigRecord& config) {
   SiteSettings settings = ReadSiteSettings(pc.disk).settings;

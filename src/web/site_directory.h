@@ -15,29 +15,13 @@ struct SiteDirectory {
   std::string Name(std::string_view file) const { return prefix + std::string(file); }
 };
 
-// What keeps the pages out of the site directory.
-struct SiteDirectoryFault {
-  std::string problem;
-  std::string directory;
-};
-
-struct SiteOrFault {
-  std::optional<SiteDirectory> site;
-  std::optional<SiteDirectoryFault> fault;
-};
-
-// The site directory of tolvera.conf, made when missing. A directory that
-// holds the data directory or the mail directory would publish them, and is
-// refused.
-SiteOrFault OpenSiteDirectory(Disk& disk, const SiteSettings& settings, const ConfigRecord& config);
-
-// A window with the fault, saying no page was written; it waits for a key.
-void ShowSiteDirectoryFault(Pc& pc, const SiteDirectoryFault& fault);
-
-// tolvera.conf's settings with their site directory, opened; nothing once a
-// fault of the directory was shown.
 struct Site {
   SiteSettings settings;
   SiteDirectory directory;
 };
+
+// tolvera.conf's settings with their site directory, made when missing;
+// nothing once a fault of the directory was shown in a window that waits for
+// a key. A directory that holds the data directory or the mail directory
+// would publish them, and is refused.
 std::optional<Site> OpenSite(Pc& pc, const ConfigRecord& config);
