@@ -146,20 +146,18 @@ TEST_P(ChartsEndToEnd, LabelsReadInXtermJs) {
     terminal->Pump(std::chrono::milliseconds(200));
   }
   ASSERT_EQ(fixed.ScreenText(), pc.ScreenText());
-  const auto in24Bits = XtermScreen::Show(pc.Output(), pc.Rows(), pc.Columns(),
-                                          XtermScreenshotDirectory() / (std::string(chart.copy) + ".24bit.png"));
-  const auto in256 = XtermScreen::Show(fixed.Output(), fixed.Rows(), fixed.Columns(),
-                                       XtermScreenshotDirectory() / (std::string(chart.copy) + ".256.png"));
-  ASSERT_TRUE(in24Bits && in256);
+  const auto screens = ShowInXtermJs(pc, fixed, chart.copy);
+  ASSERT_TRUE(screens);
+  const XtermScreen& in256 = screens->in256;
 
-  for (const CellColours& cell : TextCells(pc, *in24Bits)) ExpectPcRgb(cell);
-  const std::vector<CellColours> screen = TextCells(pc, *in256);
+  for (const CellColours& cell : TextCells(pc, screens->in24Bits)) ExpectPcRgb(cell);
+  const std::vector<CellColours> screen = TextCells(pc, in256);
   for (const CellColours& cell : screen) ExpectLegibleFixedColours(cell);
   // The symbols: every cell's background, and the foreground of blocks.
   for (int row = 1; row <= pc.Rows(); ++row) {
     for (int column = 1; column <= pc.Columns(); ++column) {
       const ScreenCell cell = pc.Cell(row, column);
-      const XtermCell& shown = in256->At(row, column);
+      const XtermCell& shown = in256.At(row, column);
       EXPECT_EQ(RgbName(shown.bg), RgbName(Xterm256Rgb(Xterm256FromPc(cell.bg)))) << row << "," << column;
       if (!ShowsAsText(cell.ch) && cell.ch != ' ') {
         EXPECT_EQ(RgbName(shown.fg), RgbName(Xterm256Rgb(Xterm256FromPc(cell.fg)))) << row << "," << column;
@@ -172,7 +170,7 @@ TEST_P(ChartsEndToEnd, LabelsReadInXtermJs) {
        {"February", "March", "April", "May", "June", "July", "August", "September", "October", "November"})
     texts.push_back(month);
   for (const std::string& text : texts) {
-    const std::vector<CellColours> cells = TextCellsOf(pc, *in256, text);
+    const std::vector<CellColours> cells = TextCellsOf(pc, in256, text);
     if (cells.empty() && pc.RowShowing(text) == 0) continue;  // a month the bar graph has not
     ASSERT_FALSE(cells.empty()) << text;
     for (const CellColours& cell : cells) EXPECT_GE(ContrastRatio(cell.fg, cell.bg), kLegibleContrast) << text;

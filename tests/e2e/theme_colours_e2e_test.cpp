@@ -40,19 +40,16 @@ TEST(ThemeColoursEndToEnd, MenusReadInXtermJs) {
   ASSERT_NO_FATAL_FAILURE(OpenConfigureMenu(pc));
   ASSERT_NO_FATAL_FAILURE(OpenConfigureMenu(fixed));
   ASSERT_EQ(fixed.ScreenText(), pc.ScreenText());
-  const auto in24Bits =
-      XtermScreen::Show(pc.Output(), pc.Rows(), pc.Columns(), XtermScreenshotDirectory() / "configure_menu.24bit.png");
-  const auto in256 = XtermScreen::Show(fixed.Output(), fixed.Rows(), fixed.Columns(),
-                                       XtermScreenshotDirectory() / "configure_menu.256.png");
-  ASSERT_TRUE(in24Bits && in256);
+  const auto screens = ShowInXtermJs(pc, fixed, "configure_menu");
+  ASSERT_TRUE(screens);
 
-  for (const CellColours& cell : TextCells(pc, *in24Bits)) ExpectPcRgb(cell);
-  const std::vector<CellColours> screen = TextCells(pc, *in256);
+  for (const CellColours& cell : TextCells(pc, screens->in24Bits)) ExpectPcRgb(cell);
+  const std::vector<CellColours> screen = TextCells(pc, screens->in256);
   for (const CellColours& cell : screen) ExpectLegibleFixedColours(cell);
   std::vector<CellColours> menus;
   for (const char* text : {"Configure", "Web Maintenance", "Import / Export", "Accounting", "Help",
                            "Add/Edit Ad Categories", "General Settings", "Quit Program"}) {
-    const std::vector<CellColours> cells = TextCellsOf(pc, *in256, text);
+    const std::vector<CellColours> cells = TextCellsOf(pc, screens->in256, text);
     ASSERT_EQ(cells.size(), std::string(text).size() - std::count(text, text + std::strlen(text), ' ')) << text;
     for (const CellColours& cell : cells) EXPECT_GE(ContrastRatio(cell.fg, cell.bg), kLegibleContrast) << text;
     menus.insert(menus.end(), cells.begin(), cells.end());

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "data/text_lines.h"
 #include "e2e/pty_terminal.h"
@@ -78,8 +79,12 @@ std::string RgbName(std::uint32_t rgb) {
   return name;
 }
 
-fs::path XtermScreenshotDirectory() {
-  return fs::path(TOLVERA_BINARY_DIR) / "xterm-screens";
+std::optional<XtermScreens> ShowInXtermJs(const PtyTerminal& pc, const PtyTerminal& fixed, const std::string& name) {
+  const fs::path screenshots = fs::path(TOLVERA_BINARY_DIR) / "xterm-screens";
+  auto in24Bits = XtermScreen::Show(pc.Output(), pc.Rows(), pc.Columns(), screenshots / (name + ".24bit.png"));
+  auto in256 = XtermScreen::Show(fixed.Output(), fixed.Rows(), fixed.Columns(), screenshots / (name + ".256.png"));
+  if (!in24Bits || !in256) return std::nullopt;
+  return XtermScreens{std::move(*in24Bits), std::move(*in256)};
 }
 
 std::vector<CellColours> TextCells(const PtyTerminal& pc, const XtermScreen& xterm, int row, int first, int last) {

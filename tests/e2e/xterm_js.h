@@ -30,10 +30,16 @@ class XtermScreen {
 
 std::string RgbName(std::uint32_t rgb);  // "#rrggbb"
 
-// Where the before-and-after pictures of the xterm.js tests are kept.
-std::filesystem::path XtermScreenshotDirectory();
-
 class PtyTerminal;
+
+// One screen in xterm.js twice: as `pc` received it in 24-bit colour and as
+// `fixed` did in 256, with screenshots NAME.24bit.png and NAME.256.png kept
+// in the build directory (xterm-screens/). Nothing when either could not be
+// shown (the failure is added to the test).
+struct XtermScreens {
+  XtermScreen in24Bits, in256;
+};
+std::optional<XtermScreens> ShowInXtermJs(const PtyTerminal& pc, const PtyTerminal& fixed, const std::string& name);
 
 // One character cell: its PC colours, as libvterm read them from the program
 // in 24-bit colour (where they are the PC's exactly), and the colours
