@@ -23,6 +23,11 @@ bool SameScreen(const TextScreen& a, const TextScreen& b) {
 }
 
 const Button kNext{" Next ", 9};
+const ButtonColours kGreyPlate{.text = Colour::kBlack,
+                               .plate = Colour::kLightGrey,
+                               .shadow = Colour::kBlack,
+                               .surround = Colour::kBlack,
+                               .hot = Colour::kWhite};
 
 class ButtonBarTest : public ::testing::Test {
  protected:
@@ -33,13 +38,7 @@ class ButtonBarTest : public ::testing::Test {
 };
 
 TEST_F(ButtonBarTest, RaisedButtonHasPlateHotLetterAndShadow) {
-  DrawButton(machine.pc, kNext, 46,
-             {.text = Colour::kBlack,
-              .plate = Colour::kLightGrey,
-              .shadow = Colour::kBlack,
-              .surround = Colour::kBlack,
-              .hot = Colour::kWhite},
-             ButtonState::kRaised);
+  DrawButton(machine.pc, kNext, 46, kGreyPlate, ButtonState::kRaised);
   EXPECT_EQ(RowText(screen, 46, 9, 14), " Next ");
   for (int c = 9; c <= 14; ++c) EXPECT_EQ(screen.Get(46, c).attr, c == 10 ? 0x7F : 0x70) << c;
   EXPECT_EQ(screen.Get(46, 15), C(220, 0, 0));
@@ -50,22 +49,13 @@ TEST_F(ButtonBarTest, RaisedButtonHasPlateHotLetterAndShadow) {
 
 TEST_F(ButtonBarTest, PressedButtonMovesRightWithoutShadowAndPausesHalfASecond) {
   // A shadow colour that shows, and a surround colour that differs from black.
-  DrawButton(machine.pc, kNext, 46,
-             {.text = Colour::kBlack,
-              .plate = Colour::kLightGrey,
-              .shadow = Colour::kDarkGrey,
-              .surround = Colour::kBlack,
-              .hot = Colour::kWhite},
-             ButtonState::kRaised);
+  ButtonColours colours = kGreyPlate;
+  colours.shadow = Colour::kDarkGrey;
+  DrawButton(machine.pc, kNext, 46, colours, ButtonState::kRaised);
   machine.Type("x");  // a key does not end the pause, and stays unread
   const double before = Now(machine);
-  DrawButton(machine.pc, kNext, 46,
-             {.text = Colour::kBlack,
-              .plate = Colour::kLightGrey,
-              .shadow = Colour::kDarkGrey,
-              .surround = Colour::kGreen,
-              .hot = Colour::kWhite},
-             ButtonState::kPressed);
+  colours.surround = Colour::kGreen;
+  DrawButton(machine.pc, kNext, 46, colours, ButtonState::kPressed);
   EXPECT_GT(Now(machine) - before, 0.5);
   EXPECT_LT(Now(machine) - before, 0.6);
   EXPECT_EQ(machine.keyboard.Pending(), 1u);
@@ -80,13 +70,7 @@ TEST_F(ButtonBarTest, StatesOtherThanRaisedOrPressedDrawNothing) {
   HeadlessPc untouched(dir.Path());
   untouched.pc.screen.SetMode(50);
   for (int state : {2, -1}) {
-    DrawButton(machine.pc, kNext, 46,
-               {.text = Colour::kBlack,
-                .plate = Colour::kLightGrey,
-                .shadow = Colour::kBlack,
-                .surround = Colour::kBlack,
-                .hot = Colour::kWhite},
-               static_cast<ButtonState>(state));
+    DrawButton(machine.pc, kNext, 46, kGreyPlate, static_cast<ButtonState>(state));
   }
   EXPECT_TRUE(SameScreen(screen, untouched.pc.screen));
 }
