@@ -31,6 +31,8 @@ class LineWriter {
   LineWriter(Disk& disk, std::string_view name);
   void Write(std::string_view line);  // the line and CR LF
   void WriteRaw(std::string_view bytes);
+  // Appends the whole of `source` in one operation (DiskFile::AppendCopyOf).
+  void WriteCopyOf(DiskFile& source) { file_->AppendCopyOf(source); }
   // Flushes and fsyncs what was written.
   void Sync() { file_->Sync(); }
   void Close() { file_->Close(); }

@@ -44,13 +44,7 @@ bool SitePages::Made(std::string_view name) const {
 void SitePages::Copy(std::string_view from, std::string_view name) {
   LineWriter& copy = Page(name);
   const std::unique_ptr<DiskFile> source = disk_.OpenRead(from);
-  std::string block(64 * 1024, '\0');
-  for (std::int64_t at = 0;;) {
-    const std::size_t got = source->ReadAt(at, block.data(), block.size());
-    if (got == 0) break;
-    copy.WriteRaw(std::string_view(block.data(), got));
-    at += static_cast<std::int64_t>(got);
-  }
+  copy.WriteCopyOf(*source);
   source->Close();
 }
 
