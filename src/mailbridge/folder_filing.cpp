@@ -139,16 +139,18 @@ void ReadStream(int fd, const std::function<void(std::string_view)>& piece) {
     piece(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
   }
 }
-}  // namespace
 
-void FileIntoFolder(Disk& disk, const fs::path& mailDirectory, std::string_view entries) {
-  AppendToFolder(disk, mailDirectory, [&](DiskFile& folder) { folder.Append(entries); });
-}
-
+// Files the message read from `fd` to its end (a pipe will do). False when
+// it carries no submission and nothing was filed.
 bool FileMessageStream(Disk& disk, int fd, const fs::path& mailDirectory) {
   const auto message = Spool(disk, mailDirectory);
   ReadStream(fd, [&](std::string_view piece) { message->Append(piece); });
   return FileMessageFile(disk, *message, mailDirectory);
+}
+}  // namespace
+
+void FileIntoFolder(Disk& disk, const fs::path& mailDirectory, std::string_view entries) {
+  AppendToFolder(disk, mailDirectory, [&](DiskFile& folder) { folder.Append(entries); });
 }
 
 int DeliverFromPipe(Disk& disk, int fd, const fs::path& mailDirectory, MailLog& log) {

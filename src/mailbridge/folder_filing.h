@@ -19,10 +19,6 @@
 // first. Missing folder files are created empty.
 void FileIntoFolder(Disk& disk, const std::filesystem::path& mailDirectory, std::string_view entries);
 
-// Files the message read from `fd` to its end (a pipe will do). False when
-// it carries no submission and nothing was filed.
-bool FileMessageStream(Disk& disk, int fd, const std::filesystem::path& mailDirectory);
-
 // sysexits' EX_TEMPFAIL: a mail server keeps the message and tries again.
 inline constexpr int kTryAgainLater = 75;
 

@@ -21,6 +21,21 @@ std::string SubjectField(std::string_view subject) {
   if (PlainAscii(subject)) return subject.empty() ? "Subject:" : "Subject: " + std::string(subject);
   return "Subject: =?UTF-8?B?" + EncodeBase64(Utf8(subject)) + "?=";
 }
+
+// The address as a mailto: URI, with the characters a URI keeps for itself
+// percent-encoded.
+std::string MailtoUri(std::string_view address, std::string_view subject) {
+  static constexpr std::string_view kHex = "0123456789ABCDEF";
+  std::string uri = "mailto:";
+  for (const unsigned char c : address) {
+    if (std::isalnum(c) || std::string_view("@.-_~!$'*+=").find(static_cast<char>(c)) != std::string_view::npos) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+  }
+  return uri.append("?subject=").append(subject);
+}
 }  // namespace
 
 std::string RecipientRefusal(std::string_view address) {
@@ -50,19 +65,6 @@ std::string MailDate(std::time_t time) {
   char text[64];
   std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S %z", &local);
   return text;
-}
-
-std::string MailtoUri(std::string_view address, std::string_view subject) {
-  static constexpr std::string_view kHex = "0123456789ABCDEF";
-  std::string uri = "mailto:";
-  for (const unsigned char c : address) {
-    if (std::isalnum(c) || std::string_view("@.-_~!$'*+=").find(static_cast<char>(c)) != std::string_view::npos) {
-      uri += static_cast<char>(c);
-    } else {
-      uri += {'%', kHex[c >> 4], kHex[c & 15]};
-    }
-  }
-  return uri.append("?subject=").append(subject);
 }
 
 std::string OutgoingMessage(const QueuedMail& mail, const MessageStamp& stamp) {

@@ -22,10 +22,6 @@ struct MessageStamp {
 // RFC 5322 date in local time: "Sat, 21 Jun 1997 14:05:09 +0200".
 std::string MailDate(std::time_t time);
 
-// The address as a mailto: URI, with the characters a URI keeps for itself
-// percent-encoded.
-std::string MailtoUri(std::string_view address, std::string_view subject);
-
 // The message for sendmail, lines ended by LF. The queue holds PC text
 // (code page 437); the message carries it as UTF-8, quoted-printable unless
 // it is plain ASCII with lines short enough for 7bit. A new-ad mail says how
