@@ -8,6 +8,7 @@
 #include "data/text_rules.h"
 #include "mailimport/progress_screen.h"
 #include "mailimport/scan_passes.h"
+#include "mailimport/submission_limits.h"
 #include "mailing/queued_message.h"
 
 namespace {
@@ -28,21 +29,12 @@ std::set<std::string> AutoResponderFiles(Disk& disk) {
   customers.Close();
   return names;
 }
-
-// pass.4 holds two lines a request.
-long RequestCount(Disk& disk) {
-  LineReader reader(disk, kPass4);
-  std::string line;
-  long lines = 0;
-  while (reader.Next(line)) ++lines;
-  return lines / 2;
-}
 }  // namespace
 
 long AnswerInformationRequests(Pc& pc, MessageQueue& queue, long from) {
   if (!pc.disk.Exists(kPass4)) return 0;
   const std::set<std::string> known = AutoResponderFiles(pc.disk);
-  const long requests = RequestCount(pc.disk);
+  const long requests = LinesIn(pc.disk, kPass4) / 2;  // two lines a request
   LineReader reader(pc.disk, kPass4);
   std::string recipient;
   std::string requested;
