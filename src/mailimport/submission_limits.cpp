@@ -17,11 +17,7 @@
 
 namespace {
 long RecordsIn(Disk& disk, const char* name, std::size_t length) {
-  if (!disk.Exists(name)) return 0;
-  RecordFile records(disk, name, length, OpenFor::Reading);
-  const long count = records.Count();
-  records.Close();
-  return count;
+  return disk.Exists(name) ? RecordCountOf(disk.Length(name), length) : 0;
 }
 
 // A work file that comes into being with its first line.
