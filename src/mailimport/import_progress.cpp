@@ -37,7 +37,8 @@ void WriteFreshFolder(Disk& disk, const MailFolder& folder, std::int64_t from, c
   if (auto left = disk.OpenReadIfExists(kPass6)) {
     // The submissions the database had no room for, as one message.
     fresh->Append(LeftSubmissionsHeader());
-    CopyInto(*left, 0, *fresh);
+    fresh->AppendCopyOf(*left);
+    left->Close();
     fresh->Append("\x1A");
   }
   if (auto messages = disk.OpenReadIfExists(folder.messageFile)) CopyInto(*messages, from, *fresh);

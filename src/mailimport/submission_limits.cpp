@@ -104,13 +104,7 @@ void HoldSubmissions(Disk& disk, ProgressLog& log, std::string_view scanned) {
   // Truncate what an interrupted run appended, so the append is idempotent.
   if (heldFile->Size() > before) heldFile->Truncate(before);
   auto lines = disk.OpenRead(kPass5);
-  std::string block(kScanBlock, '\0');
-  for (std::int64_t at = 0;;) {
-    const std::size_t got = lines->ReadAt(at, block.data(), block.size());
-    if (got == 0) break;
-    heldFile->Append(std::string_view(block.data(), got));
-    at += static_cast<std::int64_t>(got);
-  }
+  heldFile->AppendCopyOf(*lines);
   lines->Close();
   heldFile->Sync();
   heldFile->Close();
