@@ -36,10 +36,13 @@ void WriteRequests(Pc& pc, ProgressLog& log) {
   Disk& disk = pc.disk;
   const long today = static_cast<long>(TodayJulianDay(pc));
   std::int64_t before = 0;
+  // Today's list, read once: on a rerun, after what the cut run added is gone.
+  std::optional<std::set<Pair>> listedToday;
   if (log.Last().size() == 2 && LastStep(log) == ImportLogStep::kRequesting) {
     before = static_cast<std::int64_t>(NumericValue(log.Last()[1]));
   } else {
-    before = RepliedOn(disk, today) ? disk.Length(kRepliedFile) : 0;
+    listedToday = RepliedOn(disk, today);
+    before = listedToday ? disk.Length(kRepliedFile) : 0;
     NoteStep(log, ImportLogStep::kRequesting, {std::to_string(before)});
   }
   // Truncate what an interrupted run added, so the step is idempotent;
@@ -49,7 +52,8 @@ void WriteRequests(Pc& pc, ProgressLog& log) {
     if (file->Size() > before) file->Truncate(before);
     file->Close();
   }
-  std::set<Pair> replied = before > 0 ? RepliedOn(disk, today).value_or(std::set<Pair>{}) : std::set<Pair>{};
+  if (!listedToday && before > 0) listedToday = RepliedOn(disk, today);
+  std::set<Pair> replied = std::move(listedToday).value_or(std::set<Pair>{});
   disk.Delete(kPass4);
   std::optional<LineWriter> requests;  // pass.4 comes with the first request
   std::optional<LineWriter> listed;
