@@ -45,14 +45,13 @@ SubmissionRoom RoomFor(Disk& disk, int senderLimit, long mostRecords) {
           .subscriptions = std::max(0L, mostRecords - RecordsIn(disk, kSubscriberFile, SubscriberRecord::kLength))};
 }
 
-SortedSubmissions SortSubmissionLines(Disk& disk, std::string_view from, const SubmissionRoom& room) {
+void SortSubmissionLines(Disk& disk, std::string_view from, const SubmissionRoom& room) {
   LineReader reader(disk, from);
   LazyLines imported(disk, kPass3);
   LazyLines held(disk, kPass5);
   LazyLines left(disk, kPass6);
   std::map<std::string, int> bySender;
   SubmissionRoom free = room;
-  SortedSubmissions sorted;
   std::string line;
   while (reader.Next(line)) {
     const std::string decoded = DecodeFormLine(line);
@@ -65,10 +64,8 @@ SortedSubmissions SortSubmissionLines(Disk& disk, std::string_view from, const S
     int& made = bySender[UpperTrimmed(FindFormValue(decoded, kEmailKey))];
     if (made >= room.senderLimit) {
       held.Write(line);
-      ++sorted.held;
     } else if ((ad && free.ads == 0) || (subscription && free.subscriptions == 0)) {
       left.Write(line);
-      ++sorted.left;
     } else {
       imported.Write(decoded);
       ++made;
@@ -79,7 +76,6 @@ SortedSubmissions SortSubmissionLines(Disk& disk, std::string_view from, const S
   imported.Close();
   held.Close();
   left.Close();
-  return sorted;
 }
 
 long LinesIn(Disk& disk, std::string_view name) {

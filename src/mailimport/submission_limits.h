@@ -31,16 +31,11 @@ struct SubmissionRoom {
 // `mostRecords`.
 SubmissionRoom RoomFor(Disk& disk, int senderLimit, long mostRecords);
 
-struct SortedSubmissions {
-  long held = 0;
-  long left = 0;
-};
-
 // Decodes each line of `from` (the folder's submission lines) into pass.3,
 // but puts a line from a sender over the limit into pass.5 and a line for
 // which a record file has no room into pass.6, undecoded. Each file comes
 // into being with its first line.
-SortedSubmissions SortSubmissionLines(Disk& disk, std::string_view from, const SubmissionRoom& room);
+void SortSubmissionLines(Disk& disk, std::string_view from, const SubmissionRoom& room);
 
 // The lines of a work file; 0 when there is none.
 long LinesIn(Disk& disk, std::string_view name);
