@@ -74,7 +74,7 @@ int main() {
     const auto start = std::chrono::steady_clock::now();
     ScanMailFolder(machine.pc);
     ImportSubmissions(machine.pc);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = Seconds(start);
     long replies = 0;
     for (const auto& entry : fs::directory_iterator(dir / "pmail")) replies += entry.path().extension() == ".PMW";
     const long ads = Count(machine.pc.disk, kCustomerFile, CustomerRecord::kLength) - 1;
