@@ -26,20 +26,8 @@ constexpr int kRounds = 5;
 // The settings, the categories, the ads and their files; the ad text files'
 // names in record order.
 std::vector<std::string> WriteSite(const fs::path& dir) {
-  ConfigRecord config;
-  config.bytes.fill(' ');
-  for (const Field flag : {ConfigRecord::MakeFind, ConfigRecord::MakeMorph, ConfigRecord::AutoResponder,
-                           ConfigRecord::Graphics})
-    config.SetText(flag, "Y");
-  config.SetText(ConfigRecord::EmailAddress, "ADS@TOLVERA.EXAMPLE");
-  config.SetText(ConfigRecord::Title, "Tolvera Classifieds");
-  WriteBytes(dir / kConfigFile, config.View());
-
-  CategoryTable categories;
-  categories.bytes.fill(' ');
-  for (int slot = 1; slot <= CategoryTable::kCategories; ++slot)
-    categories.SetText(CategoryTable::CategoryName(slot), Numbered("Category ", slot, ""));
-  WriteBytes(dir / kCategoryFile, categories.View());
+  WriteBytes(dir / kConfigFile, PageSettings(true).View());
+  WriteBytes(dir / kCategoryFile, NumberedCategories().View());
 
   std::vector<std::string> adTexts;
   std::string customers;

@@ -26,17 +26,6 @@ namespace {
 constexpr int kAds = 3000;
 using Pages = std::map<std::string, std::string>;
 
-ConfigRecord Settings(bool find) {
-  ConfigRecord config;
-  config.bytes.fill(' ');
-  for (const Field flag : {ConfigRecord::MakeMorph, ConfigRecord::AutoResponder, ConfigRecord::Graphics})
-    config.SetText(flag, "Y");
-  config.SetText(ConfigRecord::MakeFind, find ? "Y" : "N");
-  config.SetText(ConfigRecord::EmailAddress, "ADS@TOLVERA.EXAMPLE");
-  config.SetText(ConfigRecord::Title, "Tolvera Classifieds");
-  return config;
-}
-
 // Every ad validated, spread over the first `categories` categories.
 std::string Customers(const fs::path& dir, int categories) {
   std::string customers;
@@ -82,15 +71,11 @@ int main() {
   const fs::path site = dir / "www";
   const fs::path oldSite = dir / "old-www";
   WriteBytes(dir / "tolvera.conf", "site-directory = www\n");
-  CategoryTable categories;
-  categories.bytes.fill(' ');
-  for (int slot = 1; slot <= CategoryTable::kCategories; ++slot)
-    categories.SetText(CategoryTable::CategoryName(slot), Numbered("Category ", slot, ""));
-  WriteBytes(dir / kCategoryFile, categories.View());
+  WriteBytes(dir / kCategoryFile, NumberedCategories().View());
 
   // The old site: every category and find.htm. The new one: the ads in 25
   // categories (five pages go, the others change) and no find.htm.
-  WriteBytes(dir / kConfigFile, Settings(true).View());
+  WriteBytes(dir / kConfigFile, PageSettings(true).View());
   WriteBytes(dir / kCustomerFile, Customers(dir, 30));
   {
     HeadlessPc machine(dir);
@@ -98,7 +83,7 @@ int main() {
   }
   const Pages old = LivePages(site);
   fs::copy(site, oldSite, fs::copy_options::recursive);
-  WriteBytes(dir / kConfigFile, Settings(false).View());
+  WriteBytes(dir / kConfigFile, PageSettings(false).View());
   WriteBytes(dir / kCustomerFile, Customers(dir, 25));
   OperationNames run;
   {
