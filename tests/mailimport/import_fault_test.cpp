@@ -104,6 +104,13 @@ std::vector<std::string> Leftovers(const ScanDesk& desk) {
   return names;
 }
 
+// A kill and a power cut, and the trace of a run cut by one at operation `n`.
+constexpr FaultInjector::Cut kCuts[] = {FaultInjector::Cut::kKill, FaultInjector::Cut::kPowerLoss};
+std::string CutAt(FaultInjector::Cut cut, std::int64_t n) {
+  return (cut == FaultInjector::Cut::kKill ? "killed at disk operation " : "power cut at disk operation ") +
+         std::to_string(n);
+}
+
 struct Reference {
   Outcome outcome;
   Outcome withLateMail;
@@ -135,10 +142,9 @@ void CutAtEveryOperation(const QueueOptions& replyOptions) {
   ASSERT_EQ(reference.withLateMail.subscriptions.size(), 3u);
   ASSERT_GT(reference.operations, 40);
 
-  for (const FaultInjector::Cut cut : {FaultInjector::Cut::kKill, FaultInjector::Cut::kPowerLoss}) {
+  for (const FaultInjector::Cut cut : kCuts) {
     for (std::int64_t n = 1; n <= reference.operations; ++n) {
-      SCOPED_TRACE((cut == FaultInjector::Cut::kKill ? "killed at disk operation " : "power cut at disk operation ") +
-                   std::to_string(n));
+      SCOPED_TRACE(CutAt(cut, n));
       ScanDesk desk;
       Prepare(desk);
       desk.faults.FailOperation(n, cut);
@@ -214,10 +220,9 @@ TEST(ImportFaults, ACutImportGoesOnInTheFolderItScannedWhenTheSettingChanged) {
   ASSERT_EQ(reference.ads.size(), 4u);
   ASSERT_EQ(reference.subscriptions.size(), 3u);
 
-  for (const FaultInjector::Cut cut : {FaultInjector::Cut::kKill, FaultInjector::Cut::kPowerLoss}) {
+  for (const FaultInjector::Cut cut : kCuts) {
     for (std::int64_t n = 1; n <= operations; ++n) {
-      SCOPED_TRACE((cut == FaultInjector::Cut::kKill ? "killed at disk operation " : "power cut at disk operation ") +
-                   std::to_string(n));
+      SCOPED_TRACE(CutAt(cut, n));
       ScanDesk desk;
       Prepare(desk);
       const fs::path other = desk.dir / "other";
@@ -333,10 +338,9 @@ TEST(ImportFaults, HeldAndLeftSubmissionsAreKeptOnceThroughACutAtAnyDiskOperatio
   ASSERT_EQ(reference.folder, kFresh + LeftSubmissionsHeader() +
                                   "TOLVERA=YES&EMAIL=al%40example.net&ADNAME=AL&ADVERTISEMENT=Car.\r\n\x1A");
 
-  for (const FaultInjector::Cut cut : {FaultInjector::Cut::kKill, FaultInjector::Cut::kPowerLoss}) {
+  for (const FaultInjector::Cut cut : kCuts) {
     for (std::int64_t n = 1; n <= operations; ++n) {
-      SCOPED_TRACE((cut == FaultInjector::Cut::kKill ? "killed at disk operation " : "power cut at disk operation ") +
-                   std::to_string(n));
+      SCOPED_TRACE(CutAt(cut, n));
       ScanDesk desk;
       PrepareCrowded(desk);
       desk.faults.FailOperation(n, cut);
