@@ -194,8 +194,8 @@ FilingCount FileMaildir(Disk& disk, const fs::path& maildir, const fs::path& mai
   for (const char* sub : {"new", "cur"}) {
     const std::string directory = (maildir / sub).string();
     if (!disk.DirectoryExists(directory)) ThrowDosError(ENOENT, directory, true);
-    for (const std::string& name : disk.List(directory)) {
-      if (name.starts_with('.') || !disk.Exists(In(maildir / sub, name))) continue;
+    for (const std::string& name : disk.ListFiles(directory)) {
+      if (name.starts_with('.')) continue;
       if (Seen(name)) {
         ++count.seen;
       } else {

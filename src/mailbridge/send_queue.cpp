@@ -18,10 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 std::vector<fs::path> QueuedFiles(Disk& disk, const fs::path& directory) {
   std::vector<fs::path> files;
-  for (const std::string& name : disk.List(directory.string())) {
+  for (const std::string& name : disk.ListFiles(directory.string())) {
     const fs::path file = directory / name;
-    if (Upper(file.extension().string()) == kQueuedMessageExtension && disk.Exists(file.string()))
-      files.push_back(file);
+    if (Upper(file.extension().string()) == kQueuedMessageExtension) files.push_back(file);
   }
   return files;
 }

@@ -548,6 +548,17 @@ std::vector<std::string> Disk::List(std::string_view dosDirectory) const {
   return names;
 }
 
+std::vector<std::string> Disk::ListFiles(std::string_view dosDirectory) const {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(Resolve(dosDirectory), error)) {
+    std::error_code typeError;
+    if (entry.is_regular_file(typeError)) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 bool Disk::MakeDirectories(std::string_view dosName) {
   const fs::path path = Resolve(dosName);
   if (!Admit(std::string(dosName))) return true;

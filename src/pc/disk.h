@@ -169,6 +169,9 @@ class Disk {
   FileLock LockExclusive(std::string_view dosName);
   // Names of the entries of a directory.
   std::vector<std::string> List(std::string_view dosDirectory) const;
+  // Names of its regular files, from the types the listing gives (no stat
+  // of each name where the file system tells the type).
+  std::vector<std::string> ListFiles(std::string_view dosDirectory) const;
   // Makes a directory and every missing one above it; false when the name is
   // taken by a file. One operation however many are made.
   bool MakeDirectories(std::string_view dosName);

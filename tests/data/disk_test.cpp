@@ -106,6 +106,22 @@ TEST(Disk, DeleteFileLeavesADirectoryOfTheName) {
   EXPECT_TRUE(fs::is_directory(dir / "AD2.TXT"));
 }
 
+// The regular files of a directory, a link to one counted as one; not a
+// directory, nor a link that leads nowhere.
+TEST(Disk, ListFilesNamesOnlyTheRegularFiles) {
+  TempDir dir;
+  fs::create_directory(dir / "new");
+  WriteFileBytes(dir / "new" / "b.msg", "text");
+  WriteFileBytes(dir / "a.msg", "text");
+  fs::create_directory(dir / "new" / "sub");
+  fs::create_symlink(dir / "a.msg", dir / "new" / "a-link");
+  fs::create_symlink(dir / "gone", dir / "new" / "broken");
+  Disk disk(dir.Path());
+  EXPECT_EQ(disk.ListFiles("new"), (std::vector<std::string>{"a-link", "b.msg"}));
+  EXPECT_EQ(disk.List("new"), (std::vector<std::string>{"a-link", "b.msg", "broken", "sub"}));
+  EXPECT_EQ(disk.ListFiles("missing"), std::vector<std::string>{});
+}
+
 TEST(Disk, FailuresAreNamedInDosWords) {
   TempDir dir;
   Disk disk(dir.Path());
