@@ -59,7 +59,8 @@ void FinishInterruptedValidation(Disk& disk) {
     const auto number = static_cast<long>(NumericValue(words[0]));
     const auto at = static_cast<std::int64_t>(NumericValue(words[1]));
     RecordFile customers(disk, kCustomerFile, CustomerRecord::kLength, OpenFor::Reading);
-    const bool validated = customers.ReadAs<CustomerRecord>(number).UpperTrimmedText(CustomerRecord::Validated) == kValidatedYes;
+    const bool validated =
+        customers.ReadAs<CustomerRecord>(number).UpperTrimmedText(CustomerRecord::Validated) == kValidatedYes;
     customers.Close();
     if (validated) {
       auto list = disk.OpenReadWrite(kNewAdsList);

@@ -19,13 +19,15 @@ std::string TagName(std::string_view tag) {
 }
 
 bool BreaksLine(const std::string& name) {
-  static constexpr std::string_view kBlocks[] = {"br", "p", "div", "tr", "li", "h1", "h2", "h3", "h4", "h5", "h6",
-                                                 "table", "blockquote", "pre", "hr", "ul", "ol", "dl", "dt", "dd",
-                                                 "section", "article", "header", "footer"};
+  static constexpr std::string_view kBlocks[] = {
+      "br",         "p",   "div", "tr", "li", "h1", "h2", "h3", "h4",      "h5",      "h6",     "table",
+      "blockquote", "pre", "hr",  "ul", "ol", "dl", "dt", "dd", "section", "article", "header", "footer"};
   return std::find(std::begin(kBlocks), std::end(kBlocks), name) != std::end(kBlocks);
 }
 
-bool HidesContent(const std::string& name) { return name == "script" || name == "style" || name == "head"; }
+bool HidesContent(const std::string& name) {
+  return name == "script" || name == "style" || name == "head";
+}
 
 // The character a reference stands for, as UTF-8; "" when unknown.
 std::string ReferenceText(std::string_view name) {
@@ -36,8 +38,9 @@ std::string ReferenceText(std::string_view name) {
     char32_t value = 0;
     for (const char c : digits) {
       const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                        : hex && std::isxdigit(static_cast<unsigned char>(c)) ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
-                                                                               : -1;
+                        : hex && std::isxdigit(static_cast<unsigned char>(c))
+                            ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
+                            : -1;
       if (digit < 0) return "";
       value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
       if (value > 0x10FFFF) return "";

@@ -21,8 +21,8 @@ class HtmlToText {
   std::string reference_;  // after "&"
   bool comment_ = false;
   bool quoted_ = false;
-  bool midLine_ = false;   // text written since the last line break
+  bool midLine_ = false;  // text written since the last line break
   bool preformatted_ = false;
   char quote_ = 0;
-  std::string skipping_;   // "script", "style" or "head" while inside one
+  std::string skipping_;  // "script", "style" or "head" while inside one
 };

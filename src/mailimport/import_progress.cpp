@@ -79,7 +79,9 @@ ImportLogStep StepOf(const std::vector<std::string>& entry) {
   return ImportLogStep::kNone;
 }
 
-ImportLogStep LastStep(const ProgressLog& log) { return StepOf(log.Last()); }
+ImportLogStep LastStep(const ProgressLog& log) {
+  return StepOf(log.Last());
+}
 
 void NoteStep(ProgressLog& log, ImportLogStep step, std::vector<std::string> values) {
   values.insert(values.begin(), StepWord(step));

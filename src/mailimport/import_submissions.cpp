@@ -27,12 +27,24 @@ using C = CustomerRecord;
 
 // The text fields of a new ad, in the order they are filled.
 const std::array<std::pair<Field, std::string_view>, 18> kAdFields{{
-    {C::Email, kEmailKey},       {C::Graphics, "GRAPHICS="}, {C::AdName, "ADNAME="},
-    {C::Address, "ADDRESS="},   {C::City, "CITY="},         {C::State, "STATE="},
-    {C::Zip, "ZIP="},           {C::Phone, "PHONE="},       {C::Fax, "FAX="},
-    {C::Payment, "PAYMENT="},   {C::CardNumber, "CARDNUMBER="}, {C::Expire, "EXPIRE="},
-    {C::Routing, "ROUTING="},   {C::BankName, "BANKNAME="}, {C::Category, "CATEGORY="},
-    {C::Key1, "KEY1="},         {C::Key2, "KEY2="},         {C::Key3, "KEY3="},
+    {C::Email, kEmailKey},
+    {C::Graphics, "GRAPHICS="},
+    {C::AdName, "ADNAME="},
+    {C::Address, "ADDRESS="},
+    {C::City, "CITY="},
+    {C::State, "STATE="},
+    {C::Zip, "ZIP="},
+    {C::Phone, "PHONE="},
+    {C::Fax, "FAX="},
+    {C::Payment, "PAYMENT="},
+    {C::CardNumber, "CARDNUMBER="},
+    {C::Expire, "EXPIRE="},
+    {C::Routing, "ROUTING="},
+    {C::BankName, "BANKNAME="},
+    {C::Category, "CATEGORY="},
+    {C::Key1, "KEY1="},
+    {C::Key2, "KEY2="},
+    {C::Key3, "KEY3="},
 }};
 
 // New records are appended and fsynced a batch at a time, so the log takes

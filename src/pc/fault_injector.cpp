@@ -3,9 +3,13 @@
 #include "pc/disk.h"
 #include "pc/dos_error.h"
 
-FaultInjector::FaultInjector(Disk& disk) : disk_(disk) { disk_.Watch(this); }
+FaultInjector::FaultInjector(Disk& disk) : disk_(disk) {
+  disk_.Watch(this);
+}
 
-FaultInjector::~FaultInjector() { disk_.Watch(nullptr); }
+FaultInjector::~FaultInjector() {
+  disk_.Watch(nullptr);
+}
 
 void FaultInjector::FailOperation(std::int64_t n, Cut cut, int error) {
   failAt_ = operations_ + n;

@@ -29,7 +29,9 @@ void StoreCustomerEditTexts(CustomerRecord& record, const std::vector<std::strin
 }
 
 namespace {
-bool Validated(const CustomerRecord& record) { return record.Text(CustomerRecord::Validated) == kValidatedYes; }
+bool Validated(const CustomerRecord& record) {
+  return record.Text(CustomerRecord::Validated) == kValidatedYes;
+}
 }  // namespace
 
 std::string DateLabel(const CustomerRecord& record) {

@@ -116,7 +116,8 @@ TerminalDevice::TerminalDevice() {
   std::setlocale(LC_CTYPE, "");
   termName_ = Environment("TERM");
   output_ = fdopen(dup(STDOUT_FILENO), "w");
-  const bool useFallbackEntry = !termName_.empty() && termName_ != "dumb" && !HasTerminalEntry(nullptr, fileno(output_));
+  const bool useFallbackEntry =
+      !termName_.empty() && termName_ != "dumb" && !HasTerminalEntry(nullptr, fileno(output_));
   screen_ = newterm(useFallbackEntry ? kFallbackEntry : nullptr, output_, stdin);
   if (screen_ == nullptr) {
     std::fclose(output_);

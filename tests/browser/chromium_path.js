@@ -10,9 +10,10 @@ function chromiumOnPath() {
     try {
       fs.accessSync(candidate, fs.constants.X_OK);
       return candidate;
-    } catch (_) {}
+    } catch (_) {
+    }
   }
   throw new Error('chromium was not found on PATH');
 }
 
-module.exports = { chromiumOnPath };
+module.exports = {chromiumOnPath};

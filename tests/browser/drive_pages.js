@@ -38,7 +38,7 @@ const os = require('os');
 const path = require('path');
 const { pathToFileURL } = require('url');
 const { chromium } = require('playwright-core');
-const { chromiumOnPath } = require('./chromium_path');
+const {chromiumOnPath} = require('./chromium_path');
 
 function field(text) {
   return String(text).replace(/\\/g, '\\\\').replace(/\t/g, '\\t').replace(/\r/g, '\\r').replace(/\n/g, '\\n');
@@ -137,7 +137,7 @@ async function searchWithPrompt(context, pageUrl, keyword) {
   await page.addInitScript(() => {
     const write = document.write;
     window.writtenMarkup = [];
-    document.write = function (...parts) {
+    document.write = function(...parts) {
       window.writtenMarkup.push(parts.join(''));
       return write.apply(this, parts);
     };

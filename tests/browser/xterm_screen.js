@@ -7,8 +7,8 @@
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { chromium } = require('playwright-core');
-const { chromiumOnPath } = require('./chromium_path');
+const {chromium} = require('playwright-core');
+const {chromiumOnPath} = require('./chromium_path');
 
 async function main() {
   const [bytesFile, rows, columns, screenshot] = process.argv.slice(2);
@@ -18,19 +18,22 @@ async function main() {
   const browser = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumOnPath(),
     headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-    viewport: { width: 1000, height: 900 },
+    args: [
+      '--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'
+    ],
+    viewport: {width: 1000, height: 900},
   });
   try {
     const page = browser.pages()[0] || (await browser.newPage());
-    await page.setContent('<!DOCTYPE html><html><body style="margin:0;background:#000"><div id="t"></div></body></html>');
-    await page.addStyleTag({ path: path.join(xterm, 'css', 'xterm.css') });
-    await page.addScriptTag({ path: path.join(xterm, 'lib', 'xterm.js') });
-    const cells = await page.evaluate(async ({ data, rows, columns }) => {
+    await page.setContent(
+        '<!DOCTYPE html><html><body style="margin:0;background:#000"><div id="t"></div></body></html>');
+    await page.addStyleTag({path: path.join(xterm, 'css', 'xterm.css')});
+    await page.addScriptTag({path: path.join(xterm, 'lib', 'xterm.js')});
+    const cells = await page.evaluate(async ({data, rows, columns}) => {
       // No options besides the size: the default theme, as a page that
       // embeds xterm.js without a theme shows it.
-      const term = new window.Terminal({ rows, cols: columns });
+      const term = new window.Terminal({rows, cols: columns});
       term.open(document.getElementById('t'));
       await new Promise((resolve) => term.write(Uint8Array.from(data), resolve));
       await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
@@ -53,12 +56,13 @@ async function main() {
         }
       });
       return out;
-    }, { data: [...bytes], rows: Number(rows), columns: Number(columns) });
-    for (const [row, column, ch, fg, bg] of cells) process.stdout.write(`cell\t${row}\t${column}\t${ch}\t${fg}\t${bg}\n`);
-    if (screenshot) await page.locator('.xterm-screen').screenshot({ path: screenshot });
+    }, {data: [...bytes], rows: Number(rows), columns: Number(columns)});
+    for (const [row, column, ch, fg, bg] of cells)
+      process.stdout.write(`cell\t${row}\t${column}\t${ch}\t${fg}\t${bg}\n`);
+    if (screenshot) await page.locator('.xterm-screen').screenshot({path: screenshot});
   } finally {
     await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(profile, {recursive: true, force: true});
   }
 }
 

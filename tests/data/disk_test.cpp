@@ -1,3 +1,5 @@
+#include "pc/disk.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,9 +11,8 @@
 
 #include "data/line_file.h"
 #include "data/text_rules.h"
-#include "pc/disk.h"
-#include "pc/fault_injector.h"
 #include "pc/dos_error.h"
+#include "pc/fault_injector.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -419,18 +420,31 @@ TEST(Disk, APowerCutKeepsOnlySyncedBytesUnderSyncedNames) {
     std::vector<std::pair<std::string, std::string>> files;
   } cases[] = {
       {FaultInjector::Cut::kKill,
-       {{"kept.dat", "kept"}, {"unsynced.dat", "lost"}, {"grown.dat", "grown more"}, {"old.dat", "new"},
-        {"new.tmp", "(missing)"}, {"q/staged.tmp", "(missing)"}, {"q/final.dat", "staged"},
-        {"gone.dat", "(missing)"}, {"late.dat", "late"}}},
+       {{"kept.dat", "kept"},
+        {"unsynced.dat", "lost"},
+        {"grown.dat", "grown more"},
+        {"old.dat", "new"},
+        {"new.tmp", "(missing)"},
+        {"q/staged.tmp", "(missing)"},
+        {"q/final.dat", "staged"},
+        {"gone.dat", "(missing)"},
+        {"late.dat", "late"}}},
       {FaultInjector::Cut::kPowerLoss,
-       {{"kept.dat", "kept"}, {"unsynced.dat", ""}, {"grown.dat", "grown"}, {"old.dat", "new"},
-        {"new.tmp", "(missing)"}, {"q/staged.tmp", "(missing)"}, {"q/final.dat", ""},
-        {"gone.dat", "gone"}, {"late.dat", "(missing)"}}},
+       {{"kept.dat", "kept"},
+        {"unsynced.dat", ""},
+        {"grown.dat", "grown"},
+        {"old.dat", "new"},
+        {"new.tmp", "(missing)"},
+        {"q/staged.tmp", "(missing)"},
+        {"q/final.dat", ""},
+        {"gone.dat", "gone"},
+        {"late.dat", "(missing)"}}},
   };
   for (const auto& c : cases) {
     const auto dir = CutRightAfter(prepare, ChangeEverything, c.cut);
     for (const auto& [name, bytes] : c.files) {
-      EXPECT_EQ(BytesOrMissing(*dir / name), bytes) << name << (c.cut == FaultInjector::Cut::kKill ? " (kill)" : " (power)");
+      EXPECT_EQ(BytesOrMissing(*dir / name), bytes)
+          << name << (c.cut == FaultInjector::Cut::kKill ? " (kill)" : " (power)");
     }
   }
 }

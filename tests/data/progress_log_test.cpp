@@ -1,6 +1,7 @@
+#include "data/progress_log.h"
+
 #include <gtest/gtest.h>
 
-#include "data/progress_log.h"
 #include "pc/fault_injector.h"
 #include "support/test_support.h"
 

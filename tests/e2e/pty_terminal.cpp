@@ -172,7 +172,9 @@ PtyTerminal::~PtyTerminal() {
   vterm_free(vterm_);
 }
 
-void PtyTerminal::Type(std::string_view bytes) { WriteAll(master_, bytes.data(), bytes.size()); }
+void PtyTerminal::Type(std::string_view bytes) {
+  WriteAll(master_, bytes.data(), bytes.size());
+}
 
 void PtyTerminal::Answer(const char* bytes, std::size_t length) {
   if (slowLink_) {
@@ -359,7 +361,9 @@ std::optional<int> PtyTerminal::WaitForExit(std::chrono::milliseconds patience) 
   return status_;
 }
 
-fs::path BuiltPicture(const std::string& name) { return fs::path(TOLVERA_BINARY_DIR) / "assets" / name; }
+fs::path BuiltPicture(const std::string& name) {
+  return fs::path(TOLVERA_BINARY_DIR) / "assets" / name;
+}
 
 void PrepareDemoDirectory(const fs::path& directory, const DemoFiles& files) {
   if (files.pictures) {

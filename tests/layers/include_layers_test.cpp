@@ -98,8 +98,10 @@ std::map<std::string, std::set<std::string>> IncludedLayers(const fs::path& root
 std::map<std::string, std::set<std::string>> LinkedLayers(const fs::path& root) {
   std::ifstream in(root / "CMakeLists.txt");
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const std::map<std::string, std::string> kExecutableLayer = {
-      {"tolvera", ""}, {"tolvera-mail", "tools/mail_bridge"}, {"make_demo_files", "tools"}, {"make_screen_image", "tools"}};
+  const std::map<std::string, std::string> kExecutableLayer = {{"tolvera", ""},
+                                                               {"tolvera-mail", "tools/mail_bridge"},
+                                                               {"make_demo_files", "tools"},
+                                                               {"make_screen_image", "tools"}};
   static const std::regex library(R"re(tolvera_library\(\s*(\w+)([^)]*)\))re");
   static const std::regex executable(R"re(target_link_libraries\(\s*([\w-]+)\s+PRIVATE([^)]*)\))re");
   static const std::regex word(R"re(\btolvera_(\w+))re");
@@ -118,7 +120,9 @@ std::map<std::string, std::set<std::string>> LinkedLayers(const fs::path& root) 
   return linked;
 }
 
-std::string Named(const std::string& layer) { return layer.empty() ? "main.cpp" : layer; }
+std::string Named(const std::string& layer) {
+  return layer.empty() ? "main.cpp" : layer;
+}
 
 std::vector<std::string> LinkViolations(const fs::path& root) {
   std::vector<std::string> found;
@@ -127,7 +131,8 @@ std::vector<std::string> LinkViolations(const fs::path& root) {
   for (const auto& [layer, allowed] : kMayInclude) {
     const std::set<std::string>& links = linked[layer];
     for (const std::string& link : links) {
-      if (!allowed.count(link)) found.push_back(Named(layer) + " links tolvera_" + link + ", which the table does not allow");
+      if (!allowed.count(link))
+        found.push_back(Named(layer) + " links tolvera_" + link + ", which the table does not allow");
     }
     const auto uses = included.find(layer);
     const std::set<std::string> none;

@@ -71,7 +71,8 @@ TEST(DecideRequest, AnswersEveryKindOfRequestAsTheFormsAndTheScanNeed) {
     std::string lineOrRefusal;  // the form line filed, or a word of the refusal
   } cases[] = {
       {"an ad from a page without a declared character set: the bytes stay for the filing to read",
-       Post("TOLVERA=YES&EMAIL=jo%40example.com&ADNAME=J%F6RG+M%DCLLER&CATEGORY=Fahrr%E4der&ADVERTISEMENT=%80+5%0D%0Aok"),
+       Post("TOLVERA=YES&EMAIL=jo%40example.com&ADNAME=J%F6RG+M%DCLLER&CATEGORY=Fahrr%E4der&ADVERTISEMENT=%80+5%0D%"
+            "0Aok"),
        kItsLength, 303, Action::kFile, SubmissionKind::kAd,
        "TOLVERA=YES&EMAIL=jo%40example.com&ADNAME=J%F6RG+M%DCLLER&CATEGORY=Fahrr%E4der&ADVERTISEMENT=%80+5%0D%0Aok"},
       {"an ad declared windows-1252: its letters in UTF-8",
@@ -90,15 +91,15 @@ TEST(DecideRequest, AnswersEveryKindOfRequestAsTheFormsAndTheScanNeed) {
        kItsLength, 303, Action::kFile, SubmissionKind::kRequest,
        "TOLVERA=SENDINFO&AUTOFILE=AD400763.TXT&EMAIL=x%EF%BF%BDy%EF%BF%BD"},
       {"a byte windows-1252 lacks, lower-case escapes, blanks and a typed plus sign",
-       Post("TOLVERA=YES&ADNAME=a%81b&KEY1=x+y%2bz%7e&KEY2=a*b-c.d_e", "application/x-www-form-urlencoded;charset=ISO-8859-1"),
-       kItsLength, 303, Action::kFile,
-       SubmissionKind::kAd, "TOLVERA=YES&ADNAME=a%EF%BF%BDb&KEY1=x+y%2Bz%7E&KEY2=a*b-c.d_e"},
+       Post("TOLVERA=YES&ADNAME=a%81b&KEY1=x+y%2bz%7e&KEY2=a*b-c.d_e",
+            "application/x-www-form-urlencoded;charset=ISO-8859-1"),
+       kItsLength, 303, Action::kFile, SubmissionKind::kAd,
+       "TOLVERA=YES&ADNAME=a%EF%BF%BDb&KEY1=x+y%2Bz%7E&KEY2=a*b-c.d_e"},
       {"a letter outside windows-1252 as the browser's reference, empty fields and one without =",
        Post("TOLVERA=YES&&ADNAME=%26%231071%3B&X&EMAIL="), kItsLength, 303, Action::kFile, SubmissionKind::kAd,
        "TOLVERA=YES&&ADNAME=%26%231071%3B&X&EMAIL="},
-      {"a raw = inside a value stays one, as the scan splits the line at it",
-       Post("TOLVERA=YES&KEY1=a=b~&KEY2=%3D"), kItsLength, 303, Action::kFile, SubmissionKind::kAd,
-       "TOLVERA=YES&KEY1=a=b%7E&KEY2=%3D"},
+      {"a raw = inside a value stays one, as the scan splits the line at it", Post("TOLVERA=YES&KEY1=a=b~&KEY2=%3D"),
+       kItsLength, 303, Action::kFile, SubmissionKind::kAd, "TOLVERA=YES&KEY1=a=b%7E&KEY2=%3D"},
       {"a form of exactly 64 KiB", Post(kLongAd), kLargestForm, 303, Action::kFile, SubmissionKind::kAd, kLongAd},
       {"a form without CONTENT_LENGTH", WithoutLength(Post("TOLVERA=YES&EMAIL=a")), kLargestForm + 1, 303,
        Action::kFile, SubmissionKind::kAd, "TOLVERA=YES&EMAIL=a"},
@@ -450,7 +451,8 @@ TEST(ReceiveProgram, AnswersAsACgiProgram) {
   // A body too large is read to its end and dropped: fcgiwrap passes on no
   // answer of a program that leaves its input unread.
   WriteFileBytes(desk.dir / "large", std::string(200000, 'a'));
-  const Ran large = RunShell("{ (cat " + ShellQuoted(desk.dir / "large") + " && echo all-read >&2) | env -i REQUEST_METHOD=POST "
+  const Ran large = RunShell("{ (cat " + ShellQuoted(desk.dir / "large") +
+                             " && echo all-read >&2) | env -i REQUEST_METHOD=POST "
                              "CONTENT_TYPE=application/x-www-form-urlencoded CONTENT_LENGTH=200000 " +
                              ShellQuoted(TOLVERA_MAIL) + " receive " + dir + "; } 2>&1");
   // The marker comes from another process on the same pipe, so it may stand

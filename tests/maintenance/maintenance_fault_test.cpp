@@ -68,8 +68,7 @@ Outcome UninterruptedRun() {
   RunMaintenance(machine.pc);
   const std::string archive = ReadFileBytes(dir / kArchiveLog);
   return {ReadFileBytes(dir / kCustomerFile), ReadFileBytes(dir / kSubscriberFile),
-          archive.substr(kEarlierArchive.size()), FileNames(dir.Path()),
-          machine.faults.OperationCount() - before};
+          archive.substr(kEarlierArchive.size()), FileNames(dir.Path()), machine.faults.OperationCount() - before};
 }
 
 // The earlier entries, then perhaps part of this run's blocks left by an
