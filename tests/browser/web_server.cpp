@@ -28,12 +28,6 @@ bool Accepts(int port) {
   return connected;
 }
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
 // nginx's main configuration around the site: everything it writes stays in
 // `directory`, and a master run as root keeps its workers root, as the
 // files of the test are.

@@ -41,11 +41,6 @@ std::string Find(const std::vector<std::string>& commands, const std::string& pa
   return "";
 }
 
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
-  return text;
-}
-
 // A shell line as cron runs it: sh, a bare environment, PATH=/usr/bin:/bin.
 Ran AsCronWould(const std::string& line, const fs::path& home) {
   return RunShell("cd " + ShellQuoted(home) + " && env -i HOME=" + ShellQuoted(home) + " PATH=/usr/bin:/bin SHELL=/bin/sh /bin/sh -c " +

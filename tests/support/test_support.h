@@ -39,6 +39,8 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
 // Copies a file or folder of tests/fixtures into a directory.
 void CopyFixture(const std::string& fixture, const std::filesystem::path& to);
 std::filesystem::path FixturePath(const std::string& name);
+// `text` with every `from` in it made `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to);
 
 // The screen as lines of text (CP437 bytes, rows 1..screen.Rows()), and one
 // row's attributes in hex: a golden screen shows a difference at a glance.
