@@ -34,7 +34,6 @@ class FaultInjector : public DiskWatcher {
   // Brings the disk back after a failure, as after a restart.
   void Revive();
   std::int64_t OperationCount() const { return operations_; }
-  bool Dead() const { return dead_; }
 
   bool Admit(const std::string& name) override;
   bool Stopped() const override { return dead_; }

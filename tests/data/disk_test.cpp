@@ -276,7 +276,7 @@ TEST(Disk, AnInjectedFaultStopsEverythingAfterIt) {
     } catch (const DosError& error) {
       EXPECT_EQ(error.Word(), "Device I/O error");
     }
-    EXPECT_TRUE(faults.Dead());
+    EXPECT_TRUE(faults.Stopped());
     const std::string after = fs::exists(dir / "archive.dat") ? ReadFileBytes(dir / "archive.dat") : "";
     // What reached the disk is a run of whole lines from the start, growing with n.
     EXPECT_EQ(full.compare(0, after.size(), after), 0) << n;
@@ -308,7 +308,7 @@ TEST(Disk, AnInjectedFaultStopsEverythingAfterIt) {
   faults.FailOperation(operations + 1);
   AppendTen(disk);
   EXPECT_EQ(ReadFileBytes(dir / "archive.dat"), full);
-  EXPECT_FALSE(faults.Dead());
+  EXPECT_FALSE(faults.Stopped());
 }
 
 // A test chooses the error; only a kill or a power cut stops the machine.
@@ -345,7 +345,7 @@ TEST(Disk, AnInjectedFaultFailsWithTheChosenError) {
       EXPECT_EQ(error.Word(), c.word);
     }
     EXPECT_EQ(stopped, c.stops);
-    EXPECT_EQ(faults.Dead(), c.stops);
+    EXPECT_EQ(faults.Stopped(), c.stops);
     // A machine that runs on writes as before.
     AppendLine(disk, "archive.dat", "third");
     EXPECT_EQ(ReadFileBytes(dir / "archive.dat"), c.stops ? "first\r\n" : "first\r\nthird\r\n");
@@ -403,7 +403,7 @@ std::unique_ptr<TempDir> CutRightAfter(Prepare prepare, Changes changes, FaultIn
   faults.FailOperation(operations + 1, cut);
   changes(disk);
   EXPECT_THROW(disk.Create("never.dat"), DosError);
-  EXPECT_TRUE(faults.Dead());
+  EXPECT_TRUE(faults.Stopped());
   EXPECT_FALSE(fs::exists(*dir / "never.dat"));
   return dir;
 }
