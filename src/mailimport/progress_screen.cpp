@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/numbers.h"
+#include "mailimport/submission_limits.h"
 #include "ui/screen_image.h"
 
 namespace {
@@ -45,7 +46,7 @@ void ShowSubmissionsNotImported(Pc& pc, long held, int senderLimit, long left) {
     pc.screen.SetColors(Colour::kBlack, Colour::kLightGrey);
     // Within the window, whatever the numbers.
     const std::string text = std::to_string(held) + " held: over " + std::to_string(senderLimit) +
-                             " from one address (held-submissions.txt)";
+                             " from one address (" + kHeldSubmissionsFile + ")";
     pc.screen.WriteAt(MarkerRow(ImportStep::Finished) + 1, 13,
                       std::string_view(text).substr(0, kWindowLastColumn - 13 + 1));
   }
